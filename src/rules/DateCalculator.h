@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDate>
+#include <QLocale>
+#include <QString>
+
+#include <array>
+
+QDate AddCalendarDays(QDate date, int n);
+
+// The nth day after date that is Monday..Friday and no public holiday of its own year.
+// n <= 0 gives date itself.
+QDate AddWorkingDays(QDate date, int n, bool czechHolidays);
+
+// The nth day after date whose shift kind is below 5, walking the cycle from
+// startCycleDay (the cycle day of date). An invalid QDate when the cycle has no
+// working day at all (an empty cycle or free days only). n <= 0 gives date itself.
+QDate AddShiftWorkingDays(QDate date, int n, const std::array<qint16, 57>& shiftCycle,
+                          int cycleLength, int startCycleDay);
+
+// The typed day count: leading number rounded half to even.
+int readDayCount(const QString& text);
+
+// "pondělí   -  9.duben 2007"
+QString longDayText(QDate date, const QLocale& locale);
+// "Pořadí dne v roce  99,  číslo týdne 15"
+QString dayOfYearText(QDate date);
+// "2.květen  2007"; empty for an invalid date
+QString sumDateText(QDate date, const QLocale& locale);

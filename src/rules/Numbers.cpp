@@ -1,0 +1,69 @@
+#include "rules/Numbers.h"
+
+#include <climits>
+#include <cmath>
+
+float leadingNumber(const QString& text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && text.at(i) == u' ')
+        ++i;
+    const qsizetype start = i;
+    bool point = false;
+    for (; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c == u'.' && !point)
+            point = true;
+        else if (c < u'0' || c > u'9')
+            break;
+    }
+    // toDouble reads "7." and ".5"; a lone "." is no number.
+    bool ok = false;
+    const double value = QStringView(text).mid(start, i - start).toDouble(&ok);
+    return ok ? float(value) : 0.0f;
+}
+
+int roundHalfEven(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= double(INT_MAX))
+        return INT_MAX;
+    if (value <= double(INT_MIN))
+        return INT_MIN;
+    const double down = std::floor(value);
+    const double diff = value - down;
+    long long r = static_cast<long long>(down);
+    if (diff > 0.5 || (diff == 0.5 && (r % 2 != 0)))
+        ++r;
+    return int(r);
+}
+
+QString hourText(float hours, const QLocale& locale)
+{
+    QLocale plain = locale;
+    plain.setNumberOptions(QLocale::OmitGroupSeparator);
+    return plain.toString(double(hours), 'g', 7);
+}
+
+QString dayMonthKey(int day, int month)
+{
+    return QString::number(day) + u'.' + QString::number(month);
+}
+
+QString dayMonthText(int day, int month)
+{
+    return dayMonthKey(day, month) + u'.';
+}
+
+QString trimmedField(const QString& text)
+{
+    qsizetype b = 0, e = text.size();
+    auto blank = [](QChar c) { return c == u' ' || c == QChar(0) || c.isSpace(); };
+    while (b < e && blank(text.at(b)))
+        ++b;
+    while (e > b && blank(text.at(e - 1)))
+        --e;
+    return text.mid(b, e - b);
+}
