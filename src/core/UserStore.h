@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/UserRecord.h"
+
+#include <QString>
+#include <QStringList>
+
+// The small database of users: one file per user in the data folder, the sorted
+// name list and the one current record.
+class UserStore {
+public:
+    static constexpr int NameWidth = 30;
+
+    explicit UserStore(QString dataFolder = {});
+
+    QString dataFolder() const { return dataFolder_; }
+    void setDataFolder(const QString& folder) { dataFolder_ = folder; }
+
+    // Data folder + "/" + trimmed name + ".da3".
+    QString pathFor(const QString& name) const;
+
+    // Entries are 30-character texts padded with blanks; position p (from 0) is entry p+1.
+    QStringList UserNames;
+    int UserCount = 0;
+    QString UserFilePath;
+    UserRecord record;
+    int CycleLength = 0;
+
+    void ListUsers();
+    void SortUserNames(int lo, int hi);  // 1-based, inclusive
+    static QString padName(const QString& name);
+
+    // Reads UserFilePath into `record` (a missing file is created empty) and
+    // recomputes CycleLength. Defaults and year checks are the session's.
+    bool LoadUser();
+    // Sets Initialized = -1 and replaces the file safely (temp ".bak", then rename).
+    bool SaveUser();
+
+    // The store side of the user dialogs; false when the file operation failed.
+    bool createUserFile(const QString& name, bool copy);
+    bool renameUserFile(const QString& oldName, const QString& newName);
+    bool deleteCurrentUserFile();
+
+    // Position (from 0) of the first entry whose trimmed text equals name, or -1.
+    int positionOf(const QString& name) const;
+    bool userFileExists(const QString& name) const;
+
+private:
+    QString dataFolder_;
+};
+
+// Why a user name cannot be used as a file name, or empty when it can.
+QString userNameProblem(const QString& trimmedName);

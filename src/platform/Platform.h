@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+class Clock;
+class SettingsStore;
+class Dialogs;
+class Desktop;
+class AutoStart;
+class DateSetter;
+
+// The operating system as the program sees it. The real program fills it with the
+// Qt implementations; tests with doubles and a temporary program folder.
+struct Platform {
+    Clock& clock;
+    SettingsStore& settings;
+    Dialogs& dialogs;
+    Desktop& desktop;
+    AutoStart& autoStart;
+    DateSetter& dateSetter;
+    QString programFolder;                         // the folder of the program file
+    QString programFileName = QStringLiteral("lomvida");
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+class QSettings;
+
+// Program-wide preferences: application "Lomvida 2.0.3", section "Nastav".
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+    // The stored text, or nothing when the key is missing.
+    virtual std::optional<QString> read(const QString& key) const = 0;
+    // Takes effect at once and survives the program.
+    virtual void write(const QString& key, const QString& value) = 0;
+};
+
+class QtSettingsStore final : public SettingsStore {
+public:
+    // An empty path uses the per-user native store; tests pass an ini file.
+    explicit QtSettingsStore(const QString& iniFile = {});
+    ~QtSettingsStore() override;
+    std::optional<QString> read(const QString& key) const override;
+    void write(const QString& key, const QString& value) override;
+
+private:
+    std::unique_ptr<QSettings> settings_;
+};
