@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds every test (installing what is missing) and runs them under the offscreen platform.
+# With --sanitize the build uses AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$root/build"
+opts=(-DLOMVIDA_WERROR=ON -DLOMVIDA_TESTS=ON)
+if [ "${1:-}" = "--sanitize" ]; then
+    build="$root/build-sanitize"
+    opts+=(-DLOMVIDA_SANITIZE=ON -DLOMVIDA_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
+fi
+"$root/tools/setup.sh" "$build" "${opts[@]}"
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+cd "$build"
+ctest --output-on-failure -j2
