@@ -1,0 +1,92 @@
+#include "rules/Vacation.h"
+
+#include "rules/Numbers.h"
+
+namespace {
+
+struct DayMonth {
+    int day;
+    int month;
+};
+
+// Day part before the first point; every later character but points makes the month part,
+// so "1.5.2" has the month part "52".
+DayMonth readDayMonth(const QString& text)
+{
+    const qsizetype point = text.indexOf(u'.');
+    QString dayPart = point < 0 ? text : text.left(point);
+    QString monthPart;
+    if (point >= 0) {
+        for (QChar c : QStringView(text).mid(point + 1)) {
+            if (c != u'.')
+                monthPart += c;
+        }
+    }
+    return {roundHalfEven(leadingNumber(dayPart)), roundHalfEven(leadingNumber(monthPart))};
+}
+
+int daysInMonthOf(int month, int year)
+{
+    return QDate(year, month, 1).daysInMonth();
+}
+
+} // namespace
+
+bool IsValidDayMonth(const QString& text, QDate today)
+{
+    const DayMonth dm = readDayMonth(text);
+    if (dm.month < 1 || dm.month > 12 || dm.day < 1)
+        return false;
+    // February follows today's year; the year shown or edited plays no part.
+    const int yearForFebruary = today.isValid() ? today.year() : 2000;
+    const int last = dm.month == 2 ? daysInMonthOf(2, yearForFebruary) : daysInMonthOf(dm.month, 2001);
+    return dm.day <= last;
+}
+
+QStringList BuildVacationDayList(const QStringList& slotTexts, int firstSlot, int lastSlot,
+                                 int year)
+{
+    QStringList days;
+    for (int k = firstSlot; k <= lastSlot; k += 2) {
+        const QString from = trimmedField(slotTexts.value(k));
+        const QString to = trimmedField(slotTexts.value(k + 1));
+        if (from.isEmpty() || to.isEmpty())
+            continue;
+        const DayMonth a = readDayMonth(from);
+        const DayMonth b = readDayMonth(to);
+        const QDate first(year, a.month, a.day);
+        const QDate last(year, b.month, b.day);
+        if (!first.isValid() || !last.isValid() || last < first)
+            continue;
+        for (QDate d = first; d <= last; d = d.addDays(1))
+            days.append(dayMonthKey(d.day(), d.month()));
+    }
+    return days;
+}
+
+VacationButtons vacationButtons(bool showVacationOnPanel, int vacationDayCount)
+{
+    if (showVacationOnPanel)
+        return {false, true};
+    if (vacationDayCount == 0)
+        return {false, false};
+    return {true, false};
+}
+
+QStringList rolledVacationSlots(const QStringList& slotTexts)
+{
+    QStringList rolled(81);
+    rolled[0] = slotTexts.value(0);
+    for (int k = 1; k <= 40; ++k)
+        rolled[k] = slotTexts.value(k + 40);
+    return rolled;
+}
+
+std::optional<int> vacationFirstSlot(int shownYear, int currentYear)
+{
+    if (shownYear == currentYear)
+        return 1;
+    if (shownYear == currentYear + 1)
+        return 41;
+    return std::nullopt;
+}
