@@ -1,0 +1,6 @@
+#include "platform/Clock.h"
+
+QDate SystemClock::today() const
+{
+    return QDate::currentDate();
+}

@@ -1,0 +1,32 @@
+#include "platform/SettingsStore.h"
+
+#include <QSettings>
+
+namespace {
+const QString group = QStringLiteral("Nastav");
+}
+
+QtSettingsStore::QtSettingsStore(const QString& iniFile)
+    : settings_(iniFile.isEmpty()
+                    ? std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                                  QStringLiteral("Lomvida"),
+                                                  QStringLiteral("Lomvida 2.0.3"))
+                    : std::make_unique<QSettings>(iniFile, QSettings::IniFormat))
+{
+}
+
+QtSettingsStore::~QtSettingsStore() = default;
+
+std::optional<QString> QtSettingsStore::read(const QString& key) const
+{
+    const QString path = group + QLatin1Char('/') + key;
+    if (!settings_->contains(path))
+        return std::nullopt;
+    return settings_->value(path).toString();
+}
+
+void QtSettingsStore::write(const QString& key, const QString& value)
+{
+    settings_->setValue(group + QLatin1Char('/') + key, value);
+    settings_->sync();
+}

@@ -1,0 +1,53 @@
+#include "platform/Text.h"
+
+#include <QCollator>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace {
+constexpr char codePage[] = "windows-1250";
+}
+
+QString fromCp1250(QByteArrayView bytes)
+{
+    QStringDecoder decoder(codePage);
+    return decoder.decode(bytes);
+}
+
+QByteArray toCp1250(const QString& text)
+{
+    QStringEncoder encoder(codePage);
+    QByteArray bytes = encoder.encode(text);
+    if (!encoder.hasError())
+        return bytes;
+    // Windows writes '?' for a character the code page lacks; do the same per
+    // character, so one bad character does not shift or spoil the rest.
+    bytes.clear();
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype len = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        QStringEncoder one(codePage);
+        const QByteArray piece = one.encode(QStringView(text).mid(i, len));
+        bytes.append(one.hasError() || piece.isEmpty() ? QByteArray("?") : piece);
+        i += len;
+    }
+    return bytes;
+}
+
+QLocale regionalLocale()
+{
+    const QLocale system = QLocale::system();
+    if (system.language() == QLocale::C)
+        return QLocale(QLocale::Czech, QLocale::CzechRepublic);
+    return system;
+}
+
+int compareNames(const QString& a, const QString& b)
+{
+    // Building a collator is costly and the locale does not change while the program runs.
+    static const QCollator collator = [] {
+        QCollator c(regionalLocale());
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    return collator.compare(a, b);
+}

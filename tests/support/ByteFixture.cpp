@@ -1,0 +1,85 @@
+#include "support/ByteFixture.h"
+
+#include "platform/Text.h"
+
+#include <QFile>
+#include <QtEndian>
+#include <cstring>
+
+namespace Fixture {
+namespace {
+void ensureSize(QByteArray& bytes, int size)
+{
+    if (bytes.size() < size)
+        bytes.append(QByteArray(size - bytes.size(), '\0'));
+}
+}
+
+void putInt16(QByteArray& bytes, int offset, int16_t value)
+{
+    ensureSize(bytes, offset + 2);
+    qToLittleEndian<qint16>(value, bytes.data() + offset);
+}
+
+void putInt32(QByteArray& bytes, int offset, int32_t value)
+{
+    ensureSize(bytes, offset + 4);
+    qToLittleEndian<qint32>(value, bytes.data() + offset);
+}
+
+void putDouble(QByteArray& bytes, int offset, double value)
+{
+    quint64 bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    ensureSize(bytes, offset + 8);
+    qToLittleEndian<quint64>(bits, bytes.data() + offset);
+}
+
+void putText(QByteArray& bytes, int offset, int width, const QString& text)
+{
+    QByteArray encoded = toCp1250(text).left(width);
+    encoded.append(QByteArray(width - encoded.size(), ' '));
+    putRaw(bytes, offset, encoded);
+}
+
+void putRaw(QByteArray& bytes, int offset, const QByteArray& raw)
+{
+    ensureSize(bytes, offset + int(raw.size()));
+    std::memcpy(bytes.data() + offset, raw.constData(), size_t(raw.size()));
+}
+
+int16_t int16At(const QByteArray& bytes, int offset)
+{
+    if (offset + 2 > bytes.size())
+        return 0;
+    return qFromLittleEndian<qint16>(bytes.constData() + offset);
+}
+
+int32_t int32At(const QByteArray& bytes, int offset)
+{
+    if (offset + 4 > bytes.size())
+        return 0;
+    return qFromLittleEndian<qint32>(bytes.constData() + offset);
+}
+
+QString textAt(const QByteArray& bytes, int offset, int width)
+{
+    return fromCp1250(bytes.mid(offset, width));
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return file.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+}

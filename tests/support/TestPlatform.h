@@ -1,0 +1,140 @@
+#pragma once
+
+#include "platform/AutoStart.h"
+#include "platform/Clock.h"
+#include "platform/DateSetter.h"
+#include "platform/Desktop.h"
+#include "platform/Dialogs.h"
+#include "platform/Platform.h"
+#include "platform/SettingsStore.h"
+
+#include <QDate>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <deque>
+#include <functional>
+
+// Today as the test wants it.
+class FixedClock final : public Clock {
+public:
+    explicit FixedClock(QDate date = QDate(2024, 5, 15)) : date(date) {}
+    QDate today() const override { return date; }
+    void set(QDate d) { date = d; }
+
+    QDate date;
+};
+
+// Settings in memory; `values` may be filled or inspected directly.
+class MemorySettingsStore final : public SettingsStore {
+public:
+    std::optional<QString> read(const QString& key) const override;
+    void write(const QString& key, const QString& value) override;
+
+    QMap<QString, QString> values;
+    QStringList writes;  // keys in the order they were written
+};
+
+// One call of a dialog, as the program made it.
+struct DialogCall {
+    enum Kind { Message, Input, Color, Printer };
+    Kind kind = Message;
+    QString text;  // message text
+    QString title;
+    MessageIcon icon = MessageIcon::Information;
+    MessageButtons buttons = MessageButtons::Ok;
+    MessageResult defaultButton = MessageResult::Ok;
+    QString prompt;  // input box
+    QString preset;  // input box
+    quint32 initialColor = 0;
+};
+
+// Answers every dialog from a script and records every call.
+// With the script for a kind empty: a message box answers its default button,
+// the input box its preset (as Enter would), the colour dialog 0 (cancelled)
+// and the printer dialog false (cancelled).
+class ScriptedDialogs final : public Dialogs {
+public:
+    MessageResult message(QWidget* parent, const QString& text, MessageIcon icon,
+                          MessageButtons buttons, MessageResult defaultButton,
+                          const QString& title) override;
+    QString input(QWidget* parent, const QString& title, const QString& prompt,
+                  const QString& preset) override;
+    quint32 chooseColor(QWidget* parent, quint32 initial) override;
+    bool choosePrinter(QWidget* parent, QPrinter& printer) override;
+
+    void answerMessage(MessageResult r) { messageAnswers.push_back(r); }
+    void answerInput(const QString& text) { inputAnswers.push_back(text); }
+    void answerColor(quint32 color) { colorAnswers.push_back(color); }
+    void answerPrinter(bool chosen) { printerAnswers.push_back(chosen); }
+
+    // Runs during a call, after it is recorded (e.g. to look at the window behind).
+    std::function<void(const DialogCall&)> onCall;
+
+    QList<DialogCall> calls;
+    QList<DialogCall> messages() const;
+    QStringList messageTexts() const;
+    int pendingAnswers() const;
+    void clear();
+
+    std::deque<MessageResult> messageAnswers;
+    std::deque<QString> inputAnswers;
+    std::deque<quint32> colorAnswers;
+    std::deque<bool> printerAnswers;
+};
+
+class RecordingDesktop final : public Desktop {
+public:
+    void open(const QUrl& url) override { opened.append(url); }
+    QList<QUrl> opened;
+};
+
+// The autostart entries in memory: value name -> command.
+class RecordingAutoStart final : public AutoStart {
+public:
+    void registerRunOnce(const QString& valueName, const QString& command) override;
+    void removeRunOnce(const QString& valueName) override;
+
+    QMap<QString, QString> entries;
+    int registerCount = 0;
+    int removeCount = 0;
+};
+
+// Records the dates asked for; can refuse. When `clock` is set, an accepted
+// date becomes today, as on a real machine.
+class FakeDateSetter final : public DateSetter {
+public:
+    bool setDate(const QDate& date, QString* error) override;
+
+    QList<QDate> requested;
+    bool refuse = false;
+    QString refusal = QStringLiteral("Změna data byla odmítnuta.");
+    FixedClock* clock = nullptr;
+};
+
+// All doubles together with a temporary program folder.
+class TestPlatform {
+public:
+    explicit TestPlatform(QDate today = QDate(2024, 5, 15));
+    TestPlatform(const TestPlatform&) = delete;
+    TestPlatform& operator=(const TestPlatform&) = delete;
+
+    Platform& platform() { return platform_; }
+    QString programFolder() const { return folder_.path(); }
+    QString dataFolder() const { return folder_.path() + QStringLiteral("/Data"); }
+    // The user file of a trimmed name in the Data folder.
+    QString userFile(const QString& name) const;
+
+    FixedClock clock;
+    MemorySettingsStore settings;
+    ScriptedDialogs dialogs;
+    RecordingDesktop desktop;
+    RecordingAutoStart autoStart;
+    FakeDateSetter dateSetter;
+
+private:
+    QTemporaryDir folder_;
+    Platform platform_;
+};
