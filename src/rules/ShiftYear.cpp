@@ -43,6 +43,7 @@ ShiftYear ComputeShiftYear(const ShiftInputs& in)
         RowFigures& row = year.rows[r];
         MonthFigures& month = year.months[row.month];
         std::array<int, 9> rowShifts{}; // C(1..8)
+        const int monthEnd = QDate(in.year, row.month, 1).daysInMonth();
         for (int day = row.firstDay, weekday = row.firstColumn; day <= row.lastDay;
              ++day, ++weekday, ++dayIndex) {
             int kind = in.shiftCycle[cycleDay];
@@ -79,6 +80,10 @@ ShiftYear ComputeShiftYear(const ShiftInputs& in)
 
             year.dayKinds[std::size_t(dayIndex)] = kind;
             year.dayColors[std::size_t(dayIndex)] = color;
+            if (day == 10 || day == 20 || day == monthEnd) {
+                row.decadeDays = decadeCount;
+                decadeCount = 0;
+            }
         }
 
         for (int j = 1; j <= 8; ++j) {
@@ -87,10 +92,6 @@ ShiftYear ComputeShiftYear(const ShiftInputs& in)
         }
         month.days += row.days;
         yearDays += row.days;
-        if (row.closesDecade) {
-            row.decadeDays = decadeCount;
-            decadeCount = 0;
-        }
 
         const bool monthEnds = r + 1 == year.rows.size() || year.rows[r + 1].month != row.month;
         if (!monthEnds)

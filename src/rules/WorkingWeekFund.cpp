@@ -33,29 +33,30 @@ WorkingWeekFund ComputeWorkingWeekFund(const FundInputs& in)
     int decadeCount = 0;
     for (RowFigures& row : fund.rows) {
         MonthFigures& month = fund.months[row.month];
+        const int monthEnd = QDate(in.year, row.month, 1).daysInMonth();
         for (int day = row.firstDay, weekday = row.firstColumn; day <= row.lastDay;
              ++day, ++weekday, ++dayIndex) {
-            if (weekday > 5)
-                continue;
-            const bool holiday = holidays.test(dayIndex);
-            const bool onVacation = vacation.test(dayIndex);
-            if (holiday) {
-                if (in.stSvatky)
-                    ++month.holidays;
-                continue;
+            if (weekday <= 5) {
+                const bool holiday = holidays.test(dayIndex);
+                const bool onVacation = vacation.test(dayIndex);
+                if (holiday) {
+                    if (in.stSvatky)
+                        ++month.holidays;
+                } else {
+                    if (onVacation)
+                        ++month.vacationDays;
+                    if (!onVacation || !in.countWorkedDaysOnly) {
+                        ++row.days;
+                        ++decadeCount;
+                    }
+                }
             }
-            if (onVacation)
-                ++month.vacationDays;
-            if (onVacation && in.countWorkedDaysOnly)
-                continue;
-            ++row.days;
-            ++decadeCount;
+            if (day == 10 || day == 20 || day == monthEnd) {
+                row.decadeDays = decadeCount;
+                decadeCount = 0;
+            }
         }
         month.days += row.days;
-        if (row.closesDecade) {
-            row.decadeDays = decadeCount;
-            decadeCount = 0;
-        }
     }
 
     for (int m = 1; m <= 12; ++m) {

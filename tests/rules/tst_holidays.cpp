@@ -1,0 +1,142 @@
+#include "rules/Holidays.h"
+
+#include <QtTest>
+
+namespace {
+
+// Anonymous Gregorian algorithm (Meeus/Jones/Butcher), independent of Gauss's rule.
+QDate gregorianEaster(int year)
+{
+    const int a = year % 19, b = year / 100, c = year % 100;
+    const int d = b / 4, e = b % 4, f = (b + 8) / 25, g = (b - f + 1) / 3;
+    const int h = (19 * a + b - d - g + 15) % 30;
+    const int i = c / 4, k = c % 4;
+    const int l = (32 + 2 * e + 2 * i - h - k) % 7;
+    const int m = (a + 11 * h + 22 * l) / 451;
+    const int month = (h + l - 7 * m + 114) / 31;
+    const int day = (h + l - 7 * m + 114) % 31 + 1;
+    return QDate(year, month, day);
+}
+
+QString key(QDate d)
+{
+    return QString::number(d.day()) + u'.' + QString::number(d.month());
+}
+
+} // namespace
+
+class TestHolidays : public QObject {
+    Q_OBJECT
+
+private slots:
+    void easterAgreesWithAnonymousGregorian()
+    {
+        for (int year = 1900; year <= 2099; ++year) {
+            const QDate expected = gregorianEaster(year);
+            QCOMPARE(easterSunday(year), std::optional<QDate>(expected));
+            const HolidayTable sk = holidaysForYear(false, year);
+            QCOMPARE(sk.dates[0], key(expected.addDays(1)));
+            QCOMPARE(sk.dates[14], key(expected.addDays(-2)));
+            QCOMPARE(sk.easterMondayText, sk.dates[0]);
+            QCOMPARE(sk.goodFridayText, sk.dates[14]);
+        }
+    }
+
+    void easterExamples_data()
+    {
+        QTest::addColumn<QString>("yearText");
+        QTest::addColumn<QString>("monday");
+        QTest::addColumn<QString>("friday");
+        QTest::newRow("2007") << "2007" << "9.4" << "6.4";
+        QTest::newRow("2008 in March") << "2008" << "24.3" << "21.3";
+        QTest::newRow("2024 across months") << "2024" << "1.4" << "29.3";
+        QTest::newRow("1981 first exception") << "1981" << "20.4" << "17.4";
+        QTest::newRow("1954 second exception") << "1954" << "19.4" << "16.4";
+        QTest::newRow("2049 second exception") << "2049" << "19.4" << "16.4";
+        QTest::newRow("2099 last year") << "2099" << "13.4" << "10.4";
+        QTest::newRow("1899 none") << "1899" << "" << "";
+        QTest::newRow("2100 none") << "2100" << "" << "";
+        QTest::newRow("padded text") << " 2007" << "9.4" << "6.4";
+        QTest::newRow("decimal rounds") << "2006.6" << "9.4" << "6.4";
+        QTest::newRow("not a year") << "rok" << "" << "";
+        QTest::newRow("empty") << "" << "" << "";
+    }
+    void easterExamples()
+    {
+        QFETCH(QString, yearText);
+        QFETCH(QString, monday);
+        QFETCH(QString, friday);
+        // Start from another year's Easter so that stale slots would show.
+        HolidayTable cz = holidaysForYear(true, 2010);
+        HolidayTable sk = holidaysForYear(false, 2010);
+        VypVelikonoc(cz, yearText);
+        VypVelikonoc(sk, yearText);
+        QCOMPARE(cz.easterMondayText, monday);
+        QCOMPARE(cz.goodFridayText, friday);
+        QCOMPARE(cz.dates[0], monday);
+        QCOMPARE(cz.dates[14], QString()); // the Czech set has no Good Friday
+        QCOMPARE(sk.dates[0], monday);
+        QCOMPARE(sk.dates[14], friday);
+    }
+
+    void findHoliday_data()
+    {
+        QTest::addColumn<bool>("czech");
+        QTest::addColumn<QString>("dayMonth");
+        QTest::addColumn<int>("slot");
+        QTest::newRow("cz new year") << true << "1.1" << 1;
+        QTest::newRow("sk new year") << false << "1.1" << 1;
+        QTest::newRow("cz 17.11") << true << "17.11" << 8;
+        QTest::newRow("sk 17.11") << false << "17.11" << 10;
+        QTest::newRow("sk only 6.1") << false << "6.1" << 2;
+        QTest::newRow("not cz 6.1") << true << "6.1" << -1;
+        QTest::newRow("sk only 29.8") << false << "29.8" << 6;
+        QTest::newRow("sk only 1.9") << false << "1.9" << 7;
+        QTest::newRow("sk only 15.9") << false << "15.9" << 8;
+        QTest::newRow("sk only 1.11") << false << "1.11" << 9;
+        QTest::newRow("not cz 1.11") << true << "1.11" << -1;
+        QTest::newRow("cz only 6.7") << true << "6.7" << 5;
+        QTest::newRow("not sk 6.7") << false << "6.7" << -1;
+        QTest::newRow("cz only 28.9") << true << "28.9" << 6;
+        QTest::newRow("cz only 28.10") << true << "28.10" << 7;
+        QTest::newRow("not sk 28.10") << false << "28.10" << -1;
+        QTest::newRow("easter monday 2024") << true << "1.4" << 0;
+        QTest::newRow("good friday sk 2024") << false << "29.3" << 14;
+        QTest::newRow("no good friday cz 2024") << true << "29.3" << -1;
+        QTest::newRow("leading zero") << true << "01.05" << -1;
+        QTest::newRow("final point") << true << "1.5." << -1;
+        QTest::newRow("empty never matches") << true << "" << -1;
+    }
+    void findHoliday()
+    {
+        QFETCH(bool, czech);
+        QFETCH(QString, dayMonth);
+        QFETCH(int, slot);
+        const HolidayTable table = holidaysForYear(czech, 2024);
+        QCOMPARE(table.FindHoliday(dayMonth), slot);
+        // The numeric lookup agrees wherever the text is a canonical "d.m".
+        const QStringList parts = dayMonth.split(u'.');
+        if (parts.size() == 2 && !parts[0].startsWith(u'0')) {
+            QCOMPARE(table.find(parts[0].toInt(), parts[1].toInt()), slot);
+        }
+    }
+
+    void namesKeepTheirTrailingBlanks()
+    {
+        const HolidayTable cz = StatniSvatky_CR();
+        QCOMPARE(cz.names[0], QStringLiteral("Velikonoční pondělí"));
+        QCOMPARE(cz.names[3], QStringLiteral("Den osvobození od fašismu - 1945 "));
+        QCOMPARE(cz.names[7],
+                 QStringLiteral("Den vzniku samostatného Československého státu - 1918 "));
+        QCOMPARE(cz.names[12], QString());
+        QCOMPARE(cz.dates[12] + cz.dates[13] + cz.dates[14], QString());
+        const HolidayTable sk = StatniSvatky_SR();
+        QCOMPARE(sk.names[14], QStringLiteral("Veľký piatok"));
+        QCOMPARE(sk.names[2],
+                 QStringLiteral(
+                     "Zjavenie Pána (Traja králi a vianočný sviatok pravoslávnych kresťanov)"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHolidays)
+#include "tst_holidays.moc"
