@@ -42,12 +42,25 @@ public:
     void startUp();
     // The data folder, or the per-user data location when it cannot be created or written.
     void CreateDataFolder();
+    // Where files shared by all users live (the shift-cycle template): the program
+    // folder, or the per-user data location when the data folder had to go there.
+    QString sharedFolder() const { return sharedFolder_; }
+    QString templatePath() const { return sharedFolder_ + QStringLiteral("/mustr.dtt"); }
+
+    // Every ".da2" of the data folder into a ".da3"; the old file is deleted only
+    // after the new one is written completely. Sets MigrationDone.
     void ConvertOldFiles();
+    bool ConvertOldFile(const QString& fileName);
+    // Old files that could not be converted (left in place), and what to tell the user.
+    QStringList FailedConversions;
+    QString conversionFailureMessage() const;
     // The list position to select at start (may be negative: select nothing).
     int startPosition(int listCount) const;
 
     // User switch. leaveUser saves the user being left when its calendar choice or
     // holiday set changed; selectUser loads the entry and sets ViewMode and holidays.
+    // Call both on every selection change: leaveUser does nothing before the first
+    // selection, while SkipSaveOnSwitch is set, or when the current user was deleted.
     void leaveUser();
     // Returns true when ShownYear was reset to the current year.
     bool selectUser(const QString& listEntry);
@@ -58,7 +71,16 @@ public:
     void setHolidaySet(bool czech);
     void computeEaster();  // Easter of ShownYear into `holidays`
 
-    // Saves the current record; a failure is reported once through saveFailed.
+    // The favourite check: false (and StartOblibeneho off in memory, not in the store)
+    // when the favourite's file is missing. It never enables the button itself.
+    bool KontrolaOblibeneho();
+
+    // New user: a copy takes the calendar choice and holiday set shown now into
+    // the current record first, then the record goes into the new file.
+    bool createUser(const QString& name, bool copy);
+
+    // Saves the current record; a failure is reported through saveFailed, once until
+    // a save succeeds again or another user is selected. No current file: false, silent.
     bool saveUser();
     // "&Konec": saves when the calendar choice or holiday set changed.
     void saveViewChoiceIfChanged();
@@ -68,7 +90,15 @@ public:
 
 signals:
     void saveFailed(const QString& message);
+    // The user's file exists but could not be read: the defaults are shown, and saves
+    // to that file are refused so they cannot overwrite the data that is there.
+    void loadFailed(const QString& message);
 
 private:
+    bool viewChoiceChanged() const;
+
     bool saveFailureReported_ = false;
+    bool userSelected_ = false;
+    QString unreadablePath_;
+    QString sharedFolder_;
 };

@@ -98,7 +98,7 @@ QStringList list(const QString& folder, const QString& suffix)
 {
     QStringList names;
     const QStringList entries =
-        QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+        QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& name : entries) {
         if (name.endsWith(suffix, Qt::CaseInsensitive))
             names.append(name);

@@ -67,6 +67,21 @@ QString textAt(const QByteArray& bytes, int offset, int width)
     return fromCp1250(bytes.mid(offset, width));
 }
 
+QString firstDifference(const QByteArray& actual, const QByteArray& expected)
+{
+    const qsizetype common = std::min(actual.size(), expected.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        if (actual.at(i) != expected.at(i))
+            return QStringLiteral("offset %1: 0x%2 instead of 0x%3")
+                .arg(i)
+                .arg(quint8(actual.at(i)), 2, 16, QLatin1Char('0'))
+                .arg(quint8(expected.at(i)), 2, 16, QLatin1Char('0'));
+    }
+    if (actual.size() != expected.size())
+        return QStringLiteral("size %1 instead of %2").arg(actual.size()).arg(expected.size());
+    return {};
+}
+
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);

@@ -21,6 +21,9 @@ int32_t int32At(const QByteArray& bytes, int offset);
 // Decoded from code page 1250, not trimmed.
 QString textAt(const QByteArray& bytes, int offset, int width);
 
+// Empty when equal, else where the two first differ (offset and both bytes), for messages.
+QString firstDifference(const QByteArray& actual, const QByteArray& expected);
+
 bool writeFile(const QString& path, const QByteArray& bytes);
 QByteArray readFile(const QString& path);
 }

@@ -1,0 +1,255 @@
+#include "core/Session.h"
+
+#include "core/LegacyRecord.h"
+#include "platform/AutoStart.h"
+#include "platform/Clock.h"
+#include "platform/Files.h"
+#include "platform/SettingsStore.h"
+#include "rules/ShiftCycle.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace {
+const QString autoStartName = QStringLiteral("MyApp");
+
+QString fourDigitYear(int year)
+{
+    return QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0'));
+}
+
+int16_t boolValue(bool value)
+{
+    return value ? -1 : 0;
+}
+}
+
+Session::Session(Platform& platform, QObject* parent)
+    : QObject(parent), platform(platform), sharedFolder_(platform.programFolder)
+{
+}
+
+QDate Session::today() const
+{
+    return platform.clock.today();
+}
+
+void Session::startUp()
+{
+    LastSeenDate = today();
+    settings = ProgramSettings::read(platform.settings);
+    ShownYear = fourDigitYear(LastSeenDate.year());
+    CurrentYear = ShownYear;
+    PrintHeaderMode = 0;
+    // The entry of the last run has done its work (or was not used): start once only.
+    platform.autoStart.removeRunOnce(autoStartName);
+    CreateDataFolder();
+    ConvertOldFiles();
+    store.ListUsers();
+    setHolidaySet(true);
+}
+
+void Session::CreateDataFolder()
+{
+    const QString inProgramFolder = platform.programFolder + QStringLiteral("/Data");
+    if (Files::makeFolder(inProgramFolder) && Files::isWritableFolder(inProgramFolder)) {
+        store.setDataFolder(inProgramFolder);
+        sharedFolder_ = platform.programFolder;
+        return;
+    }
+    // An installed copy: the program folder belongs to the system.
+    const QString perUser = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString dataFolder = perUser + QStringLiteral("/Data");
+    Files::makeFolder(dataFolder);
+    store.setDataFolder(dataFolder);
+    sharedFolder_ = perUser;
+}
+
+void Session::ConvertOldFiles()
+{
+    const QStringList oldFiles = Files::list(store.dataFolder(), QStringLiteral(".da2"));
+    for (const QString& fileName : oldFiles)
+        ConvertOldFile(fileName);
+}
+
+bool Session::ConvertOldFile(const QString& fileName)
+{
+    MigrationDone = true;
+    const QString folder = store.dataFolder();
+    const QString oldPath = folder + QLatin1Char('/') + fileName;
+    const QString name = fileName.left(fileName.size() - 4).trimmed();
+    bool readOk = false;
+    const QByteArray bytes = Files::read(oldPath, &readOk);
+    // Built fresh for each file, so nothing of one user leaks into the next.
+    const UserRecord converted = convertLegacyRecord(bytes, currentYear());
+    const QString newPath = folder + QLatin1Char('/') + name + QStringLiteral(".da3");
+    const bool written = readOk && userNameProblem(name).isEmpty()
+                         && Files::writeReplacing(newPath, folder + QLatin1Char('/') + name
+                                                               + QStringLiteral(".bak"),
+                                                  encodeUserRecord(converted));
+    if (!written) {
+        FailedConversions.append(fileName);
+        return false;
+    }
+    Files::remove(oldPath);
+    return true;
+}
+
+QString Session::conversionFailureMessage() const
+{
+    if (FailedConversions.isEmpty())
+        return {};
+    return QStringLiteral("Tyto soubory starší verze se nepodařilo převést a zůstaly beze změny:\n")
+           + FailedConversions.join(QLatin1Char('\n'));
+}
+
+int Session::startPosition(int listCount) const
+{
+    int p = ProgramSettings::readPoradi(platform.settings);
+    if (p > store.UserCount)
+        p = 0;
+    if (p > listCount - 1)
+        p = 0;
+    return p;
+}
+
+bool Session::viewChoiceChanged() const
+{
+    return ViewMode != store.record.LastViewMode
+           || boolValue(CzechHolidaysShown) != store.record.CzechHolidays;
+}
+
+void Session::leaveUser()
+{
+    if (!userSelected_ || SkipSaveOnSwitch || store.UserFilePath.isEmpty())
+        return;
+    saveViewChoiceIfChanged();
+}
+
+bool Session::selectUser(const QString& listEntry)
+{
+    const QString previousPath = store.UserFilePath;
+    store.UserFilePath = store.pathFor(listEntry);
+    if (store.UserFilePath != previousPath)
+        saveFailureReported_ = false;
+    const bool yearReset = ShownYear != CurrentYear;
+    ShownYear = CurrentYear;
+    loadCurrentUser();
+    // Anything but 0 draws the continuous-operation calendar; keep the index in 0..1.
+    ViewMode = store.record.LastViewMode != 0 ? 1 : 0;
+    setHolidaySet(store.record.CzechHolidays != 0);
+    userSelected_ = true;
+    return yearReset;
+}
+
+void Session::loadCurrentUser()
+{
+    unreadablePath_.clear();
+    if (!store.LoadUser() && Files::exists(store.UserFilePath)) {
+        unreadablePath_ = store.UserFilePath;
+        emit loadFailed(QStringLiteral("Data uživatele se nepodařilo načíst ze souboru\n%1")
+                            .arg(QDir::toNativeSeparators(store.UserFilePath)));
+    }
+    UserRecord& r = store.record;
+    if (r.Initialized != -1) {
+        ApplyNewUserDefaults(r, currentYear());
+        store.CycleLength = 0;
+    }
+    if (r.CycleYear.text() != ShownYear) {
+        const AnchorMove moved =
+            MoveCycleAnchor(r.CycleStartIndex, r.CycleYear.text(), store.CycleLength, ShownYear);
+        r.CycleStartIndex = int16_t(moved.cycleStartIndex);
+        r.CycleYear.set(moved.cycleYear);
+        YearCycleStartIndex = moved.yearCycleStartIndex;
+    }
+    if (currentYear() == r.VacationYear + 1)
+        RollVacationYear();
+}
+
+void Session::RollVacationYear()
+{
+    UserRecord& r = store.record;
+    for (int m = 0; m <= 1; ++m) {
+        for (int s = 41; s <= 80; ++s) {
+            r.VacationDates[s * 2 + m - 80] = r.VacationDates[s * 2 + m];
+            r.VacationDates[s * 2 + m].set(QString());
+        }
+    }
+    r.VacationYear = int16_t(currentYear());
+    saveUser();
+}
+
+void Session::setHolidaySet(bool czech)
+{
+    holidays = czech ? StatniSvatky_CR() : StatniSvatky_SR();
+    CzechHolidaysShown = czech;
+    computeEaster();
+}
+
+void Session::computeEaster()
+{
+    VypVelikonoc(holidays, ShownYear);
+}
+
+bool Session::KontrolaOblibeneho()
+{
+    if (store.userFileExists(settings.Oblibeny))
+        return true;
+    settings.StartOblibeneho = false;
+    return false;
+}
+
+bool Session::createUser(const QString& name, bool copy)
+{
+    if (copy) {
+        store.record.LastViewMode = int16_t(ViewMode);
+        store.record.CzechHolidays = boolValue(CzechHolidaysShown);
+    }
+    return store.createUserFile(name, copy);
+}
+
+bool Session::saveUser()
+{
+    if (store.UserFilePath.isEmpty())
+        return false;
+    const bool saved = store.UserFilePath != unreadablePath_ && store.SaveUser();
+    if (saved) {
+        saveFailureReported_ = false;
+        return true;
+    }
+    if (!saveFailureReported_) {
+        saveFailureReported_ = true;
+        emit saveFailed(QStringLiteral("Data uživatele se nepodařilo uložit do souboru\n%1\n"
+                                       "Změny zůstávají jen v paměti programu.")
+                            .arg(QDir::toNativeSeparators(store.UserFilePath)));
+    }
+    return false;
+}
+
+void Session::saveViewChoiceIfChanged()
+{
+    if (store.UserFilePath.isEmpty() || !viewChoiceChanged())
+        return;
+    store.record.CzechHolidays = boolValue(CzechHolidaysShown);
+    store.record.LastViewMode = int16_t(ViewMode);
+    saveUser();
+}
+
+void Session::shutDown(int selectedPosition, int listCount)
+{
+    if (settings.AutoStart)
+        platform.autoStart.registerRunOnce(
+            autoStartName, platform.programFolder + QLatin1Char('/') + platform.programFileName);
+    ProgramSettings::writePoradi(platform.settings,
+                                 poradiAtShutdown(listCount > 0 ? selectedPosition : -1));
+}
+
+int Session::poradiAtShutdown(int selectedPosition) const
+{
+    if (!settings.Start)
+        return 0;
+    if (!settings.StartOblibeneho)
+        return selectedPosition;
+    const int position = store.positionOf(settings.Oblibeny.trimmed());
+    return position >= 0 ? position : store.UserCount;
+}
