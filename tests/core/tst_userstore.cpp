@@ -1,0 +1,382 @@
+#include "core/UserStore.h"
+#include "platform/Text.h"
+#include "support/ByteFixture.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Fixture;
+
+namespace {
+QStringList trimmed(const QStringList& names)
+{
+    QStringList result;
+    for (const QString& n : names)
+        result.append(n.trimmed());
+    return result;
+}
+
+void touch(const QString& path, const QByteArray& bytes = {})
+{
+    QVERIFY(writeFile(path, bytes));
+}
+}
+
+class TestUserStore : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void emptyFolderListsFirstUser();
+    void listsOnlyUserFiles();
+    void czechOrder_data();
+    void czechOrder();
+    void sortsPaddedEntriesInPlace();
+    void longFileNameIsCutTo30();
+    void loadCreatesMissingFileEmpty();
+    void loadReadsShortFileAsFarAsItGoes();
+    void saveTwiceLeavesOneFileAndNoTemp();
+    void saveKeepsOldFileWhenWriteFails();
+    void createPlainAndCopy();
+    void copyOfNeverSavedUserStaysNeverSaved();
+    void renameMovesFileAndEntry();
+    void renameRefusesExistingTarget();
+    void deleteOneOfSeveral();
+    void deleteOnlyUser();
+    void positionOfIsExactOnTrimmedNames();
+    void nameProblems_data();
+    void nameProblems();
+    void noNameReachesOutsideTheFolder();
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString data_;
+};
+
+void TestUserStore::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    data_ = dir_->filePath("Data");
+    QVERIFY(QDir().mkpath(data_));
+}
+
+void TestUserStore::emptyFolderListsFirstUser()
+{
+    UserStore store(data_);
+    store.ListUsers();
+    QCOMPARE(store.UserCount, 1);
+    QCOMPARE(store.UserNames, QStringList{UserStore::padName(QString::fromUtf8("První uživatel"))});
+    QCOMPARE(store.UserNames.first().size(), 30);
+    QCOMPARE(store.UserFilePath, data_ + QString::fromUtf8("/První uživatel.da3"));
+    QVERIFY(QDir(data_).isEmpty());  // listing creates nothing
+}
+
+void TestUserStore::listsOnlyUserFiles()
+{
+    touch(data_ + "/Jana.da3");
+    touch(data_ + "/Karel.DA3");
+    touch(data_ + "/Stary.da2");
+    touch(data_ + "/Jana.bak");
+    touch(data_ + "/poznamka.txt");
+    QVERIFY(QDir().mkpath(data_ + "/Slozka.da3"));
+    UserStore store(data_);
+    store.ListUsers();
+    QCOMPARE(trimmed(store.UserNames), (QStringList{"Jana", "Karel"}));
+    QCOMPARE(store.UserCount, 2);
+    QCOMPARE(store.UserFilePath, data_ + "/Jana.da3");
+}
+
+void TestUserStore::czechOrder_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("Č after C") << QStringList{"Čeněk", "Cyril", "Adam"}
+                               << QStringList{"Adam", "Cyril", "Čeněk"};
+    QTest::newRow("ch after h") << QStringList{"chata", "Hana", "Ivan", "Cecílie"}
+                                << QStringList{"Cecílie", "Hana", "chata", "Ivan"};
+    QTest::newRow("case does not matter") << QStringList{"bob", "Alena", "Bára", "adéla"}
+                                          << QStringList{"adéla", "Alena", "Bára", "bob"};
+    QTest::newRow("shorter name first") << QStringList{"Jana", "Jan", "Jan Novák"}
+                                        << QStringList{"Jan", "Jan Novák", "Jana"};
+    QTest::newRow("Ř and Š and Ž") << QStringList{"Žofie", "Šárka", "Řehoř", "Radek", "Zdeněk"}
+                                   << QStringList{"Radek", "Řehoř", "Šárka", "Zdeněk", "Žofie"};
+}
+
+void TestUserStore::czechOrder()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, order);
+    for (const QString& f : files)
+        touch(data_ + "/" + f + ".da3");
+    UserStore store(data_);
+    store.ListUsers();
+    QCOMPARE(trimmed(store.UserNames), order);
+    QCOMPARE(store.UserFilePath, data_ + "/" + order.first() + ".da3");
+}
+
+void TestUserStore::sortsPaddedEntriesInPlace()
+{
+    // Many entries, already sorted, reversed and with duplicates: the result is
+    // ordered by the collation and keeps every entry.
+    UserStore store;
+    QStringList names;
+    for (int i = 0; i < 40; ++i)
+        names.append(UserStore::padName(QString::fromUtf8("Uživatel %1").arg(40 - i, 2, 10, QChar('0'))));
+    names.append(UserStore::padName("Adam"));
+    names.append(UserStore::padName("adam"));
+    store.UserNames = names;
+    store.UserCount = int(names.size());
+    store.SortUserNames(1, store.UserCount);
+    QCOMPARE(store.UserNames.size(), names.size());
+    for (int i = 1; i < store.UserNames.size(); ++i)
+        QVERIFY2(compareNames(store.UserNames[i - 1], store.UserNames[i]) <= 0,
+                 qPrintable(store.UserNames[i]));
+    QStringList sortedIn = store.UserNames;
+    std::sort(sortedIn.begin(), sortedIn.end());
+    std::sort(names.begin(), names.end());
+    QCOMPARE(sortedIn, names);
+
+    // A part of the list only.
+    store.UserNames = {UserStore::padName("Zora"), UserStore::padName("Dan"),
+                       UserStore::padName("Cyril"), UserStore::padName("Adam")};
+    store.UserCount = 4;
+    store.SortUserNames(2, 3);
+    QCOMPARE(trimmed(store.UserNames), (QStringList{"Zora", "Cyril", "Dan", "Adam"}));
+}
+
+void TestUserStore::longFileNameIsCutTo30()
+{
+    const QString longName = "Aleksandra Konstantinovna Vysoká-Dlouhá";
+    touch(data_ + "/" + longName + ".da3");
+    UserStore store(data_);
+    store.ListUsers();
+    QCOMPARE(store.UserNames.first(), longName.left(30));
+    QCOMPARE(store.UserFilePath, data_ + "/" + longName.left(30) + ".da3");
+    QVERIFY(store.LoadUser());
+    QVERIFY(QFileInfo::exists(data_ + "/" + longName.left(30) + ".da3"));
+}
+
+void TestUserStore::loadCreatesMissingFileEmpty()
+{
+    UserStore store(data_);
+    store.ListUsers();
+    store.record.CycleStartIndex = 9;  // whatever was in memory before
+    QVERIFY(store.LoadUser());
+    QCOMPARE(QFileInfo(store.UserFilePath).size(), 0);
+    QCOMPARE(store.record, UserRecord{});
+    QCOMPARE(store.CycleLength, 0);
+}
+
+void TestUserStore::loadReadsShortFileAsFarAsItGoes()
+{
+    QByteArray bytes;
+    putInt16(bytes, 0, -1);
+    putInt16(bytes, 4 + 2 * 1, 1);
+    putInt16(bytes, 4 + 2 * 2, 5);
+    putInt16(bytes, 4 + 2 * 3, 3);
+    touch(data_ + "/Petr.da3", bytes);  // 12 bytes
+    UserStore store(data_);
+    store.UserFilePath = store.pathFor("Petr");
+    QVERIFY(store.LoadUser());
+    QCOMPARE(store.record.Initialized, int16_t(-1));
+    QCOMPARE(store.record.ShiftCycle[3], int16_t(3));
+    QCOMPARE(store.CycleLength, 3);
+    QCOMPARE(store.record.VacationYear, int16_t(0));
+    QCOMPARE(QFileInfo(store.UserFilePath).size(), 12);  // loading writes nothing
+}
+
+void TestUserStore::saveTwiceLeavesOneFileAndNoTemp()
+{
+    UserStore store(data_);
+    store.ListUsers();
+    QVERIFY(store.LoadUser());
+    store.record.ShiftNames[1].set("Ranní");
+    QVERIFY(store.SaveUser());
+    store.record.ShiftNames[2].set("Odpolední");
+    QVERIFY(store.SaveUser());
+    QCOMPARE(QDir(data_).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QString::fromUtf8("První uživatel.da3")});
+    const QByteArray file = readFile(store.UserFilePath);
+    QCOMPARE(file.size(), 1900);
+    QCOMPARE(int16At(file, 0), int16_t(-1));
+    QCOMPARE(textAt(file, 1462 + 2 * 15, 15).trimmed(), QString("Odpolední"));
+    QCOMPARE(file, encodeUserRecord(store.record));
+}
+
+void TestUserStore::saveKeepsOldFileWhenWriteFails()
+{
+    UserStore store(data_);
+    store.UserFilePath = store.pathFor("Eva");
+    QVERIFY(store.LoadUser());
+    store.record.WorkHours.set("8");
+    QVERIFY(store.SaveUser());
+    const QByteArray before = readFile(store.UserFilePath);
+
+    // The temp file cannot be created: a folder stands where it would go.
+    QVERIFY(QDir().mkpath(data_ + "/Eva.bak"));
+    store.record.WorkHours.set("6");
+    QVERIFY(!store.SaveUser());
+    QCOMPARE(readFile(store.UserFilePath), before);
+}
+
+void TestUserStore::createPlainAndCopy()
+{
+    UserStore store(data_);
+    store.ListUsers();
+    QVERIFY(store.LoadUser());
+    store.record.Initialized = -1;
+    store.record.WorkHours.set("6.5");
+    QVERIFY(store.createUserFile("Bára", false));
+    QCOMPARE(QFileInfo(data_ + QString::fromUtf8("/Bára.da3")).size(), 0);
+    QVERIFY(store.createUserFile("  Adam  ", true));
+    const QByteArray copy = readFile(data_ + "/Adam.da3");
+    QCOMPARE(copy, encodeUserRecord(store.record));
+    QCOMPARE(trimmed(store.UserNames),
+             (QStringList{"Adam", QString::fromUtf8("Bára"), QString::fromUtf8("První uživatel")}));
+    QCOMPARE(store.UserCount, 3);
+    QCOMPARE(store.positionOf("Adam"), 0);
+    QVERIFY(QDir(data_).entryList({"*.bak"}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+void TestUserStore::copyOfNeverSavedUserStaysNeverSaved()
+{
+    UserStore store(data_);
+    store.ListUsers();
+    QVERIFY(store.LoadUser());
+    QCOMPARE(store.record.Initialized, int16_t(0));
+    store.record.LastViewMode = 1;
+    QVERIFY(store.createUserFile("Kopie", true));
+    UserStore other(data_);
+    other.UserFilePath = other.pathFor("Kopie");
+    QVERIFY(other.LoadUser());
+    QCOMPARE(other.record.Initialized, int16_t(0));  // the loader will apply the defaults
+    QCOMPARE(other.record.LastViewMode, int16_t(1));
+}
+
+void TestUserStore::renameMovesFileAndEntry()
+{
+    touch(data_ + "/Adam.da3", QByteArray(1900, 'a'));
+    touch(data_ + "/Milan.da3");
+    UserStore store(data_);
+    store.ListUsers();
+    QVERIFY(store.renameUserFile("Adam", "Zbyněk"));
+    QVERIFY(!QFileInfo::exists(data_ + "/Adam.da3"));
+    QCOMPARE(readFile(data_ + QString::fromUtf8("/Zbyněk.da3")), QByteArray(1900, 'a'));
+    QCOMPARE(store.UserFilePath, data_ + QString::fromUtf8("/Zbyněk.da3"));
+    QCOMPARE(trimmed(store.UserNames), (QStringList{"Milan", QString::fromUtf8("Zbyněk")}));
+}
+
+void TestUserStore::renameRefusesExistingTarget()
+{
+    touch(data_ + "/Adam.da3", "A");
+    touch(data_ + "/Bob.da3", "B");
+    UserStore store(data_);
+    store.ListUsers();
+    QVERIFY(!store.renameUserFile("Adam", "Bob"));
+    QCOMPARE(readFile(data_ + "/Adam.da3"), QByteArray("A"));
+    QCOMPARE(readFile(data_ + "/Bob.da3"), QByteArray("B"));
+    QCOMPARE(trimmed(store.UserNames), (QStringList{"Adam", "Bob"}));
+    QVERIFY(!store.renameUserFile("Adam", "../Adam"));
+    QVERIFY(!store.renameUserFile("Nikdo", "Někdo"));
+    QCOMPARE(trimmed(store.UserNames), (QStringList{"Adam", "Bob"}));
+}
+
+void TestUserStore::deleteOneOfSeveral()
+{
+    for (const char* n : {"Adam", "Bob", "Cyril"})
+        touch(data_ + "/" + n + ".da3");
+    UserStore store(data_);
+    store.ListUsers();
+    store.UserFilePath = store.pathFor("Bob");
+    QVERIFY(store.deleteCurrentUserFile());
+    QVERIFY(!QFileInfo::exists(data_ + "/Bob.da3"));
+    QCOMPARE(trimmed(store.UserNames), (QStringList{"Adam", "Cyril"}));
+    QCOMPARE(store.UserCount, 2);
+}
+
+void TestUserStore::deleteOnlyUser()
+{
+    UserStore store(data_);
+    store.ListUsers();
+    QVERIFY(store.LoadUser());
+    QVERIFY(store.deleteCurrentUserFile());
+    QCOMPARE(store.UserCount, 0);
+    QVERIFY(store.UserFilePath.isEmpty());
+    QVERIFY(QDir(data_).isEmpty());
+    QCOMPARE(store.positionOf(QString::fromUtf8("První uživatel")), -1);
+    // Nothing to save to: no file appears.
+    QVERIFY(!store.SaveUser());
+    QVERIFY(QDir(data_).isEmpty());
+    // A new user after that is the only one.
+    QVERIFY(store.createUserFile("Nový", false));
+    QCOMPARE(trimmed(store.UserNames), QStringList{QString::fromUtf8("Nový")});
+    QCOMPARE(store.UserCount, 1);
+}
+
+void TestUserStore::positionOfIsExactOnTrimmedNames()
+{
+    UserStore store;
+    store.UserNames = {UserStore::padName("Adam"), UserStore::padName("Adam Novák"),
+                       UserStore::padName("eva")};
+    store.UserCount = 3;
+    QCOMPARE(store.positionOf("Adam"), 0);
+    QCOMPARE(store.positionOf("  Adam Novák "), 1);
+    QCOMPARE(store.positionOf("Eva"), -1);
+    QCOMPARE(store.positionOf("eva"), 2);
+    QCOMPARE(store.positionOf(""), -1);
+    store.UserCount = 2;  // entries past the count do not count
+    QCOMPARE(store.positionOf("eva"), -1);
+}
+
+void TestUserStore::nameProblems_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("plain") << "Jan Novák" << false;
+    QTest::newRow("Czech letters and digits") << "Žofie 2. směna" << false;
+    QTest::newRow("dots inside") << "J. K. Tyl" << false;
+    QTest::newRow("leading dot") << ".Jan" << false;
+    QTest::newRow("empty") << "" << true;
+    QTest::newRow("slash") << "a/b" << true;
+    QTest::newRow("backslash") << "a\\b" << true;
+    QTest::newRow("dot") << "." << true;
+    QTest::newRow("dot dot") << ".." << true;
+    QTest::newRow("parent path") << "../Jan" << true;
+    QTest::newRow("line feed") << "Jan\nNovák" << true;
+    QTest::newRow("tab") << "Jan\tNovák" << true;
+    QTest::newRow("NUL") << QString("Jan") + QChar(0) << true;
+    QTest::newRow("colon") << "C:Jan" << true;
+    QTest::newRow("star") << "Jan*" << true;
+    QTest::newRow("question mark") << "Jan?" << true;
+    QTest::newRow("quote") << "\"Jan\"" << true;
+    QTest::newRow("angle brackets") << "<Jan>" << true;
+    QTest::newRow("pipe") << "Jan|Eva" << true;
+}
+
+void TestUserStore::nameProblems()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, refused);
+    const QString problem = userNameProblem(name);
+    QCOMPARE(!problem.isEmpty(), refused);
+    if (refused)
+        QVERIFY(problem.endsWith('.'));
+}
+
+void TestUserStore::noNameReachesOutsideTheFolder()
+{
+    UserStore store(data_);
+    store.ListUsers();
+    for (const QString& bad : {QString("../venku"), QString("/tmp/venku"), QString(".."),
+                               QString("a/../../venku")}) {
+        QVERIFY(!store.createUserFile(bad, false));
+        QVERIFY(!store.createUserFile(bad, true));
+        QVERIFY(!store.userFileExists(bad));
+    }
+    QVERIFY(QDir(data_).isEmpty());
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(store.UserCount, 1);
+}
+
+QTEST_MAIN(TestUserStore)
+#include "tst_userstore.moc"
