@@ -1,0 +1,46 @@
+#include "ui/main/App.h"
+
+#include "core/Session.h"
+#include "ui/aux/Splash.h"
+
+#include <QApplication>
+#include <QComboBox>
+
+App::App(Platform& platform, StartOptions options)
+    : platform_(platform), options_(std::move(options)), session_(std::make_unique<Session>(platform))
+{
+}
+
+App::~App()
+{
+    // The splash refers to the main window; it goes first.
+    splash_.reset();
+    mainWindow_.reset();
+}
+
+void App::Main()
+{
+    session_->startUp();
+
+    mainWindow_ = std::make_unique<MainWindow>(*session_);
+    mainWindow_->setSettingsWindow(options_.settingsWindow);
+    mainWindow_->setPrintCommand(options_.printCommand);
+    mainWindow_->FillUserList();
+    mainWindow_->selectPosition(session_->startPosition(mainWindow_->userList()->count()));
+
+    if (!options_.showSplash) {
+        mainWindow_->show();
+        return;
+    }
+    splash_ = std::make_unique<Splash>(mainWindow_.get());
+    // The main window's activation unloads the splash.
+    QObject::connect(mainWindow_.get(), &MainWindow::activated, splash_.get(), &QWidget::close);
+    splash_->show();
+}
+
+int runLomvida(Platform& platform, const StartOptions& options)
+{
+    App app(platform, options);
+    app.Main();
+    return QApplication::exec();
+}

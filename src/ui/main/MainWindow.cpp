@@ -1,0 +1,933 @@
+#include "ui/main/MainWindow.h"
+
+#include "core/Session.h"
+#include "platform/DateSetter.h"
+#include "platform/Desktop.h"
+#include "platform/Dialogs.h"
+#include "platform/Text.h"
+#include "rules/ShiftCycle.h"
+#include "ui/aux/AboutDialog.h"
+#include "ui/aux/Artwork.h"
+#include "ui/main/CalendarArea.h"
+#include "ui/main/Icons.h"
+#include "ui/main/LegendStrip.h"
+#include "ui/main/NewsPanel.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+
+namespace {
+
+constexpr int twips(int t)
+{
+    return (t + 7) / 15;
+}
+
+// Client area 14130 x 9720 twips.
+constexpr int ClientWidth = twips(14130);
+constexpr int ClientHeight = twips(9720);
+
+QFont arial(qreal points, bool bold = false)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+// Hourglass while a calendar is drawn; messages in between show the normal pointer.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+QColor fromBgr(quint32 bgr)
+{
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+struct ToolbarButton {
+    const char* key;
+    const char* tooltip;
+};
+
+// In this order; a zero key marks a gap between groups.
+const ToolbarButton toolbarButtons[] = {
+    {"new", "Nový uživatel"},
+    {"edit", "Editace jména uživatele"},
+    {"del", "Vymazání uživatele ze seznamu"},
+    {nullptr, nullptr},
+    {"prac", "Lomvida"},
+    {"nep", "Nepřetržitý provoz"},
+    {"oblibeny", "Oblíbený uživatel"},
+    {nullptr, nullptr},
+    {"dov", "Zobrazit dovolenou na panelu"},
+    {"notDov", "Skrýt dovolenou"},
+    {"ter", "Zobrazit termín na panelu"},
+    {"notTer", "Skrýt termím"},
+    {nullptr, nullptr},
+    {"rokMinus", "Mínus jeden rok"},
+    {"dnes", "Dnešní den"},
+    {"rokPlus", "Plus jeden rok "},
+    {nullptr, nullptr},
+    {"tisk", "Tisk kalendáře"},
+    {"setup", "Nastavení programu"},
+    {"info", "Informace o použitých symbolech"},
+};
+
+const QString outsideEasterYears =
+    QStringLiteral("  Program vypočte Velikonoce jen pro léta 1900 - 2099 ") + QLatin1Char('\n')
+    + QStringLiteral("Státní svátky jsou nastaveny tak, jak platí v době vzniku programu r.2002 ");
+
+const QString noCycleMessage =
+    QStringLiteral("Nejsou nastavany hodnoty pro nepřetržitý provoz. Nastave si je, prosím.");
+
+// The regional short date, always with a four-digit year so that the answer reads back.
+QString shortDateFormat()
+{
+    QString format = regionalLocale().dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QLatin1String("yyyy")))
+        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return format;
+}
+
+QDate readDate(const QString& text)
+{
+    const QString answer = text.trimmed();
+    const QLocale locale = regionalLocale();
+    for (const QString& format :
+         {shortDateFormat(), QStringLiteral("d.M.yyyy"), QStringLiteral("d. M. yyyy")}) {
+        const QDate date = locale.toDate(answer, format);
+        if (date.isValid())
+            return date;
+    }
+    return {};
+}
+
+} // namespace
+
+MainWindow::MainWindow(Session& session, QWidget* parent)
+    : QMainWindow(parent), session_(session)
+{
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Lomvida"));
+    setWindowIcon(programIcon());
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
+                   | Qt::MSWindowsFixedSizeDialogHint);
+    setFont(arial(8.25));
+    QPalette silver = palette();
+    silver.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    setPalette(silver);
+    setAutoFillBackground(true);
+
+    picture1_ = new CalendarArea(session_, this);
+    picture1_->setObjectName(QStringLiteral("Picture1"));
+    setCentralWidget(picture1_);
+
+    buildToolbar();
+    buildMenus();
+    buildStatusBar();
+
+    news_ = new NewsPanel(this);
+    news_->hide();
+    connect(news_, &NewsPanel::novinkyClicked, this, [this](bool checked) {
+        session_.settings.Novinky = checked;
+        ProgramSettings::writeBool(session_.platform.settings, QStringLiteral("Novinky"), checked);
+    });
+
+    timer1_ = new QTimer(this);
+    timer1_->setObjectName(QStringLiteral("Timer1"));
+    timer1_->setInterval(7000);
+    connect(timer1_, &QTimer::timeout, this, &MainWindow::dayChangeTick);
+    timer1_->start();
+
+    timer5_ = new QTimer(this);
+    timer5_->setObjectName(QStringLiteral("Timer5"));
+    timer5_->setInterval(5000);
+    timer5_->setSingleShot(true);
+    connect(timer5_, &QTimer::timeout, this, &MainWindow::showReminder);
+
+    connect(picture1_, &CalendarArea::dayPanelOpened, this, [this] { setControlsEnabled(false); });
+    connect(picture1_, &CalendarArea::dayPanelClosed, this, [this] { setControlsEnabled(true); });
+    connect(&session_, &Session::saveFailed, this, [this](const QString& text) {
+        session_.platform.dialogs.message(this, text, MessageIcon::Exclamation);
+    });
+
+    // The menu bar lies outside the client area, as on the original frame.
+    setFixedSize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
+    if (const QScreen* screen = this->screen()) {
+        QRect area(QPoint(0, 0), frameGeometry().size());
+        area.moveCenter(screen->availableGeometry().center());
+        move(area.topLeft());
+    }
+    // Its top 430 twips below the window's top, across the calendar.
+    news_->move((ClientWidth - news_->width()) / 2, menuBar()->sizeHint().height() + twips(430));
+
+    runLoadDuties();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildToolbar()
+{
+    auto* toolbar = new QToolBar(this);
+    toolbar->setObjectName(QStringLiteral("Toolbar1"));
+    toolbar->setMovable(false);
+    toolbar->setFloatable(false);
+    toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
+    toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    toolbar->setIconSize(QSize(20, 20));
+    toolbar->setFixedHeight(twips(420));
+    addToolBar(Qt::TopToolBarArea, toolbar);
+
+    for (const ToolbarButton& button : toolbarButtons) {
+        if (!button.key) {
+            toolbar->addSeparator();
+            continue;
+        }
+        const QString key = QString::fromUtf8(button.key);
+        const QString tooltip = QString::fromUtf8(button.tooltip);
+        auto* action = new QAction(toolbarIcon(key), tooltip.trimmed(), this);
+        action->setObjectName(key);
+        action->setToolTip(tooltip);
+        toolbar->addAction(action);
+        actions_.insert(key, action);
+    }
+
+    picture3_ = new LegendStrip(toolbar);
+    picture3_->setObjectName(QStringLiteral("Picture3"));
+    toolbar->addWidget(picture3_);
+
+    auto* spacer = new QWidget(toolbar);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    toolbar->addWidget(spacer);
+
+    combo2_ = new QComboBox(toolbar);
+    combo2_->setObjectName(QStringLiteral("Combo2"));
+    combo2_->setEditable(false);
+    combo2_->setInsertPolicy(QComboBox::NoInsert);
+    combo2_->setFont(arial(9, true));
+    combo2_->setToolTip(QStringLiteral("Seznam uživatelů"));
+    combo2_->setFixedWidth(twips(2295));
+    combo2_->setMaxVisibleItems(20);
+    toolbar->addWidget(combo2_);
+    connect(combo2_, &QComboBox::currentIndexChanged, this, &MainWindow::userSwitch);
+
+    connect(action("new"), &QAction::triggered, this, &MainWindow::NovyUzivatel);
+    connect(action("edit"), &QAction::triggered, this, &MainWindow::EditujNazev);
+    connect(action("del"), &QAction::triggered, this, &MainWindow::Vymazat);
+    connect(action("prac"), &QAction::triggered, this, [this] { setViewMode(0); });
+    connect(action("nep"), &QAction::triggered, this, [this] {
+        if (session_.ShownYear != session_.CurrentYear)
+            PosunRokuNepretrzite();
+        else
+            setViewMode(1);
+    });
+    connect(action("oblibeny"), &QAction::triggered, this, &MainWindow::Oblibeny);
+    connect(action("dov"), &QAction::triggered, this, [this] { setVacationOnPanel(true); });
+    connect(action("notDov"), &QAction::triggered, this, [this] { setVacationOnPanel(false); });
+    connect(action("ter"), &QAction::triggered, this, [this] { setRegularDateOnPanel(true); });
+    connect(action("notTer"), &QAction::triggered, this, [this] {
+        timer5_->stop();
+        setRegularDateOnPanel(false);
+    });
+    connect(action("rokMinus"), &QAction::triggered, this, [this] { stepYear(-1); });
+    connect(action("dnes"), &QAction::triggered, this, &MainWindow::RokyDnesniDen);
+    connect(action("rokPlus"), &QAction::triggered, this, [this] { stepYear(+1); });
+    connect(action("tisk"), &QAction::triggered, this, &MainWindow::Tisk);
+    connect(action("setup"), &QAction::triggered, this, &MainWindow::Nastaveni);
+    connect(action("info"), &QAction::triggered, this, &MainWindow::showSymbolLegend);
+}
+
+void MainWindow::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("menuBar"));
+
+    auto addMenu = [&](const char* name, const QString& caption) {
+        QMenu* menu = bar->addMenu(caption);
+        menu->setObjectName(QString::fromUtf8(name));
+        menu->menuAction()->setObjectName(QString::fromUtf8(name));
+        menus_.insert(menu->objectName(), menu);
+        return menu;
+    };
+    auto addItem = [&](QMenu* menu, const char* name, const QString& caption,
+                       const QKeySequence& shortcut = {}) {
+        auto* item = new QAction(caption, this);
+        item->setObjectName(QString::fromUtf8(name));
+        item->setShortcut(shortcut);
+        menu->addAction(item);
+        actions_.insert(item->objectName(), item);
+        return item;
+    };
+
+    QMenu* files = addMenu("miSoubory", QStringLiteral("&Soubory"));
+    connect(addItem(files, "me_NovyUzivatel", QStringLiteral("&Nový uživatel")), &QAction::triggered,
+            this, &MainWindow::NovyUzivatel);
+    connect(addItem(files, "me_UlozJakoNovy",
+                    QStringLiteral("&Ulož jako nový uživatel ...          ")),
+            &QAction::triggered, this, &MainWindow::UlozJakoNovy);
+    connect(addItem(files, "me_EditaceJmena", QStringLiteral("&Editace jména uživatele   ")),
+            &QAction::triggered, this, &MainWindow::EditujNazev);
+    connect(addItem(files, "me_VymazatJmeno",
+                    QStringLiteral("&Odstranit uživatele ze seznamu   ")),
+            &QAction::triggered, this, &MainWindow::Vymazat);
+    files->addSeparator();
+    QAction* pracovni = addItem(files, "me_Pracovni", QStringLiteral("&Lomvida"), Qt::Key_F2);
+    pracovni->setEnabled(false);
+    connect(pracovni, &QAction::triggered, this, [this] { setViewMode(0); });
+    QAction* nepretrzity = addItem(files, "me_Nepretrzity",
+                                   QStringLiteral("&Nepřetržitý provoz           "), Qt::Key_F3);
+    nepretrzity->setEnabled(false);
+    // The menu draws through Start for any shown year; the toolbar keeps the year.
+    connect(nepretrzity, &QAction::triggered, this, [this] { setViewMode(1); });
+    files->addSeparator();
+    connect(addItem(files, "me_Tisk", QStringLiteral("&Tisk")), &QAction::triggered, this,
+            &MainWindow::Tisk);
+    files->addSeparator();
+    connect(addItem(files, "me_Konec", QStringLiteral("&Konec")), &QAction::triggered, this,
+            &MainWindow::endProgram);
+
+    QMenu* control = addMenu("miOvladani", QStringLiteral("Nastavení &programu"));
+    QAction* czech = addItem(control, "meCestina", QStringLiteral("České státní svátky"),
+                             QKeySequence(Qt::CTRL | Qt::Key_C));
+    czech->setEnabled(false);
+    connect(czech, &QAction::triggered, this, [this] { setHolidays(true); });
+    connect(addItem(control, "meSlovenstina", QStringLiteral("Slovenské státní svátky"),
+                    QKeySequence(Qt::CTRL | Qt::Key_S)),
+            &QAction::triggered, this, [this] { setHolidays(false); });
+    control->addSeparator();
+    connect(addItem(control, "me_Nastaveni", QStringLiteral("&Nastavení...")),
+            &QAction::triggered, this, &MainWindow::Nastaveni);
+    connect(addItem(control, "me_KorekceData", QStringLiteral("Korekce systémového &Data   ")),
+            &QAction::triggered, this, &MainWindow::KorekceData);
+    control->addSeparator();
+    connect(addItem(control, "me_info", QStringLiteral("&Informace o použitých symbolech")),
+            &QAction::triggered, this, &MainWindow::showSymbolLegend);
+    connect(addItem(control, "me_statniSvatky", QStringLiteral("&Přehled státních svátků ČR ")),
+            &QAction::triggered, this, [this] { picture1_->showHolidayOverview(true); });
+    connect(addItem(control, "me_statniSvatky_SR", QStringLiteral("Přehled &státních svátků SR")),
+            &QAction::triggered, this, [this] { picture1_->showHolidayOverview(false); });
+
+    QMenu* programs = addMenu("miProgramy", QStringLiteral("Programy"));
+    const QString programCaptions[] = {QStringLiteral("Přehled programů autora"),
+                                       QStringLiteral("Programy pro firmy"),
+                                       QStringLiteral("Programy pro domácnost")};
+    for (int i = 0; i < 3; ++i) {
+        auto* item = new QAction(programCaptions[i], this);
+        item->setObjectName(QStringLiteral("miProgramy_%1").arg(i + 1));
+        programs->addAction(item);
+        actions_.insert(item->objectName(), item);
+        connect(item, &QAction::triggered, this, [this] {
+            inform(QStringLiteral("Další programy autora najdete na adrese ")
+                   + makerWebAddress() + QLatin1Char('.'));
+        });
+    }
+
+    QMenu* help = addMenu("miNapoveda", QStringLiteral("&Nápověda"));
+    connect(addItem(help, "meNapoveda", QStringLiteral("&Nápověd"), Qt::Key_F1),
+            &QAction::triggered, this, &MainWindow::openHelp);
+    connect(addItem(help, "miInfo", QStringLiteral("Informace o použitých symbolech ")),
+            &QAction::triggered, this, &MainWindow::showSymbolLegend);
+    connect(addItem(help, "miNovinkyProgramu", QStringLiteral("Novinky v programu")),
+            &QAction::triggered, this, &MainWindow::showNews);
+    connect(addItem(help, "me_Vernadt", QStringLiteral("&O programu Lomvida...    ")),
+            &QAction::triggered, this, &MainWindow::showAbout);
+
+    // Enabling as the original menus did it when they were opened.
+    connect(files, &QMenu::aboutToShow, this, &MainWindow::updateMenuEnabling);
+    connect(control, &QMenu::aboutToShow, this, &MainWindow::updateMenuEnabling);
+}
+
+void MainWindow::buildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setSizeGripEnabled(false);
+
+    auto* strip = new QWidget(bar);
+    auto* layout = new QHBoxLayout(strip);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+
+    struct Panel {
+        const char* text;
+        int width;
+    };
+    const Panel panels[] = {{"Nejbližší termín: ", 1900}, {"", 1200},
+                            {"Pracovní doba:", 1500},      {"", 500},
+                            {"Počet hodin v roce: ", 1800}, {"", 1000},
+                            {"Počet pracovních dnů:", 2000}, {"", 1000},
+                            {"Počet volných dnů: ", 1800}, {"", 1000}};
+    for (int i = 0; i < 10; ++i) {
+        auto* label = new QLabel(QString::fromUtf8(panels[i].text), strip);
+        label->setObjectName(QStringLiteral("StatusBar1_%1").arg(i + 1));
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label->setFixedWidth(twips(panels[i].width));
+        label->setIndent(3);
+        layout->addWidget(label);
+        panels_.append(label);
+    }
+    layout->addStretch(1);
+
+    // Combo1 lies over the second panel.
+    combo1_ = new QComboBox(panels_[1]);
+    combo1_->setObjectName(QStringLiteral("Combo1"));
+    combo1_->setEditable(false);
+    combo1_->setFont(arial(9));
+    combo1_->setToolTip(QStringLiteral("Nastavené termíny"));
+    combo1_->setAutoFillBackground(true);
+    auto* comboLayout = new QHBoxLayout(panels_[1]);
+    comboLayout->setContentsMargins(0, 0, 0, 0);
+    comboLayout->addWidget(combo1_);
+    combo1_->hide();
+
+    bar->addWidget(strip, 1);
+}
+
+QAction* MainWindow::action(const QString& key) const
+{
+    return actions_.value(key);
+}
+
+QMenu* MainWindow::menu(const QString& name) const
+{
+    return menus_.value(name);
+}
+
+QString MainWindow::statusPanelText(int panel) const
+{
+    return panel >= 1 && panel <= panels_.size() ? panels_[panel - 1]->text() : QString();
+}
+
+void MainWindow::runLoadDuties()
+{
+    if (session_.settings.Novinky) {
+        news_->checkBox()->setChecked(true);
+        showNews();
+    }
+    action("oblibeny")->setEnabled(!session_.settings.Oblibeny.trimmed().isEmpty());
+
+    const UserRecord& record = session_.store.record;
+    session_.ViewMode = record.ShiftCycle[1] == 0 ? 0 : (record.LastViewMode != 0 ? 1 : 0);
+    session_.YearCycleStartIndex = record.CycleStartIndex;
+    session_.setHolidaySet(record.CzechHolidays != 0);
+    // The overviews keep the Easter of the year the program started in.
+    session_.computeEaster();
+    picture1_->writeEasterDates();
+}
+
+void MainWindow::runActivationDuties()
+{
+    KontrolaOblibeneho();
+    emit activated();
+    if (session_.MigrationDone) {
+        // Cleared first: closing the box activates the window again.
+        session_.MigrationDone = false;
+        inform(QStringLiteral("Pozor, program provedl automatický převod dat z verze 2.0.2 do "
+                              "verze 2.0.3.")
+               + QLatin1Char('\n')
+               + QStringLiteral("Zkontrolujte prosím nastavení parametrů hlavně u nepřetržitého "
+                                "provozu. "));
+        const QString failures = session_.conversionFailureMessage();
+        session_.FailedConversions.clear();
+        if (!failures.isEmpty())
+            session_.platform.dialogs.message(this, failures, MessageIcon::Exclamation);
+    }
+}
+
+bool MainWindow::event(QEvent* event)
+{
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::WindowActivate)
+        runActivationDuties();
+    return handled;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // The unload handler never cancels.
+    if (!shutDownDone_) {
+        shutDownDone_ = true;
+        timer1_->stop();
+        timer5_->stop();
+        session_.shutDown(combo2_->currentIndex(), combo2_->count());
+    }
+    event->accept();
+}
+
+void MainWindow::endProgram()
+{
+    session_.saveViewChoiceIfChanged();
+    close();
+}
+
+void MainWindow::FillUserList()
+{
+    const QSignalBlocker blocker(combo2_);
+    combo2_->clear();
+    const UserStore& store = session_.store;
+    for (int i = 0; i < store.UserCount && i < store.UserNames.size(); ++i)
+        combo2_->addItem(store.UserNames[i]);
+    combo2_->setCurrentIndex(-1);
+}
+
+void MainWindow::selectPosition(int position)
+{
+    if (position < 0 || position >= combo2_->count())
+        return;
+    if (combo2_->currentIndex() == position) {
+        // Selecting the selected entry again still runs the switch.
+        userSwitch(position);
+        return;
+    }
+    combo2_->setCurrentIndex(position);
+}
+
+void MainWindow::userSwitch(int index)
+{
+    if (index < 0)
+        return;
+    // Session knows the first selection, SkipSaveOnSwitch and a deleted current user.
+    session_.leaveUser();
+    if (session_.selectUser(combo2_->itemText(index))) {
+        action("dnes")->setEnabled(false);
+        repaint();
+    }
+    Start();
+}
+
+void MainWindow::Start()
+{
+    DrawResult result;
+    {
+        WaitCursor wait;
+        picture1_->setSlovakLabelVisible(!session_.CzechHolidaysShown);
+        if (session_.ViewMode == 0) {
+            result = picture1_->NahrejKalendar();
+        } else if (session_.store.record.ShiftCycle[1] != 0) {
+            session_.YearCycleStartIndex = session_.store.record.CycleStartIndex;
+            result = picture1_->NahrejNepretrzity();
+        } else {
+            inform(noCycleMessage);
+            session_.ViewMode = 0;
+            result = picture1_->NahrejKalendar();
+        }
+    }
+    applyDrawResult(result);
+}
+
+void MainWindow::redrawShownView()
+{
+    applyDrawResult(session_.ViewMode != 0 ? picture1_->NahrejNepretrzity()
+                                           : picture1_->NahrejKalendar());
+}
+
+void MainWindow::applyDrawResult(const DrawResult& result)
+{
+    setWindowTitle(result.caption);
+    panels_[3]->setText(result.status.dailyHours);
+    panels_[5]->setText(result.status.yearHours);
+    panels_[7]->setText(result.status.workDays);
+    panels_[9]->setText(result.status.freeDays);
+
+    action("prac")->setEnabled(result.pracEnabled);
+    nepFromDrawing_ = result.nepEnabled;
+    action("nep")->setEnabled(result.nepEnabled && userActionsEnabled_);
+    if (result.vacationButtons) {
+        action("dov")->setEnabled(result.vacationButtons->dovEnabled);
+        action("notDov")->setEnabled(result.vacationButtons->notDovEnabled);
+    }
+
+    const AppointmentDisplay& appointments = result.appointments;
+    {
+        const QSignalBlocker blocker(combo1_);
+        combo1_->clear();
+        combo1_->addItems(appointments.entries);
+        combo1_->setCurrentIndex(appointments.selected);
+    }
+    QPalette colours = combo1_->palette();
+    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Button, QPalette::Window})
+        colours.setColor(role, fromBgr(appointments.comboBack));
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+        colours.setColor(role, fromBgr(appointments.comboText));
+    combo1_->setPalette(colours);
+    combo1_->setVisible(appointments.comboVisible);
+    panels_[0]->setText(appointments.panelText);
+    action("ter")->setEnabled(appointments.terEnabled);
+    action("notTer")->setEnabled(appointments.notTerEnabled);
+
+    picture3_->setLegend(result.legend);
+
+    const int year = session_.shownYear();
+    action("rokMinus")->setEnabled(year > MinYear);
+    action("rokPlus")->setEnabled(year < MaxYear);
+    updateMenuEnabling();
+
+    if (appointments.armReminder) {
+        const int mode = session_.ViewMode != 0 ? 1 : 0;
+        session_.store.record.LastReminderDates[mode].set(appointments.newLastReminder);
+        session_.saveUser();
+        timer5_->start();
+    }
+}
+
+void MainWindow::updateMenuEnabling()
+{
+    const bool haveUsers = session_.store.UserCount != 0;
+    action("me_Pracovni")->setEnabled(session_.ViewMode != 0);
+    action("me_Nepretrzity")->setEnabled(session_.ViewMode == 0 && haveUsers);
+    for (const char* name : {"me_EditaceJmena", "me_VymazatJmeno", "me_UlozJakoNovy"})
+        action(QString::fromUtf8(name))->setEnabled(haveUsers);
+    action("meSlovenstina")->setEnabled(session_.CzechHolidaysShown);
+    action("meCestina")->setEnabled(!session_.CzechHolidaysShown);
+    action("me_Nastaveni")->setEnabled(haveUsers);
+}
+
+void MainWindow::setUserActionsEnabled(bool enabled)
+{
+    userActionsEnabled_ = enabled;
+    for (const char* key : {"del", "setup", "edit"})
+        action(QString::fromUtf8(key))->setEnabled(enabled);
+    action("nep")->setEnabled(enabled && nepFromDrawing_);
+    if (!enabled) {
+        action("me_EditaceJmena")->setEnabled(false);
+        action("me_VymazatJmeno")->setEnabled(false);
+    }
+}
+
+void MainWindow::setControlsEnabled(bool enabled)
+{
+    // While the day panel is open, the rest of the frame waits.
+    if (QToolBar* toolbar = findChild<QToolBar*>(QStringLiteral("Toolbar1")))
+        toolbar->setEnabled(enabled);
+    menuBar()->setEnabled(enabled);
+}
+
+void MainWindow::setViewMode(int mode)
+{
+    session_.ViewMode = mode;
+    Start();
+}
+
+void MainWindow::setVacationOnPanel(bool show)
+{
+    session_.store.record.ShowVacationOnPanel[session_.ViewMode != 0 ? 1 : 0] = show ? -1 : 0;
+    Start();
+}
+
+void MainWindow::setRegularDateOnPanel(bool show)
+{
+    session_.store.record.ShowRegularDate[session_.ViewMode != 0 ? 1 : 0] = show ? -1 : 0;
+    Start();
+}
+
+void MainWindow::setHolidays(bool czech)
+{
+    session_.setHolidaySet(czech);
+    Start();
+}
+
+void MainWindow::showSymbolLegend()
+{
+    picture1_->setUserCount(combo2_->count());
+    picture1_->showSymbolLegend();
+}
+
+void MainWindow::showReminder()
+{
+    timer5_->stop();
+    inform(reminderText(combo1_->currentText()));
+}
+
+void MainWindow::dayChangeTick()
+{
+    const QDate today = session_.today();
+    if (today == session_.LastSeenDate)
+        return;
+    session_.LastSeenDate = today;
+    Start();
+}
+
+void MainWindow::stepYear(int delta)
+{
+    const int year = session_.shownYear() + delta;
+    // Four-digit years only: beyond them no date type or grid has a meaning.
+    if (year < MinYear || year > MaxYear)
+        return;
+    session_.ShownYear = QString::number(year);
+    if (delta > 0)
+        RokyPlusJeden();
+    else
+        RokyMinusJeden();
+}
+
+void MainWindow::RokyPlusJeden()
+{
+    yearRedraw();
+}
+
+void MainWindow::RokyMinusJeden()
+{
+    yearRedraw();
+}
+
+void MainWindow::yearRedraw()
+{
+    DrawResult result;
+    {
+        WaitCursor wait;
+        const UserRecord& record = session_.store.record;
+        if (const std::optional<int> start =
+                PocitejRoky(record.CycleStartIndex, record.CycleYear.text(),
+                            session_.store.CycleLength, session_.shownYear()))
+            session_.YearCycleStartIndex = *start;
+        const int year = session_.shownYear();
+        action("dnes")->setEnabled(year != session_.today().year());
+        if (year < 1900 || year > 2099)
+            inform(outsideEasterYears);
+        result = session_.ViewMode != 0 ? picture1_->NahrejNepretrzity()
+                                        : picture1_->NahrejKalendar();
+    }
+    applyDrawResult(result);
+}
+
+void MainWindow::RokyDnesniDen()
+{
+    {
+        WaitCursor wait;
+        action("dnes")->setEnabled(false);
+        repaint();
+        session_.ShownYear = QStringLiteral("%1").arg(session_.today().year(), 4, 10, QLatin1Char('0'));
+        session_.YearCycleStartIndex = session_.store.record.CycleStartIndex;
+    }
+    Start();
+}
+
+void MainWindow::PosunRokuNepretrzite()
+{
+    if (session_.store.record.ShiftCycle[1] == 0) {
+        inform(noCycleMessage);
+        session_.ViewMode = 0;
+        return;
+    }
+    session_.ViewMode = 1;
+    yearRedraw();
+}
+
+void MainWindow::KontrolaOblibeneho()
+{
+    if (!session_.KontrolaOblibeneho())
+        action("oblibeny")->setEnabled(false);
+}
+
+void MainWindow::Oblibeny()
+{
+    const QString favourite = session_.settings.Oblibeny.trimmed();
+    if (combo2_->currentText().trimmed() == favourite)
+        return;
+    const int position = session_.store.positionOf(favourite);
+    if (position >= 0)
+        selectPosition(position);
+}
+
+void MainWindow::NovyUzivatel()
+{
+    openNameDialog(NameDialog::NewUser);
+}
+
+void MainWindow::UlozJakoNovy()
+{
+    openNameDialog(NameDialog::SaveAsNew);
+}
+
+void MainWindow::EditujNazev()
+{
+    if (combo2_->currentIndex() < 0)
+        return;
+    openNameDialog(NameDialog::Rename);
+    KontrolaOblibeneho();
+}
+
+void MainWindow::openNameDialog(NameDialog::Mode mode)
+{
+    const QString selected = combo2_->currentText();
+    NameDialog dialog(
+        mode, selected, session_.store, session_.platform.dialogs,
+        [this, mode, selected](const QString& name) {
+            return mode == NameDialog::Rename ? renameUser(selected.trimmed(), name)
+                                              : createUser(name, mode == NameDialog::SaveAsNew);
+        },
+        this);
+    dialog.exec();
+}
+
+bool MainWindow::createUser(const QString& name, bool copy)
+{
+    if (!session_.createUser(name, copy)) {
+        session_.platform.dialogs.message(
+            this,
+            QStringLiteral("Uživatele se nepodařilo vytvořit. Zkontrolujte, zda lze zapisovat do "
+                           "složky s daty."),
+            MessageIcon::Exclamation);
+        return false;
+    }
+    userActionsEnabled_ = true;
+    FillUserList();
+    selectPosition(session_.store.positionOf(name));
+    setUserActionsEnabled(true);
+    return true;
+}
+
+bool MainWindow::renameUser(const QString& oldName, const QString& newName)
+{
+    if (!session_.store.renameUserFile(oldName, newName)) {
+        session_.platform.dialogs.message(
+            this, QStringLiteral("Uživatele se nepodařilo přejmenovat. Jeho data zůstala beze změny."),
+            MessageIcon::Exclamation);
+        return false;
+    }
+    FillUserList();
+    selectPosition(session_.store.positionOf(newName));
+    return true;
+}
+
+void MainWindow::Vymazat()
+{
+    const int position = combo2_->currentIndex();
+    if (position < 0)
+        return;
+    const QString name = combo2_->itemText(position).trimmed();
+    const MessageResult answer = session_.platform.dialogs.message(
+        this,
+        QStringLiteral("Opravdu chcete položku > ") + name
+            + QStringLiteral(" < odstranit ze seznamu uživatelů? "),
+        MessageIcon::Critical, MessageButtons::YesNo, MessageResult::No);
+    if (answer != MessageResult::Yes)
+        return;
+    if (!session_.store.deleteCurrentUserFile()) {
+        session_.platform.dialogs.message(
+            this, QStringLiteral("Uživatele se nepodařilo odstranit. Jeho soubor zůstal beze změny."),
+            MessageIcon::Exclamation);
+        return;
+    }
+    FillUserList();
+    if (combo2_->count() > 0) {
+        session_.SkipSaveOnSwitch = true;
+        selectPosition(0);
+        session_.SkipSaveOnSwitch = false;
+    } else {
+        setUserActionsEnabled(false);
+        session_.ViewMode = 0;
+        Start();
+    }
+    KontrolaOblibeneho();
+}
+
+void MainWindow::KorekceData()
+{
+    const QString preset = regionalLocale().toString(session_.today(), shortDateFormat());
+    const QString answer = session_.platform.dialogs.input(
+        this, QStringLiteral("Změna systémového data"),
+        QStringLiteral("Zde si můžete upravit nastavení data ve Vašem počítači. Stačí zadat správné "
+                       "datum a OK. Datum napište ve formátu d.m.rrrr  "),
+        preset);
+    if (answer.trimmed().isEmpty())
+        return;
+    const QDate date = readDate(answer);
+    if (!date.isValid()) {
+        session_.platform.dialogs.message(
+            this, QStringLiteral("„") + answer.trimmed()
+                      + QStringLiteral("“ není platné datum. Datum napište ve formátu d.m.rrrr."),
+            MessageIcon::Exclamation);
+        return;
+    }
+    if (date.year() < 1980 || date.year() > 2099) {
+        inform(QStringLiteral("Rozsah nastavení data je 1.1.1980 - 31.12.2099   "));
+    } else {
+        QString error;
+        if (!session_.platform.dateSetter.setDate(date, &error)) {
+            QString text = QStringLiteral("Systémové datum se nepodařilo změnit.");
+            if (!error.isEmpty())
+                text += QLatin1Char('\n') + error;
+            session_.platform.dialogs.message(this, text, MessageIcon::Exclamation);
+        }
+    }
+    redrawShownView();
+}
+
+void MainWindow::Nastaveni()
+{
+    if (!settingsWindow_) {
+        notReadyYet();
+        return;
+    }
+    const bool redraw = settingsWindow_(session_, this);
+    if (redraw) {
+        if (session_.ViewMode == 1 && session_.store.record.ShiftCycle[1] == 0)
+            session_.ViewMode = 0;
+        Start();
+    }
+}
+
+void MainWindow::Tisk()
+{
+    if (!printCommand_) {
+        notReadyYet();
+        return;
+    }
+    printCommand_(session_, this);
+}
+
+void MainWindow::showNews()
+{
+    news_->show();
+    news_->raise();
+}
+
+void MainWindow::openHelp()
+{
+    const QString path = session_.platform.programFolder + QStringLiteral("/Napoveda.chm");
+    // A missing help file is not reported.
+    if (QFileInfo(path).isFile())
+        session_.platform.desktop.open(QUrl::fromLocalFile(path));
+}
+
+void MainWindow::showAbout()
+{
+    AboutDialog about(session_.platform.desktop, this);
+    about.exec();
+}
+
+void MainWindow::inform(const QString& text)
+{
+    // The normal pointer while the user reads a message.
+    int waits = 0;
+    while (QApplication::overrideCursor()) {
+        QApplication::restoreOverrideCursor();
+        ++waits;
+    }
+    session_.platform.dialogs.message(this, text, MessageIcon::Information);
+    while (waits-- > 0)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void MainWindow::notReadyYet()
+{
+    inform(QStringLiteral("Tato funkce se připravuje."));
+}

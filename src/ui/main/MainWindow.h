@@ -1,0 +1,138 @@
+#pragma once
+
+#include "ui/main/NameDialog.h"
+
+#include <QHash>
+#include <QMainWindow>
+
+#include <functional>
+
+class CalendarArea;
+class LegendStrip;
+class NewsPanel;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QTimer;
+class Session;
+struct DrawResult;
+
+// Form2: the frame around the calendars. Its constructor runs the load duties;
+// activation duties run on every activation; closing runs the unload handler.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // Windows that come from other libraries: the settings window (true when it was
+    // closed with OK after a change) and printing. Without them a short note is shown.
+    using SettingsWindow = std::function<bool(Session&, QWidget* parent)>;
+    using PrintCommand = std::function<void(Session&, QWidget* parent)>;
+
+    explicit MainWindow(Session& session, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    void setSettingsWindow(SettingsWindow window) { settingsWindow_ = std::move(window); }
+    void setPrintCommand(PrintCommand command) { printCommand_ = std::move(command); }
+
+    // Clears Combo2 and adds UserNames(1..UserCount) in order; selects nothing.
+    void FillUserList();
+    // Selects a list position (runs the user switch); a negative one selects nothing.
+    void selectPosition(int position);
+
+    // Redraws the shown calendar.
+    void Start();
+
+    // Year navigation.
+    void RokyPlusJeden();
+    void RokyMinusJeden();
+    void RokyDnesniDen();
+    void PosunRokuNepretrzite();
+
+    void Oblibeny();
+    void KontrolaOblibeneho();
+
+    // User dialogs.
+    void NovyUzivatel();
+    void UlozJakoNovy();
+    void EditujNazev();
+    void Vymazat();
+
+    void KorekceData();
+    void Nastaveni();
+    void Tisk();
+    void showNews();
+    void openHelp();
+    void showAbout();
+
+    QAction* action(const QString& key) const;  // toolbar keys and menu item names
+    QMenu* menu(const QString& name) const;
+    QComboBox* userList() const { return combo2_; }
+    QComboBox* appointmentList() const { return combo1_; }
+    CalendarArea* calendarArea() const { return picture1_; }
+    LegendStrip* legendStrip() const { return picture3_; }
+    NewsPanel* newsPanel() const { return news_; }
+    QTimer* dayTimer() const { return timer1_; }
+    QTimer* reminderTimer() const { return timer5_; }
+    QString statusPanelText(int panel) const;  // 1..10
+
+    static constexpr int MinYear = 1;
+    static constexpr int MaxYear = 9999;
+
+signals:
+    // Every activation, after the favourite check: the splash closes on it.
+    void activated();
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildToolbar();
+    void buildMenus();
+    void buildStatusBar();
+    void runLoadDuties();
+    void runActivationDuties();
+
+    void userSwitch(int index);
+    void applyDrawResult(const DrawResult& result);
+    void redrawShownView();
+    void yearRedraw();
+    void stepYear(int delta);
+    void updateMenuEnabling();
+    void setUserActionsEnabled(bool enabled);
+    void setControlsEnabled(bool enabled);
+
+    void openNameDialog(NameDialog::Mode mode);
+    bool createUser(const QString& name, bool copy);
+    bool renameUser(const QString& oldName, const QString& newName);
+
+    void setViewMode(int mode);
+    void setVacationOnPanel(bool show);
+    void setRegularDateOnPanel(bool show);
+    void setHolidays(bool czech);
+    void showSymbolLegend();
+    void showReminder();
+    void dayChangeTick();
+    void endProgram();
+
+    void inform(const QString& text);
+    void notReadyYet();
+
+    Session& session_;
+    QHash<QString, QAction*> actions_;
+    QHash<QString, QMenu*> menus_;
+    QComboBox* combo2_ = nullptr;
+    QComboBox* combo1_ = nullptr;
+    LegendStrip* picture3_ = nullptr;
+    CalendarArea* picture1_ = nullptr;
+    NewsPanel* news_ = nullptr;
+    QTimer* timer1_ = nullptr;
+    QTimer* timer5_ = nullptr;
+    QList<QLabel*> panels_;  // status bar panels 1..10 at 0..9
+
+    SettingsWindow settingsWindow_;
+    PrintCommand printCommand_;
+
+    bool userActionsEnabled_ = true;  // false once the last user is deleted
+    bool nepFromDrawing_ = true;      // "nep" as the last drawing left it
+    bool shutDownDone_ = false;
+};

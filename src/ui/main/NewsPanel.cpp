@@ -1,0 +1,144 @@
+#include "ui/main/NewsPanel.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+namespace {
+
+constexpr int twips(int t)
+{
+    return (t + 7) / 15;
+}
+
+constexpr int Width = twips(7695);
+constexpr int Height = twips(9240);
+constexpr int RowHeight = 19;
+constexpr int Margin = 12;
+
+QFont arial(qreal points, bool bold)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+// One list of notes on rows alternately white and light grey; returns the bottom.
+int addRows(QWidget* parent, const QStringList& rows, const QString& namePrefix, int top)
+{
+    const QFont font = arial(9, false);
+    for (int i = 0; i < rows.size(); ++i) {
+        auto* label = new QLabel(QStringLiteral("  ") + rows[i], parent);
+        label->setObjectName(namePrefix + QString::number(i + 1));
+        label->setFont(font);
+        label->setAutoFillBackground(true);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::Window, i % 2 == 0 ? QColor(0xFF, 0xFF, 0xFF)
+                                                      : QColor(0xE0, 0xE0, 0xE0));
+        palette.setColor(QPalette::WindowText, Qt::black);
+        label->setPalette(palette);
+        label->setGeometry(Margin, top + i * RowHeight, Width - 2 * Margin, RowHeight);
+    }
+    return top + int(rows.size()) * RowHeight;
+}
+
+} // namespace
+
+QString NewsPanel::captionText()
+{
+    return QStringLiteral(" Novinky Lomvida verze 2.0.2.c");
+}
+
+QStringList NewsPanel::olderNews()
+{
+    return {
+        QStringLiteral("Zařazení zobrazení dekád v kalendáři"),
+        QStringLiteral("Zvýraznění dekád v kalendáři"),
+        QStringLiteral("Možnost zadat až 20 dní dovolené"),
+        QStringLiteral("Zobrazení barevných symbolů na hlavním panelu"),
+        QStringLiteral("Po startu zobrazit oblíbeného uživatele"),
+        QStringLiteral("Kvalitní tisk kalendáře"),
+        QStringLiteral("Zobrazení aktuálního týdne na kalendáři "),
+        QStringLiteral("Zvětšení kalenáře pro lepší čitelnost"),
+        QStringLiteral("Možnost nastavit vlastní barvy pro soboty, nedělě, státní svátky a aktuélní "
+                       "týden"),
+    };
+}
+
+QStringList NewsPanel::newerNews()
+{
+    return {
+        QStringLiteral("Možnost nastavení nepřetržitého provozu na čtyřsměnný"),
+        QStringLiteral("Možnost zadat do nepřetržitého provozu zobrazení státních svátků"),
+        QStringLiteral("Nový panel pro nastavování parametrů programu"),
+        QStringLiteral("Možnost počítat dekády pouze v rámci jednoho měsíce"),
+        QStringLiteral("Zobrazení barevných symbolů na hlavním panelu"),
+        QStringLiteral("Možnost zadávat vlastní jména pro tisk kalendářů"),
+        QStringLiteral("Přehledný způsob pro zadání oblíbeného uživatele"),
+        QStringLiteral("Možnost zadat dovolenou pro aktuální i příští rok "),
+        QStringLiteral("Možnost zadat pro nepřetržitý provoz až osmitýdenní cyklus"),
+        QStringLiteral("Možnost vlastního pojmenování směn ve čtyřsměnném provoze"),
+        QStringLiteral("Možnost zobrazit v kalendáři dny pravidelných termínů barevně"),
+        QStringLiteral("Možnost zadat dva druhy nepravidelných termínů "),
+    };
+}
+
+NewsPanel::NewsPanel(QWidget* parent)
+    : QFrame(parent)
+{
+    setObjectName(QStringLiteral("Frame1_0"));
+    setAccessibleName(captionText());
+    setFont(arial(11.25, true));
+    setFixedSize(Width, Height);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    setPalette(palette);
+
+    int y = addRows(this, olderNews(), QStringLiteral("newsOlder_"), 34);
+
+    auto* line = new QFrame(this);
+    line->setObjectName(QStringLiteral("newsSeparator"));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setGeometry(Margin, y + 10, Width - 2 * Margin, 3);
+
+    auto* heading = new QLabel(QStringLiteral(" Novinky Lomvida verze 2.0.3 "), this);
+    heading->setObjectName(QStringLiteral("Label10_0"));
+    heading->setFont(arial(11.25, true));
+    heading->setGeometry(Margin, y + 20, Width - 2 * Margin, 24);
+
+    y = addRows(this, newerNews(), QStringLiteral("newsNewer_"), y + 50);
+
+    check1_ = new QCheckBox(QStringLiteral("Zobrazit tutu informaci vždy při startu programu"), this);
+    check1_->setObjectName(QStringLiteral("Check1"));
+    check1_->setFont(arial(9, false));
+    check1_->setGeometry(Margin, Height - 44, Width - 2 * Margin - 110, 24);
+    connect(check1_, &QCheckBox::clicked, this, &NewsPanel::novinkyClicked);
+
+    close_ = new QPushButton(QStringLiteral("&Zavřít"), this);
+    close_->setObjectName(QStringLiteral("ComNovinkyProgramu"));
+    close_->setFont(arial(9, false));
+    close_->setGeometry(Width - Margin - 100, Height - 46, 100, 28);
+    connect(close_, &QPushButton::clicked, this, &QWidget::hide);
+}
+
+void NewsPanel::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    // A frame line with the caption set into it.
+    const QString caption = captionText();
+    const QFontMetrics metrics(font());
+    const int captionMid = metrics.height() / 2 + 4;
+    painter.setPen(QColor(0x80, 0x80, 0x80));
+    painter.drawRect(QRectF(4.5, captionMid + 0.5, width() - 9, height() - captionMid - 5));
+    painter.setPen(QColor(0xFF, 0xFF, 0xFF));
+    const QRect text(10, 4, metrics.horizontalAdvance(caption) + 4, metrics.height());
+    painter.fillRect(text, Qt::white);
+    painter.setPen(Qt::black);
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, caption);
+}
