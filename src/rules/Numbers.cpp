@@ -42,9 +42,16 @@ int roundHalfEven(double value)
 
 QString hourText(float hours, const QLocale& locale)
 {
+    if (locale.numberOptions() & QLocale::OmitGroupSeparator)
+        return locale.toString(double(hours), 'g', 7);
+    return hourText(hours, withoutGrouping(locale));
+}
+
+QLocale withoutGrouping(const QLocale& locale)
+{
     QLocale plain = locale;
-    plain.setNumberOptions(QLocale::OmitGroupSeparator);
-    return plain.toString(double(hours), 'g', 7);
+    plain.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return plain;
 }
 
 QString dayMonthKey(int day, int month)

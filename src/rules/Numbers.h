@@ -16,6 +16,9 @@ int roundHalfEven(double value);
 // the locale's decimal separator ("157,5", "1875" under Czech settings).
 QString hourText(float hours, const QLocale& locale);
 
+// The locale as hourText uses it; make it once when writing many figures.
+QLocale withoutGrouping(const QLocale& locale);
+
 // Calendar day key "d.m": no leading zeros, no final point ("1.5", "28.10").
 QString dayMonthKey(int day, int month);
 

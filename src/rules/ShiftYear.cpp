@@ -27,7 +27,8 @@ ShiftYear ComputeShiftYear(const ShiftInputs& in)
         h[k] = leadingNumber(in.shiftHours[k]);
     const DayMarks holidays = in.showHolidays ? holidayMarks(in.holidays, in.year) : DayMarks{};
     const DayMarks vacation = in.vacationInForce ? dayKeyMarks(in.vacationDays, in.year) : DayMarks{};
-    auto hours = [&](float value) { return hourText(value, in.locale); };
+    const QLocale locale = withoutGrouping(in.locale);
+    auto hours = [&](float value) { return hourText(value, locale); };
     auto withStar = [](int count, const char* sign, int starred) {
         return QString::number(count) + QLatin1String(sign) + QString::number(starred) + u'*';
     };

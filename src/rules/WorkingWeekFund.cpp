@@ -27,7 +27,8 @@ WorkingWeekFund ComputeWorkingWeekFund(const FundInputs& in)
 
     const DayMarks holidays = holidayMarks(in.holidays, in.year);
     const DayMarks vacation = in.vacationInForce ? dayKeyMarks(in.vacationDays, in.year) : DayMarks{};
-    auto hours = [&](int days) { return hourText(float(days) * fund.dailyHours, in.locale); };
+    const QLocale locale = withoutGrouping(in.locale);
+    auto hours = [&](int days) { return hourText(float(days) * fund.dailyHours, locale); };
 
     int dayIndex = 0; // day of year - 1
     int decadeCount = 0;
@@ -88,7 +89,7 @@ WorkingWeekFund ComputeWorkingWeekFund(const FundInputs& in)
     }
 
     fund.freeDays = fund.daysInYear - fund.yearWorkDays;
-    fund.status.dailyHours = hourText(fund.dailyHours, in.locale);
+    fund.status.dailyHours = hourText(fund.dailyHours, locale);
     fund.status.yearHours = hours(fund.yearWorkDays + fund.yearHolidays);
     fund.status.workDays = in.stSvatky ? countWithStar(fund.yearWorkDays, " + ", fund.yearHolidays)
                                        : QString::number(fund.yearWorkDays);
