@@ -1,0 +1,484 @@
+#include "core/Session.h"
+#include "support/ByteFixture.h"
+#include "support/TestPlatform.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace Fixture;
+
+namespace {
+// A record saved by this version, with the given cycle, anchor and years.
+UserRecord savedRecord(const QList<int>& cycle, int anchor, const QString& cycleYear,
+                       int vacationYear)
+{
+    UserRecord r;
+    ApplyNewUserDefaults(r, vacationYear);
+    r.Initialized = -1;
+    for (int d = 0; d < cycle.size(); ++d)
+        r.ShiftCycle[d + 1] = int16_t(cycle[d]);
+    r.CycleStartIndex = int16_t(anchor);
+    r.CycleYear.set(cycleYear);
+    r.VacationYear = int16_t(vacationYear);
+    return r;
+}
+
+void writeUser(TestPlatform& tp, const QString& name, const UserRecord& r)
+{
+    QVERIFY(QDir().mkpath(tp.dataFolder()));
+    QVERIFY(writeFile(tp.userFile(name), encodeUserRecord(r)));
+}
+
+void makeUsers(TestPlatform& tp, const QStringList& names)
+{
+    QVERIFY(QDir().mkpath(tp.dataFolder()));
+    for (const QString& n : names)
+        QVERIFY(writeFile(tp.userFile(n), QByteArray()));
+}
+}
+
+class TestSession : public QObject {
+    Q_OBJECT
+private slots:
+    void startUpPreparesEverything();
+    void firstStartShowsNewUserWithDefaults();
+    void dataFolderFallsBackWhenProgramFolderUnusable();
+    void startPosition_data();
+    void startPosition();
+    void poradiAtShutdown_data();
+    void poradiAtShutdown();
+    void autoStartEntryAtShutdown();
+    void favouriteGone();
+    void anchorMovedOnLoad_data();
+    void anchorMovedOnLoad();
+    void vacationRolledOnceAndSaved();
+    void vacationNotRolledAfterTwoYears();
+    void userSwitchSavesOnlyChangedViewChoice();
+    void noSaveBeforeFirstSelectionOrWhileSkipping();
+    void konecSavesChangedViewChoice();
+    void selectionResetsShownYearAndSetsHolidays();
+    void saveFailureReportedOnce();
+    void unreadableFileIsNotOverwritten();
+    void copyTakesShownViewChoice();
+};
+
+void TestSession::startUpPreparesEverything()
+{
+    TestPlatform tp(QDate(2024, 7, 9));
+    tp.settings.values = {{"Start", "True"}, {"BarvaSobota", "255"}, {"Poradi", "1"}};
+    tp.autoStart.entries.insert("MyApp", "/old/lomvida");
+    Session session(tp.platform());
+    session.PrintHeaderMode = 2;
+    session.startUp();
+
+    QCOMPARE(session.LastSeenDate, QDate(2024, 7, 9));
+    QCOMPARE(session.CurrentYear, QString("2024"));
+    QCOMPARE(session.ShownYear, QString("2024"));
+    QCOMPARE(session.PrintHeaderMode, 0);
+    QCOMPARE(session.settings.Start, true);
+    QCOMPARE(session.settings.BarvaSobota, 255u);
+    QCOMPARE(session.store.dataFolder(), tp.dataFolder());
+    QVERIFY(QFileInfo(tp.dataFolder()).isDir());
+    QCOMPARE(session.sharedFolder(), tp.programFolder());
+    QCOMPARE(session.templatePath(), tp.programFolder() + "/mustr.dtt");
+    QVERIFY(tp.autoStart.entries.isEmpty());  // the entry of the last run is gone
+    QCOMPARE(session.store.UserCount, 1);
+    QVERIFY(!session.MigrationDone);
+}
+
+void TestSession::firstStartShowsNewUserWithDefaults()
+{
+    TestPlatform tp(QDate(2024, 7, 9));
+    Session session(tp.platform());
+    session.startUp();
+    QCOMPARE(session.startPosition(1), 0);
+    session.leaveUser();
+    QVERIFY(!session.selectUser(session.store.UserNames.at(0)));
+
+    const QString file = tp.userFile(QString::fromUtf8("První uživatel"));
+    QCOMPARE(QFileInfo(file).size(), 0);  // created empty, not saved
+    const UserRecord& r = session.store.record;
+    QCOMPARE(r.Initialized, int16_t(0));
+    QCOMPARE(r.ShiftNames[4].text(), QString::fromUtf8("Čvrtá směna"));
+    QCOMPARE(r.CycleYear.text(), QString("2024"));
+    QCOMPARE(r.CycleStartIndex, int16_t(0));
+    QCOMPARE(r.VacationYear, int16_t(2024));
+    QCOMPARE(session.store.CycleLength, 0);
+    QCOMPARE(session.ViewMode, 0);
+    QVERIFY(session.CzechHolidaysShown);
+    QVERIFY(session.holidays.czech);
+}
+
+void TestSession::dataFolderFallsBackWhenProgramFolderUnusable()
+{
+    TestPlatform tp;
+    QVERIFY(writeFile(tp.programFolder() + "/Data", "not a folder"));
+    const QString perUser = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QVERIFY(perUser.contains(".qttest"));  // test mode: never the user's real data
+    QDir(perUser).removeRecursively();
+
+    Session session(tp.platform());
+    session.startUp();
+    QCOMPARE(session.store.dataFolder(), perUser + "/Data");
+    QCOMPARE(session.sharedFolder(), perUser);
+    session.selectUser(session.store.UserNames.at(0));
+    session.store.record.WorkHours.set("8");
+    QVERIFY(session.saveUser());
+    QCOMPARE(QFileInfo(perUser + QString::fromUtf8("/Data/První uživatel.da3")).size(), 1900);
+    QCOMPARE(readFile(tp.programFolder() + "/Data"), QByteArray("not a folder"));
+    QDir(perUser).removeRecursively();
+}
+
+void TestSession::startPosition_data()
+{
+    QTest::addColumn<QString>("poradi");  // "-" for a missing key
+    QTest::addColumn<int>("users");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("missing") << "-" << 3 << 0;
+    QTest::newRow("second") << "1" << 3 << 1;
+    QTest::newRow("last") << "2" << 3 << 2;
+    QTest::newRow("the favourite was missing") << "3" << 3 << 0;
+    QTest::newRow("far above") << "17" << 3 << 0;
+    QTest::newRow("negative selects nothing") << "-1" << 3 << -1;
+    QTest::newRow("not a number") << "x" << 3 << 0;
+    QTest::newRow("one user") << "1" << 1 << 0;
+}
+
+void TestSession::startPosition()
+{
+    QFETCH(QString, poradi);
+    QFETCH(int, users);
+    QFETCH(int, expected);
+    TestPlatform tp;
+    QStringList names;
+    for (int i = 0; i < users; ++i)
+        names.append(QString("User %1").arg(i));
+    makeUsers(tp, names);
+    if (poradi != "-")
+        tp.settings.values.insert("Poradi", poradi);
+    Session session(tp.platform());
+    session.startUp();
+    QCOMPARE(session.startPosition(session.store.UserCount), expected);
+}
+
+void TestSession::poradiAtShutdown_data()
+{
+    QTest::addColumn<bool>("start");
+    QTest::addColumn<bool>("favourite");
+    QTest::addColumn<QString>("oblibeny");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<int>("listCount");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("Start off") << false << true << "Cyril" << 2 << 3 << 0;
+    QTest::newRow("last selected") << true << false << "Cyril" << 1 << 3 << 1;
+    QTest::newRow("last selected, nothing selected") << true << false << "" << -1 << 3 << -1;
+    QTest::newRow("last selected, empty list") << true << false << "" << 0 << 0 << -1;
+    QTest::newRow("favourite") << true << true << "Cyril" << 0 << 3 << 2;
+    QTest::newRow("favourite with blanks") << true << true << "  Cyril " << 0 << 3 << 2;
+    QTest::newRow("favourite in other case") << true << true << "cyril" << 0 << 3 << 3;
+    QTest::newRow("favourite not listed") << true << true << "Zdeněk" << 0 << 3 << 3;
+}
+
+void TestSession::poradiAtShutdown()
+{
+    QFETCH(bool, start);
+    QFETCH(bool, favourite);
+    QFETCH(QString, oblibeny);
+    QFETCH(int, selected);
+    QFETCH(int, listCount);
+    QFETCH(int, expected);
+    TestPlatform tp;
+    makeUsers(tp, {"Adam", "Bob", "Cyril"});
+    Session session(tp.platform());
+    session.startUp();
+    session.settings.Start = start;
+    session.settings.StartOblibeneho = favourite;
+    session.settings.Oblibeny = oblibeny;
+    session.shutDown(selected, listCount);
+    QCOMPARE(tp.settings.values.value("Poradi"), QString::number(expected));
+    QVERIFY(tp.autoStart.entries.isEmpty());
+}
+
+void TestSession::autoStartEntryAtShutdown()
+{
+    TestPlatform tp;
+    tp.settings.values.insert("AutoStart", "True");
+    Session session(tp.platform());
+    session.startUp();
+    QCOMPARE(tp.autoStart.removeCount, 1);
+    session.shutDown(0, 1);
+    QCOMPARE(tp.autoStart.entries.value("MyApp"), tp.programFolder() + "/lomvida");
+
+    // Switched off while running: no new entry (an old one stays until used).
+    TestPlatform off;
+    Session second(off.platform());
+    second.startUp();
+    second.settings.AutoStart = false;
+    second.shutDown(0, 1);
+    QCOMPARE(off.autoStart.registerCount, 0);
+}
+
+void TestSession::favouriteGone()
+{
+    TestPlatform tp;
+    makeUsers(tp, {"Adam", "Bob"});
+    tp.settings.values = {{"Start", "True"}, {"StartOblibeneho", "True"}, {"Oblibeny", "Bob"}};
+    Session session(tp.platform());
+    session.startUp();
+    QVERIFY(session.KontrolaOblibeneho());
+    QVERIFY(session.settings.StartOblibeneho);
+
+    QVERIFY(QFile::remove(tp.userFile("Bob")));
+    QVERIFY(!session.KontrolaOblibeneho());
+    QVERIFY(!session.settings.StartOblibeneho);
+    QCOMPARE(tp.settings.values.value("StartOblibeneho"), QString("True"));  // store unchanged
+    session.shutDown(0, 2);
+    QCOMPARE(tp.settings.values.value("Poradi"), QString("0"));
+
+    session.settings.Oblibeny.clear();  // no favourite at all
+    session.settings.StartOblibeneho = true;
+    QVERIFY(!session.KontrolaOblibeneho());
+    QVERIFY(!session.settings.StartOblibeneho);
+}
+
+void TestSession::anchorMovedOnLoad_data()
+{
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<QString>("cycleYear");
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<int>("movedAnchor");
+    QTest::newRow("worked example") << 2 << "2007" << QDate(2008, 1, 1) << 7;
+    QTest::newRow("sum equal to the length") << 3 << "2007" << QDate(2008, 1, 1) << 8;
+    QTest::newRow("two years, across a leap year") << 2 << "2007" << QDate(2009, 6, 1) << 5;
+    QTest::newRow("clock set back") << 2 << "2007" << QDate(2006, 3, 3) << 5;
+    QTest::newRow("not anchored") << 0 << "2007" << QDate(2008, 1, 1) << 0;
+    QTest::newRow("no year") << 4 << "" << QDate(2008, 1, 1) << 4;
+    QTest::newRow("same year") << 2 << "2008" << QDate(2008, 5, 5) << 2;
+}
+
+void TestSession::anchorMovedOnLoad()
+{
+    QFETCH(int, anchor);
+    QFETCH(QString, cycleYear);
+    QFETCH(QDate, today);
+    QFETCH(int, movedAnchor);
+    TestPlatform tp(today);
+    const UserRecord saved = savedRecord({1, 1, 2, 2, 3, 3, 5, 5}, anchor, cycleYear, today.year());
+    writeUser(tp, "Jan", saved);
+    Session session(tp.platform());
+    session.startUp();
+    session.selectUser(session.store.UserNames.at(0));
+
+    QCOMPARE(session.store.CycleLength, 8);
+    QCOMPARE(int(session.store.record.CycleStartIndex), movedAnchor);
+    QCOMPARE(session.store.record.CycleYear.text(), QString::number(today.year()));
+    if (cycleYear != session.ShownYear)
+        QCOMPARE(session.YearCycleStartIndex, movedAnchor);
+    // Moved in memory only.
+    QCOMPARE(readFile(tp.userFile("Jan")), encodeUserRecord(saved));
+}
+
+void TestSession::vacationRolledOnceAndSaved()
+{
+    TestPlatform tp(QDate(2024, 1, 2));
+    UserRecord saved = savedRecord({}, 0, "2023", 2023);
+    saved.VacationDates[1 * 2 + 0].set("3.7.");    // this year's slot 1 (old)
+    saved.VacationDates[41 * 2 + 0].set("1.2.");   // next year's slot 1
+    saved.VacationDates[42 * 2 + 0].set("14.2.");
+    saved.VacationDates[80 * 2 + 1].set("31.12.");  // next year's slot 40, mode 1
+    writeUser(tp, "Jan", saved);
+    Session session(tp.platform());
+    session.startUp();
+    session.selectUser(session.store.UserNames.at(0));
+
+    const UserRecord& r = session.store.record;
+    QCOMPARE(r.VacationYear, int16_t(2024));
+    QCOMPARE(r.VacationDates[2].text(), QString("1.2."));
+    QCOMPARE(r.VacationDates[4].text(), QString("14.2."));
+    QCOMPARE(r.VacationDates[81].text(), QString("31.12."));
+    for (int i = 82; i <= 161; ++i)
+        QCOMPARE(QByteArray(r.VacationDates[i].raw.data(), 6), QByteArray("      "));
+    // Saved at once, with the anchor year carried along.
+    const QByteArray onDisk = readFile(tp.userFile("Jan"));
+    QCOMPARE(onDisk, encodeUserRecord(r));
+    QCOMPARE(int16At(onDisk, 1460), int16_t(2024));
+
+    // Loaded again in the same run: no second roll.
+    session.leaveUser();
+    session.selectUser(session.store.UserNames.at(0));
+    QCOMPARE(session.store.record.VacationDates[2].text(), QString("1.2."));
+    QCOMPARE(readFile(tp.userFile("Jan")), onDisk);
+}
+
+void TestSession::vacationNotRolledAfterTwoYears()
+{
+    TestPlatform tp(QDate(2025, 1, 2));
+    UserRecord saved = savedRecord({}, 0, "2025", 2023);
+    saved.VacationDates[41 * 2].set("1.2.");
+    writeUser(tp, "Jan", saved);
+    Session session(tp.platform());
+    session.startUp();
+    session.selectUser(session.store.UserNames.at(0));
+    QCOMPARE(session.store.record.VacationYear, int16_t(2023));
+    QCOMPARE(session.store.record.VacationDates[41 * 2].text(), QString("1.2."));
+    QCOMPARE(readFile(tp.userFile("Jan")), encodeUserRecord(saved));
+}
+
+void TestSession::userSwitchSavesOnlyChangedViewChoice()
+{
+    TestPlatform tp(QDate(2024, 4, 4));
+    const UserRecord adam = savedRecord({1, 5}, 1, "2024", 2024);
+    writeUser(tp, "Adam", adam);
+    writeUser(tp, "Bob", savedRecord({}, 0, "2024", 2024));
+    Session session(tp.platform());
+    session.startUp();
+    session.leaveUser();
+    session.selectUser(session.store.UserNames.at(0));
+
+    // Unchanged: nothing written.
+    session.leaveUser();
+    session.selectUser(session.store.UserNames.at(1));
+    QCOMPARE(readFile(tp.userFile("Adam")), encodeUserRecord(adam));
+
+    // Back to Adam, change the calendar and holidays, leave: saved to Adam's file.
+    session.leaveUser();
+    session.selectUser(session.store.UserNames.at(0));
+    session.ViewMode = 1;
+    session.setHolidaySet(false);
+    session.store.record.WorkHours.set("6");  // saved along with it, as the record is one
+    session.leaveUser();
+    session.selectUser(session.store.UserNames.at(1));
+    const UserRecord after = decodeUserRecord(readFile(tp.userFile("Adam")));
+    QCOMPARE(after.LastViewMode, int16_t(1));
+    QCOMPARE(after.CzechHolidays, int16_t(0));
+    QCOMPARE(after.WorkHours.text(), QString("6"));
+    QCOMPARE(session.ViewMode, 0);  // Bob's
+    QVERIFY(session.CzechHolidaysShown);
+}
+
+void TestSession::noSaveBeforeFirstSelectionOrWhileSkipping()
+{
+    TestPlatform tp(QDate(2024, 4, 4));
+    writeUser(tp, "Adam", savedRecord({}, 0, "2024", 2024));
+    writeUser(tp, "Bob", savedRecord({}, 0, "2024", 2024));
+    Session session(tp.platform());
+    session.startUp();
+    const QByteArray adam = readFile(tp.userFile("Adam"));
+    session.ViewMode = 1;  // differs from the all-zero record in memory
+    session.leaveUser();
+    QCOMPARE(readFile(tp.userFile("Adam")), adam);
+    session.selectUser(session.store.UserNames.at(0));
+
+    session.ViewMode = 1;
+    session.SkipSaveOnSwitch = true;
+    session.leaveUser();
+    session.selectUser(session.store.UserNames.at(1));
+    session.SkipSaveOnSwitch = false;
+    QCOMPARE(readFile(tp.userFile("Adam")), adam);
+}
+
+void TestSession::konecSavesChangedViewChoice()
+{
+    TestPlatform tp(QDate(2024, 4, 4));
+    writeUser(tp, "Adam", savedRecord({1, 5}, 1, "2024", 2024));
+    Session session(tp.platform());
+    session.startUp();
+    session.selectUser(session.store.UserNames.at(0));
+    const QByteArray before = readFile(tp.userFile("Adam"));
+    session.saveViewChoiceIfChanged();
+    QCOMPARE(readFile(tp.userFile("Adam")), before);
+    session.ViewMode = 1;
+    session.saveViewChoiceIfChanged();
+    QCOMPARE(int16At(readFile(tp.userFile("Adam")), 2), int16_t(1));
+    QCOMPARE(QDir(tp.dataFolder()).entryList(QDir::Files), QStringList{"Adam.da3"});
+}
+
+void TestSession::selectionResetsShownYearAndSetsHolidays()
+{
+    TestPlatform tp(QDate(2024, 4, 4));
+    UserRecord slovak = savedRecord({}, 0, "2024", 2024);
+    slovak.CzechHolidays = 0;
+    slovak.LastViewMode = 1;
+    writeUser(tp, "Jozef", slovak);
+    Session session(tp.platform());
+    session.startUp();
+    session.ShownYear = "2030";
+    QVERIFY(session.selectUser(session.store.UserNames.at(0)));
+    QCOMPARE(session.ShownYear, QString("2024"));
+    QVERIFY(!session.CzechHolidaysShown);
+    QVERIFY(!session.holidays.czech);
+    QCOMPARE(session.holidays.easterMondayText, QString("1.4"));  // Easter 2024: 31 March
+    QCOMPARE(session.holidays.goodFridayText, QString("29.3"));
+    QCOMPARE(session.ViewMode, 1);
+    QVERIFY(!session.selectUser(session.store.UserNames.at(0)));
+}
+
+void TestSession::saveFailureReportedOnce()
+{
+    TestPlatform tp(QDate(2024, 4, 4));
+    writeUser(tp, "Adam", savedRecord({}, 0, "2024", 2024));
+    Session session(tp.platform());
+    QSignalSpy spy(&session, &Session::saveFailed);
+    session.startUp();
+    session.selectUser(session.store.UserNames.at(0));
+    const QByteArray before = readFile(tp.userFile("Adam"));
+
+    QVERIFY(QDir().mkpath(tp.dataFolder() + "/Adam.bak"));  // the temp file cannot be written
+    session.store.record.WorkHours.set("6");
+    QVERIFY(!session.saveUser());
+    QVERIFY(!session.saveUser());
+    QCOMPARE(spy.count(), 1);
+    const QString message = spy.at(0).at(0).toString();
+    QVERIFY(message.startsWith(QString::fromUtf8("Data uživatele se nepodařilo uložit do souboru")));
+    QVERIFY(message.contains(tp.userFile("Adam")));
+    QCOMPARE(readFile(tp.userFile("Adam")), before);  // the old data is intact
+
+    QVERIFY(QDir(tp.dataFolder() + "/Adam.bak").removeRecursively());
+    QVERIFY(session.saveUser());
+    QCOMPARE(decodeUserRecord(readFile(tp.userFile("Adam"))).WorkHours.text(), QString("6"));
+    QVERIFY(QDir().mkpath(tp.dataFolder() + "/Adam.bak"));
+    QVERIFY(!session.saveUser());
+    QCOMPARE(spy.count(), 2);  // a new failure after a success is told again
+}
+
+void TestSession::unreadableFileIsNotOverwritten()
+{
+    TestPlatform tp(QDate(2024, 4, 4));
+    QVERIFY(QDir().mkpath(tp.dataFolder() + "/Jan.da3/keep"));  // not a file: cannot be read
+    Session session(tp.platform());
+    QSignalSpy loadSpy(&session, &Session::loadFailed);
+    QSignalSpy saveSpy(&session, &Session::saveFailed);
+    session.startUp();
+    session.selectUser("Jan");
+    QCOMPARE(loadSpy.count(), 1);
+    QVERIFY(loadSpy.at(0).at(0).toString().contains(QString::fromUtf8("nepodařilo načíst")));
+    QCOMPARE(session.store.record.ShiftNames[1].text(), QString::fromUtf8("První směna"));
+    QVERIFY(!session.saveUser());
+    QCOMPARE(saveSpy.count(), 1);
+    QVERIFY(QFileInfo::exists(tp.dataFolder() + "/Jan.da3/keep"));
+}
+
+void TestSession::copyTakesShownViewChoice()
+{
+    TestPlatform tp(QDate(2024, 4, 4));
+    Session session(tp.platform());
+    session.startUp();
+    session.selectUser(session.store.UserNames.at(0));  // never saved
+    session.ViewMode = 1;
+    session.setHolidaySet(true);
+    QVERIFY(session.createUser("Kopie", true));
+    const UserRecord copy = decodeUserRecord(readFile(tp.userFile("Kopie")));
+    QCOMPARE(copy.LastViewMode, int16_t(1));
+    QCOMPARE(copy.CzechHolidays, int16_t(-1));
+    QCOMPARE(copy.Initialized, int16_t(0));
+    QCOMPARE(session.store.positionOf("Kopie"), 0);
+
+    QVERIFY(session.createUser(QString::fromUtf8("Žofie"), false));
+    QCOMPARE(QFileInfo(tp.userFile(QString::fromUtf8("Žofie"))).size(), 0);
+    QVERIFY(!session.createUser("a/b", false));
+    QCOMPARE(session.store.UserCount, 3);
+}
+
+QTEST_MAIN(TestSession)
+#include "tst_session.moc"
