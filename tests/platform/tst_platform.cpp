@@ -1,0 +1,384 @@
+#include "platform/AutoStart.h"
+#include "platform/DateSetter.h"
+#include "platform/Dialogs.h"
+#include "platform/Files.h"
+#include "platform/SettingsStore.h"
+#include "platform/Text.h"
+#include "support/ByteFixture.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+Q_DECLARE_METATYPE(MessageIcon)
+Q_DECLARE_METATYPE(MessageButtons)
+Q_DECLARE_METATYPE(MessageResult)
+
+namespace {
+// Runs `look` on the next modal dialog once it is open.
+void whenModalOpens(std::function<void(QWidget*)> look)
+{
+    QTimer::singleShot(0, [look] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) {
+            whenModalOpens(look);
+            return;
+        }
+        look(modal);
+        // A failed check above returns early: never leave the dialog waiting.
+        if (auto* dialog = qobject_cast<QDialog*>(modal); dialog && dialog->isVisible())
+            dialog->reject();
+    });
+}
+}
+
+class TestPlatform : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void codePage_data();
+    void codePage();
+    void regionalLocaleIsCzechWithoutSystemLocale();
+    void namesCompareByCzechCollation_data();
+    void namesCompareByCzechCollation();
+
+    void writeReplacingReplacesAndLeavesNoTemp();
+    void writeReplacingKeepsOldFileOnFailure();
+    void ensureExistsKeepsContent();
+    void listMatchesSuffixOnly();
+    void renameFailsWhenTargetExists();
+    void writableFolder();
+
+    void settingsStoreUsesIniFileSection();
+
+    void autoStartEntry_data();
+    void autoStartEntry();
+    void autoStartDefaultFolder();
+
+    void dateRefusalReasons_data();
+    void dateRefusalReasons();
+
+    void messageBox_data();
+    void messageBox();
+    void inputBox();
+};
+
+void TestPlatform::codePage_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("back");
+    QTest::newRow("ASCII") << "Jan 7.5" << QByteArray("Jan 7.5") << "Jan 7.5";
+    QTest::newRow("Czech") << QString::fromUtf8("ěščřžýáíéůúťďň ĚŠČŘŽÝÁÍÉŮÚŤĎŇ")
+                           << QByteArray("\xec\x9a\xe8\xf8\x9e\xfd\xe1\xed\xe9\xf9\xfa\x9d\xef\xf2 "
+                                         "\xcc\x8a\xc8\xd8\x8e\xdd\xc1\xcd\xc9\xd9\xda\x8d\xcf\xd2")
+                           << QString::fromUtf8("ěščřžýáíéůúťďň ĚŠČŘŽÝÁÍÉŮÚŤĎŇ");
+    QTest::newRow("Slovak") << QString::fromUtf8("ľĺôä") << QByteArray("\xbe\xe5\xf4\xe4")
+                            << QString::fromUtf8("ľĺôä");
+    QTest::newRow("euro") << QString::fromUtf8("€") << QByteArray("\x80") << QString::fromUtf8("€");
+    QTest::newRow("not in the code page") << QString::fromUtf8("aЖ😀b") << QByteArray("a??b")
+                                          << "a??b";
+}
+
+void TestPlatform::codePage()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, back);
+    QCOMPARE(toCp1250(text), bytes);
+    QCOMPARE(fromCp1250(bytes), back);
+}
+
+void TestPlatform::regionalLocaleIsCzechWithoutSystemLocale()
+{
+    if (QLocale::system().language() != QLocale::C)
+        QSKIP("the system has a locale of its own");
+    QCOMPARE(regionalLocale().language(), QLocale::Czech);
+    QCOMPARE(regionalLocale().decimalPoint(), QString(","));
+    QCOMPARE(regionalLocale().standaloneMonthName(1), QString::fromUtf8("leden"));
+}
+
+void TestPlatform::namesCompareByCzechCollation_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<int>("sign");
+    QTest::newRow("Čeněk after Cyril") << QString::fromUtf8("Čeněk") << "Cyril" << 1;
+    QTest::newRow("chata after Hana") << "chata" << "Hana" << 1;
+    QTest::newRow("chata before Ivan") << "chata" << "Ivan" << -1;
+    QTest::newRow("case-insensitive") << "jana" << "JANA" << 0;
+    QTest::newRow("padded shorter first") << "Jan                           "
+                                          << "Jana                          " << -1;
+    QTest::newRow("Ř after R") << QString::fromUtf8("Řehoř") << "Rudolf" << 1;
+}
+
+void TestPlatform::namesCompareByCzechCollation()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(int, sign);
+    const int result = compareNames(a, b);
+    QCOMPARE((result > 0) - (result < 0), sign);
+}
+
+void TestPlatform::writeReplacingReplacesAndLeavesNoTemp()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Eva.da3");
+    const QString temp = dir.filePath("Eva.bak");
+    QVERIFY(Fixture::writeFile(path, "old"));
+    QVERIFY(Fixture::writeFile(temp, "left over from a crash"));
+    QVERIFY(Files::writeReplacing(path, temp, "new bytes"));
+    QCOMPARE(Fixture::readFile(path), QByteArray("new bytes"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Eva.da3"});
+    // Also when there was no file yet.
+    QVERIFY(Files::writeReplacing(dir.filePath("Nový.da3"), dir.filePath("Nový.bak"), "x"));
+    QCOMPARE(Fixture::readFile(dir.filePath("Nový.da3")), QByteArray("x"));
+}
+
+void TestPlatform::writeReplacingKeepsOldFileOnFailure()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Eva.da3");
+    QVERIFY(Fixture::writeFile(path, "old"));
+    // The temp file cannot be opened.
+    QVERIFY(QDir().mkpath(dir.filePath("Eva.bak")));
+    QVERIFY(!Files::writeReplacing(path, dir.filePath("Eva.bak"), "new"));
+    QCOMPARE(Fixture::readFile(path), QByteArray("old"));
+    // The target cannot be replaced: a folder with files stands there.
+    QVERIFY(QDir().mkpath(dir.filePath("Adam.da3/x")));
+    QVERIFY(!Files::writeReplacing(dir.filePath("Adam.da3"), dir.filePath("Adam.bak"), "new"));
+    QVERIFY(!QFileInfo::exists(dir.filePath("Adam.bak")));
+    QVERIFY(QFileInfo(dir.filePath("Adam.da3/x")).isDir());
+}
+
+void TestPlatform::ensureExistsKeepsContent()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.da3");
+    QVERIFY(Files::ensureExists(path));
+    QCOMPARE(QFileInfo(path).size(), 0);
+    QVERIFY(Fixture::writeFile(path, "data"));
+    QVERIFY(Files::ensureExists(path));
+    QCOMPARE(Fixture::readFile(path), QByteArray("data"));
+    QVERIFY(QDir().mkpath(dir.filePath("b.da3")));
+    QVERIFY(!Files::ensureExists(dir.filePath("b.da3")));
+    QVERIFY(!Files::ensureExists(dir.filePath("missing/c.da3")));
+
+    bool ok = true;
+    QCOMPARE(Files::read(dir.filePath("missing.da3"), &ok), QByteArray());
+    QVERIFY(!ok);
+    QCOMPARE(Files::read(path, &ok), QByteArray("data"));
+    QVERIFY(ok);
+}
+
+void TestPlatform::listMatchesSuffixOnly()
+{
+    QTemporaryDir dir;
+    for (const char* n : {"b.da2", "a.DA2", "c.da3", "d.da2x", ".e.da2", "xda2"})
+        QVERIFY(Fixture::writeFile(dir.filePath(n), ""));
+    QVERIFY(QDir().mkpath(dir.filePath("f.da2")));
+    QCOMPARE(Files::list(dir.path(), ".da2"), (QStringList{".e.da2", "a.DA2", "b.da2"}));
+    QCOMPARE(Files::list(dir.filePath("none"), ".da2"), QStringList());
+}
+
+void TestPlatform::renameFailsWhenTargetExists()
+{
+    QTemporaryDir dir;
+    QVERIFY(Fixture::writeFile(dir.filePath("a"), "A"));
+    QVERIFY(Fixture::writeFile(dir.filePath("b"), "B"));
+    QVERIFY(!Files::rename(dir.filePath("a"), dir.filePath("b")));
+    QCOMPARE(Fixture::readFile(dir.filePath("b")), QByteArray("B"));
+    QVERIFY(Files::rename(dir.filePath("a"), dir.filePath("c")));
+    QVERIFY(!Files::exists(dir.filePath("a")));
+    QCOMPARE(Fixture::readFile(dir.filePath("c")), QByteArray("A"));
+    QVERIFY(!Files::rename(dir.filePath("missing"), dir.filePath("d")));
+}
+
+void TestPlatform::writableFolder()
+{
+    QTemporaryDir dir;
+    QVERIFY(Files::isWritableFolder(dir.path()));
+    QVERIFY(QDir(dir.path()).isEmpty());  // the probe is gone
+    QVERIFY(Fixture::writeFile(dir.filePath("file"), ""));
+    QVERIFY(!Files::isWritableFolder(dir.filePath("file")));
+    QVERIFY(!Files::isWritableFolder(dir.filePath("missing")));
+    QVERIFY(!Files::makeFolder(dir.filePath("file")));
+    QVERIFY(Files::makeFolder(dir.filePath("x/y")));
+    QVERIFY(Files::makeFolder(dir.filePath("x/y")));
+}
+
+void TestPlatform::settingsStoreUsesIniFileSection()
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("s.ini");
+    QtSettingsStore store(ini);
+    QCOMPARE(store.read("Oblibeny"), std::optional<QString>());
+    store.write("Oblibeny", "");
+    QCOMPARE(store.read("Oblibeny"), std::optional<QString>(QString()));
+    store.write("BarvaSobota", "65280");
+    // Written at once, under the section "Nastav".
+    QSettings raw(ini, QSettings::IniFormat);
+    QCOMPARE(raw.childGroups(), QStringList{"Nastav"});
+    QCOMPARE(raw.value("Nastav/BarvaSobota").toString(), QString("65280"));
+}
+
+void TestPlatform::autoStartEntry_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("execLine");
+    QTest::newRow("plain") << "/opt/lomvida/lomvida" << "Exec=\"/opt/lomvida/lomvida\"";
+    QTest::newRow("blanks") << "/home/jan/Můj program/lomvida"
+                            << QString::fromUtf8("Exec=\"/home/jan/Můj program/lomvida\"");
+    QTest::newRow("reserved characters") << "/x/a\"b`c$d\\e%f/lomvida"
+                                         << "Exec=\"/x/a\\\\\"b\\\\`c\\\\$d\\\\\\\\e%%f/lomvida\"";
+}
+
+void TestPlatform::autoStartEntry()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, execLine);
+    QTemporaryDir dir;
+    XdgAutoStart autoStart(dir.filePath("autostart"));
+    QCOMPARE(autoStart.entryPath("MyApp"), dir.filePath("autostart/MyApp.desktop"));
+    autoStart.registerRunOnce("MyApp", program);
+    const QStringList lines =
+        QString::fromUtf8(Fixture::readFile(autoStart.entryPath("MyApp"))).split('\n');
+    QCOMPARE(lines.first(), QString("[Desktop Entry]"));
+    QVERIFY(lines.contains("Type=Application"));
+    QVERIFY2(lines.contains(execLine), qPrintable(lines.join(" | ")));
+    // Written again at the next end: still one entry.
+    autoStart.registerRunOnce("MyApp", program);
+    QCOMPARE(QDir(dir.filePath("autostart")).entryList(QDir::Files | QDir::Hidden),
+             QStringList{"MyApp.desktop"});
+    autoStart.removeRunOnce("MyApp");
+    QVERIFY(!QFileInfo::exists(autoStart.entryPath("MyApp")));
+    autoStart.removeRunOnce("MyApp");  // nothing there: no harm
+}
+
+void TestPlatform::autoStartDefaultFolder()
+{
+    XdgAutoStart autoStart;
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::ConfigLocation);
+    QVERIFY(config.contains(".qttest"));
+    QCOMPARE(autoStart.entryPath("MyApp"), config + "/autostart/MyApp.desktop");
+}
+
+void TestPlatform::dateRefusalReasons_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("synchronisation on")
+        << "Failed to set time: Automatic time synchronization is enabled"
+        << QString::fromUtf8("Systémové datum nelze změnit, protože je zapnutá automatická "
+                             "synchronizace času.");
+    QTest::newRow("not authorised") << "Failed to set time: Access denied"
+                                    << QString::fromUtf8("Změna systémového data nebyla povolena.");
+    QTest::newRow("no agent") << "Failed to set time: Interactive authentication required."
+                              << QString::fromUtf8("Změna systémového data nebyla povolena.");
+    QTest::newRow("anything else") << "Failed to connect to bus"
+                                   << QString::fromUtf8("Systémové datum se nepodařilo změnit.");
+}
+
+void TestPlatform::dateRefusalReasons()
+{
+    QFETCH(QString, output);
+    QFETCH(QString, reason);
+    QCOMPARE(dateChangeRefusal(output), reason);
+}
+
+void TestPlatform::messageBox_data()
+{
+    QTest::addColumn<MessageIcon>("icon");
+    QTest::addColumn<MessageButtons>("buttons");
+    QTest::addColumn<MessageResult>("defaultButton");
+    QTest::addColumn<QMessageBox::Icon>("qtIcon");
+    QTest::addColumn<QStringList>("captions");
+    QTest::addColumn<QString>("preselected");
+    QTest::addColumn<MessageResult>("onEnter");
+    QTest::addColumn<MessageResult>("onEscape");
+    QTest::newRow("information OK") << MessageIcon::Information << MessageButtons::Ok
+                                    << MessageResult::Ok << QMessageBox::Information
+                                    << QStringList{"OK"} << "OK" << MessageResult::Ok
+                                    << MessageResult::Ok;
+    QTest::newRow("exclamation OK") << MessageIcon::Exclamation << MessageButtons::Ok
+                                    << MessageResult::Ok << QMessageBox::Warning
+                                    << QStringList{"OK"} << "OK" << MessageResult::Ok
+                                    << MessageResult::Ok;
+    QTest::newRow("critical Yes/No, No preselected")
+        << MessageIcon::Critical << MessageButtons::YesNo << MessageResult::No
+        << QMessageBox::Critical << QStringList{"&Ano", "&Ne"} << "&Ne" << MessageResult::No
+        << MessageResult::No;
+    QTest::newRow("Yes/No, Yes preselected")
+        << MessageIcon::Information << MessageButtons::YesNo << MessageResult::Yes
+        << QMessageBox::Information << QStringList{"&Ano", "&Ne"} << "&Ano" << MessageResult::Yes
+        << MessageResult::No;
+}
+
+void TestPlatform::messageBox()
+{
+    QFETCH(MessageIcon, icon);
+    QFETCH(MessageButtons, buttons);
+    QFETCH(MessageResult, defaultButton);
+    QFETCH(QMessageBox::Icon, qtIcon);
+    QFETCH(QStringList, captions);
+    QFETCH(QString, preselected);
+    QFETCH(MessageResult, onEnter);
+    QFETCH(MessageResult, onEscape);
+
+    QtDialogs dialogs;
+    const QString text = QString::fromUtf8("První řádek\nDruhý řádek ");
+    for (const int key : {int(Qt::Key_Return), int(Qt::Key_Escape)}) {
+        bool looked = false;
+        whenModalOpens([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            QVERIFY(box);
+            looked = true;
+            QCOMPARE(box->windowTitle(), QString("Lomvida"));
+            QCOMPARE(box->text(), text);
+            QCOMPARE(box->icon(), qtIcon);
+            QStringList shown;
+            for (QAbstractButton* b : box->buttons())
+                shown.append(b->text());
+            std::sort(shown.begin(), shown.end());
+            QCOMPARE(shown, captions);
+            QCOMPARE(box->defaultButton()->text(), preselected);
+            QTest::keyClick(box, Qt::Key(key));
+        });
+        const MessageResult result =
+            dialogs.message(nullptr, text, icon, buttons, defaultButton, QStringLiteral("Lomvida"));
+        QVERIFY(looked);
+        QCOMPARE(result, key == Qt::Key_Return ? onEnter : onEscape);
+    }
+}
+
+void TestPlatform::inputBox()
+{
+    QtDialogs dialogs;
+    whenModalOpens([](QWidget* w) {
+        auto* dialog = qobject_cast<QInputDialog*>(w);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), QString::fromUtf8("Korekce data"));
+        QCOMPARE(dialog->labelText(), QString("Zadejte datum"));
+        QCOMPARE(dialog->textValue(), QString("1.1.2024"));
+        dialog->setTextValue("2.2.2024");
+        dialog->accept();
+    });
+    QCOMPARE(dialogs.input(nullptr, QString::fromUtf8("Korekce data"), "Zadejte datum", "1.1.2024"),
+             QString("2.2.2024"));
+    whenModalOpens([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+    QCOMPARE(dialogs.input(nullptr, "T", "P", "preset"), QString());
+}
+
+QTEST_MAIN(TestPlatform)
+#include "tst_platform.moc"
