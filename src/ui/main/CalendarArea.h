@@ -57,6 +57,9 @@ public:
 
     QSize sizeHint() const override;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 signals:
     void dayPanelOpened();   // the frame disables toolbar and menus
     void dayPanelClosed();   // and enables them again

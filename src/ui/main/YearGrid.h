@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <Qt>
 
 #include <array>
 #include <vector>
@@ -65,6 +66,7 @@ struct GridLabel {
     bool filled = false;     // false: transparent on the area's silver
     bool bold = false;
     bool visible = true;
+    Qt::Alignment align = Qt::AlignCenter;
 };
 
 // Picture10/Picture11 and Image10 of one month.
@@ -98,6 +100,7 @@ struct LegendItem {
     QString caption;
     int squareX = 0;
     int captionX = 0;
+    bool operator==(const LegendItem&) const = default;
 };
 
 // The three legends: the toolbar strip (Lbx/LbT), the print legend (Lb_print/LbM)

@@ -1,0 +1,274 @@
+#include "ui/main/InfoPanels.h"
+
+#include "platform/Text.h"
+#include "ui/main/GridFonts.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+const QColor LightGrey = colorFromBgr(0xE0E0E0);
+
+QLabel* symbolBox(const QString& text, QWidget* parent)
+{
+    auto* box = new QLabel(text, parent);
+    box->setFont(arialFont(8.25, true));
+    box->setAlignment(Qt::AlignCenter);
+    box->setFrameStyle(QFrame::Box | QFrame::Plain);
+    box->setLineWidth(1);
+    box->setFixedSize(twipsToPixelsRounded(315), twipsToPixelsRounded(255));
+    return box;
+}
+
+QLabel* heading(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setFont(arialFont(9.75, true));
+    return label;
+}
+
+QPushButton* closeButton(const QString& name, QWidget* parent)
+{
+    auto* button = new QPushButton(QStringLiteral("&Zavřít"), parent);
+    button->setObjectName(name);
+    button->setFont(arialFont(8.25));
+    button->setFixedSize(twipsToPixelsRounded(1215), twipsToPixelsRounded(375));
+    return button;
+}
+
+void placeIcon(PanelFrame* panel)
+{
+    auto* icon = new HolidayIcon(panel);
+    icon->move(panel->width() - icon->width() - 8, 2);
+}
+
+const char16_t* const CzechLines[] = {
+    u"1. leden - Den obnovy samostatného českého státu (1993)",
+    u" Velikonoční pondělí   ( pohyblivý svátek )",
+    u"1. květen - Svátek práce",
+    u"8. květen - Den osvobození od fašismu (1945)",
+    u"5. červenec - Den slovanských věrozvěstů Cyrila a Metoděje",
+    u"6. červenec - Den upálení mistra Jana Husa (1415)",
+    u"28. září - Den české státnosti",
+    u"28. říjen - Den vzniku samostatného československého státu (1918)",
+    u"17. listopad - Den boje za svobodu a demokracii ",
+    u"24. prosinec - Štědrý den",
+    u"25. prosinec - 1. svátek vánoční",
+    u"26. prosinec - 2. svátek vánoční ",
+};
+
+const char16_t* const SlovakLines[] = {
+    u"1. leden - Deň vzniku Slovenskej republiky",
+    u"6. leden - Zjavenie Pána (Traja králi)",
+    u" Veľký piatok   (pohyblivý svátek)",
+    u" Veľkonočný pondelok   ( pohyblivý svátek )",
+    u"1. květen - Sviatok práce",
+    u"8. květen - Deň víťazstva nad fašizmom",
+    u"5. červenec - Sviatok svätého Cyrila a svätého Metoda",
+    u"29. srpen - Výročie Slovenského Národného Povstania",
+    u"1. září - Deň Ústavy Slovenskej republiky",
+    u"15. září - Sedembolestná Panna Mária",
+    u"1. listopadu - Sviatok všetkých svätých",
+    u"17. listopad - Deň boja za slobodu a demokraciu",
+    u"24. prosinec - Štedrý deň",
+    u"25. prosinec - Prvý sviatok vianočný",
+    u"26. prosinec - Druhý sviatok vianočný",
+};
+
+} // namespace
+
+QString movingFeastPrefix(QDate date)
+{
+    if (!date.isValid())
+        return {};
+    return QString::number(date.day()) + u'.' + regionalLocale().standaloneMonthName(date.month())
+           + QStringLiteral(" -");
+}
+
+SymbolLegendPanel::SymbolLegendPanel(QWidget* parent)
+    : PanelFrame(QStringLiteral(" Vysvětlivky použitých symbolů "), arialFont(11.25, true), Qt::white,
+                 parent)
+{
+    setObjectName(QStringLiteral("Frame1_1"));
+    setFixedSize(twipsToPixelsRounded(4575), twipsToPixelsRounded(6960));
+    setFont(arialFont(8.25));
+
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(5);
+    grid->setColumnMinimumWidth(0, twipsToPixelsRounded(315));
+    grid->setColumnStretch(1, 1);
+    int row = 0;
+    auto addHeading = [&](const QString& text) {
+        grid->addWidget(heading(text, this), row++, 0, 1, 2);
+    };
+    auto addSymbol = [&](const QString& symbol, const QString& text) {
+        grid->addWidget(symbolBox(symbol, this), row, 0);
+        grid->addWidget(new QLabel(text, this), row++, 1);
+    };
+    addHeading(QStringLiteral("Týden"));
+    addSymbol(QStringLiteral("T"), QStringLiteral("Číslo týdne v roce"));
+    addSymbol(QStringLiteral("D"), QStringLiteral("Počet pracovních dnů v týdnu"));
+    grid->setRowMinimumHeight(row++, 4);
+    addHeading(QStringLiteral("Dekáda"));
+    addSymbol(QStringLiteral("č"), QStringLiteral("Číslo dekády v měsíci"));
+    addSymbol(QStringLiteral("d"), QStringLiteral("Počet pracovních dnů v dekádě"));
+    grid->setRowMinimumHeight(row++, 4);
+    addHeading(QStringLiteral("Databáze"));
+    userCount_ = new QLabel(QStringLiteral("Počet osob v databázi je : "), this);
+    userCount_->setObjectName(QStringLiteral("Label1_46"));
+    grid->addWidget(userCount_, row++, 0, 1, 2);
+    grid->setRowMinimumHeight(row++, 4);
+    addHeading(QStringLiteral("Použití barevných symbolů"));
+    for (int i = 1; i <= 6; ++i) {
+        squares_[i] = symbolBox(QString(), this);
+        squares_[i]->setObjectName(QStringLiteral("LbN_%1").arg(i));
+        squares_[i]->setAutoFillBackground(true);
+        captions_[i] = new QLabel(this);
+        captions_[i]->setObjectName(QStringLiteral("Lbi_%1").arg(i));
+        grid->addWidget(squares_[i], row, 0);
+        grid->addWidget(captions_[i], row++, 1);
+    }
+
+    auto* close = closeButton(QStringLiteral("cmdOK"), this);
+    connect(close, &QPushButton::clicked, this, &QWidget::hide);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(14, captionHeight() + 10, 14, 12);
+    layout->addLayout(grid);
+    layout->addStretch(1);
+    layout->addWidget(close, 0, Qt::AlignRight);
+
+    // As designed, before the first drawing.
+    std::array<LegendItem, 7> designed;
+    static const char16_t* const names[] = {u"První směna",  u"Druhá směna ", u"Třetí směna ",
+                                            u"Čtvrtá směna ", u"Volný den",    u"Plánovaná dovolená"};
+    for (int i = 1; i <= 6; ++i) {
+        designed[i].visible = true;
+        designed[i].caption = QString::fromUtf16(names[i - 1]);
+    }
+    setSymbols(designed);
+}
+
+void SymbolLegendPanel::setSymbols(const std::array<LegendItem, 7>& symbols)
+{
+    for (int i = 1; i <= 6; ++i) {
+        const LegendItem& item = symbols[std::size_t(i)];
+        QPalette pal = squares_[i]->palette();
+        pal.setColor(QPalette::Window, colorFromBgr(item.color));
+        squares_[i]->setPalette(pal);
+        squares_[i]->setVisible(item.visible);
+        captions_[i]->setText(item.caption);
+        captions_[i]->setVisible(item.visible);
+    }
+}
+
+void SymbolLegendPanel::setUserCount(int count)
+{
+    userCount_->setText(QStringLiteral("Počet osob v databázi je : ") + QString::number(count));
+}
+
+HolidayOverviewPanel::HolidayOverviewPanel(bool czech, QWidget* parent)
+    : PanelFrame(czech ? QStringLiteral(" Státní svátky a dny volna České republiky  ")
+                       : QStringLiteral(" Státní svátky a dny volna Slovenské republiky  "),
+                 arialFont(11.25, true), Qt::white, parent),
+      czech_(czech)
+{
+    setObjectName(czech ? QStringLiteral("Frame1_2") : QStringLiteral("Frame1_3"));
+    setFixedSize(twipsToPixelsRounded(6375), twipsToPixelsRounded(czech ? 6210 : 6180));
+    setFont(arialFont(9));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(10, captionHeight() + 16, 10, 12);
+    layout->setSpacing(0);
+    const auto* texts = czech ? CzechLines : SlovakLines;
+    const int count = czech ? int(std::size(CzechLines)) : int(std::size(SlovakLines));
+    for (int i = 0; i < count; ++i) {
+        baseTexts_.append(QString::fromUtf16(texts[i]));
+        auto* line = new QLabel(baseTexts_.last(), this);
+        line->setObjectName(QStringLiteral("%1_line%2").arg(objectName()).arg(i + 1));
+        line->setAutoFillBackground(true);
+        QPalette pal = line->palette();
+        pal.setColor(QPalette::Window, i % 2 == 0 ? QColor(Qt::white) : LightGrey);
+        line->setPalette(pal);
+        line->setContentsMargins(4, 0, 4, 0);
+        line->setMinimumHeight(czech ? 28 : 23);
+        layout->addWidget(line);
+        lines_.append(line);
+    }
+    easterMondayLine_ = czech ? 1 : 3;
+    goodFridayLine_ = czech ? -1 : 2;
+    layout->addStretch(1);
+    auto* close = closeButton(czech ? QStringLiteral("ComStatniSvatky") : QStringLiteral("ComStatniSvatkySK"),
+                              this);
+    connect(close, &QPushButton::clicked, this, &QWidget::hide);
+    layout->addSpacing(8);
+    layout->addWidget(close, 0, Qt::AlignRight);
+    placeIcon(this);
+}
+
+void HolidayOverviewPanel::setMovingFeastDates(const QString& easterMonday, const QString& goodFriday)
+{
+    lines_[easterMondayLine_]->setText(easterMonday + baseTexts_[easterMondayLine_]);
+    if (goodFridayLine_ >= 0)
+        lines_[goodFridayLine_]->setText(goodFriday + baseTexts_[goodFridayLine_]);
+}
+
+QStringList HolidayOverviewPanel::lines() const
+{
+    QStringList texts;
+    for (const QLabel* line : lines_)
+        texts.append(line->text());
+    return texts;
+}
+
+HolidayIcon::HolidayIcon(QWidget* parent) : QWidget(parent)
+{
+    setFixedSize(twipsToPixelsRounded(480), twipsToPixelsRounded(480));
+}
+
+// A calendar leaf with a red band and a star: drawn, so it stays sharp at any scale.
+void HolidayIcon::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF page = QRectF(rect()).adjusted(3.5, 4.5, -3.5, -2.5);
+    QPainterPath leaf;
+    leaf.addRoundedRect(page, 3, 3);
+    p.fillPath(leaf, Qt::white);
+    p.save();
+    p.setClipPath(leaf);
+    p.fillRect(QRectF(page.left(), page.top(), page.width(), 8), QColor(0xD0, 0x20, 0x20));
+    p.restore();
+    p.setPen(QPen(QColor(0x60, 0x60, 0x60), 1));
+    p.drawPath(leaf);
+    // Rings of the leaf.
+    p.setPen(QPen(QColor(0x40, 0x40, 0x40), 1.5));
+    p.drawLine(QPointF(page.left() + 7, page.top() - 3), QPointF(page.left() + 7, page.top() + 3));
+    p.drawLine(QPointF(page.right() - 7, page.top() - 3), QPointF(page.right() - 7, page.top() + 3));
+    // A star for the feast day.
+    QPainterPath star;
+    const QPointF c(page.center().x(), page.top() + 8 + (page.height() - 8) / 2);
+    const double outer = 8, inner = 3.4;
+    for (int i = 0; i < 10; ++i) {
+        const double r = i % 2 == 0 ? outer : inner;
+        const double a = std::numbers::pi / 2 + i * std::numbers::pi / 5;
+        const QPointF pt(c.x() + r * std::cos(a), c.y() - r * std::sin(a));
+        if (i == 0)
+            star.moveTo(pt);
+        else
+            star.lineTo(pt);
+    }
+    star.closeSubpath();
+    p.fillPath(star, QColor(0xE0, 0xA0, 0x00));
+    p.setPen(QPen(QColor(0xA0, 0x60, 0x00), 0.8));
+    p.drawPath(star);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "ui/main/PanelFrame.h"
+#include "ui/main/YearGrid.h"
+
+#include <QStringList>
+
+#include <array>
+
+class QLabel;
+class QPushButton;
+
+// Frame1(1): what the symbols and colours of the calendar mean, and the user count.
+class SymbolLegendPanel : public PanelFrame {
+    Q_OBJECT
+public:
+    explicit SymbolLegendPanel(QWidget* parent = nullptr);
+
+    void setSymbols(const std::array<LegendItem, 7>& symbols);
+    void setUserCount(int count);
+
+private:
+    QLabel* userCount_ = nullptr;
+    std::array<QLabel*, 7> squares_{};  // LbN(1..6)
+    std::array<QLabel*, 7> captions_{}; // Lbi(1..6)
+};
+
+// Frame1(2) and Frame1(3): the fixed overview of the Czech or Slovak public holidays.
+class HolidayOverviewPanel : public PanelFrame {
+    Q_OBJECT
+public:
+    HolidayOverviewPanel(bool czech, QWidget* parent = nullptr);
+
+    // Puts "9.duben -" style dates in front of the moving feasts.
+    void setMovingFeastDates(const QString& easterMonday, const QString& goodFriday);
+    QStringList lines() const;
+
+private:
+    bool czech_;
+    QList<QLabel*> lines_;
+    int easterMondayLine_ = -1, goodFridayLine_ = -1;
+    QStringList baseTexts_;
+};
+
+// The small picture in the top right corner of the holiday panels.
+class HolidayIcon : public QWidget {
+    Q_OBJECT
+public:
+    explicit HolidayIcon(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// "9.duben -": day, point, the nominative month name of the regional settings, a blank, a dash.
+QString movingFeastPrefix(QDate date);
