@@ -50,6 +50,7 @@ void paintPage(QPainter& p)
     QPainterPath header;
     header.addRoundedRect(QRectF(5, 7, 52, 16), 6, 6);
     header.addRect(QRectF(5, 15, 52, 8));
+    header.setFillRule(Qt::WindingFill);
     QLinearGradient red(0, 7, 0, 23);
     red.setColorAt(0, pageRed.lighter(115));
     red.setColorAt(1, pageRedDark);
@@ -109,16 +110,16 @@ void paintSplashArtwork(QPainter& p, const QRectF& rect)
 
     const qreal w = rect.width();
     const qreal h = rect.height();
-    QRadialGradient glow(QPointF(rect.left() + w * 0.27, rect.top() + h * 0.45), w * 0.35);
+    QRadialGradient glow(QPointF(rect.left() + w * 0.24, rect.top() + h * 0.45), w * 0.35);
     glow.setColorAt(0, QColor(255, 255, 255, 70));
     glow.setColorAt(1, QColor(255, 255, 255, 0));
     p.fillRect(rect, glow);
 
     // Faint year grid across the right side, like a calendar seen from afar.
     p.setPen(Qt::NoPen);
-    for (int row = 0; row < 6; ++row) {
+    for (int row = 0; row < 4; ++row) {
         for (int col = 0; col < 14; ++col) {
-            const QRectF cell(rect.left() + w * 0.50 + col * w * 0.034,
+            const QRectF cell(rect.left() + w * 0.47 + col * w * 0.034,
                               rect.top() + h * 0.08 + row * h * 0.045, w * 0.026, h * 0.032);
             const bool weekend = col % 7 >= 5;
             p.setBrush(weekend ? QColor(0x7C, 0xD9, 0x8B, 60) : QColor(255, 255, 255, 28));
@@ -128,8 +129,8 @@ void paintSplashArtwork(QPainter& p, const QRectF& rect)
 
     // The program's page, slightly turned.
     p.save();
-    const qreal side = h * 0.52;
-    p.translate(rect.left() + w * 0.27, rect.top() + h * 0.45);
+    const qreal side = h * 0.48;
+    p.translate(rect.left() + w * 0.24, rect.top() + h * 0.45);
     p.rotate(-8);
     paintProgramPicture(p, QRectF(-side / 2, -side / 2, side, side));
     p.restore();
@@ -137,14 +138,14 @@ void paintSplashArtwork(QPainter& p, const QRectF& rect)
     // Name, purpose and version.
     QFont title(QStringLiteral("Arial"));
     title.setBold(true);
-    title.setPixelSize(qRound(h * 0.16));
+    title.setPixelSize(qRound(h * 0.13));
     p.setFont(title);
     p.setPen(Qt::white);
-    const QRectF textArea(rect.left() + w * 0.50, rect.top() + h * 0.30, w * 0.46, h * 0.20);
+    const QRectF textArea(rect.left() + w * 0.47, rect.top() + h * 0.30, w * 0.49, h * 0.18);
     p.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Lomvida"));
 
     QFont subtitle(QStringLiteral("Arial"));
-    subtitle.setPixelSize(qRound(h * 0.045));
+    subtitle.setPixelSize(qRound(h * 0.04));
     p.setFont(subtitle);
     p.setPen(QColor(0xD6, 0xE6, 0xF2));
     p.drawText(QRectF(textArea.left(), textArea.bottom(), textArea.width(), h * 0.07),

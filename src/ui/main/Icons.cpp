@@ -71,6 +71,7 @@ void calendarPage(QPainter& p, const QColor& header)
     QPainterPath top;
     top.addRoundedRect(QRectF(3, 4, 18, 5), 1.5, 1.5);
     top.addRect(QRectF(3, 6.5, 18, 2.5));
+    top.setFillRule(Qt::WindingFill);
     p.drawPath(top.simplified());
     p.setBrush(outline);
     p.drawRoundedRect(QRectF(6.5, 1.5, 2, 4.5), 1, 1);

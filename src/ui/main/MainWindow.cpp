@@ -191,7 +191,9 @@ void MainWindow::buildToolbar()
     toolbar->setFloatable(false);
     toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
     toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    toolbar->setIconSize(QSize(20, 20));
+    toolbar->setIconSize(QSize(16, 16));
+    toolbar->layout()->setSpacing(0);
+    toolbar->setContentsMargins(0, 0, 0, 0);
     toolbar->setFixedHeight(twips(420));
     addToolBar(Qt::TopToolBarArea, toolbar);
 
@@ -206,16 +208,17 @@ void MainWindow::buildToolbar()
         action->setObjectName(key);
         action->setToolTip(tooltip);
         toolbar->addAction(action);
+        // Narrow buttons leave room for the legend strip and the user list.
+        if (QWidget* widget = toolbar->widgetForAction(action))
+            widget->setFixedSize(22, 24);
         actions_.insert(key, action);
     }
 
+    // The legend strip and the user list lie on the toolbar, as on the original frame,
+    // so the buttons keep their room whatever the strip shows.
     picture3_ = new LegendStrip(toolbar);
     picture3_->setObjectName(QStringLiteral("Picture3"));
-    toolbar->addWidget(picture3_);
-
-    auto* spacer = new QWidget(toolbar);
-    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    toolbar->addWidget(spacer);
+    picture3_->hide();
 
     combo2_ = new QComboBox(toolbar);
     combo2_->setObjectName(QStringLiteral("Combo2"));
@@ -225,7 +228,7 @@ void MainWindow::buildToolbar()
     combo2_->setToolTip(QStringLiteral("Seznam uživatelů"));
     combo2_->setFixedWidth(twips(2295));
     combo2_->setMaxVisibleItems(20);
-    toolbar->addWidget(combo2_);
+    toolbar->installEventFilter(this);
     connect(combo2_, &QComboBox::currentIndexChanged, this, &MainWindow::userSwitch);
 
     connect(action("new"), &QAction::triggered, this, &MainWindow::NovyUzivatel);
@@ -451,6 +454,27 @@ void MainWindow::runActivationDuties()
     }
 }
 
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)
+        && watched == findChild<QToolBar*>(QStringLiteral("Toolbar1")))
+        placeToolbarWidgets();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::placeToolbarWidgets()
+{
+    auto* toolbar = findChild<QToolBar*>(QStringLiteral("Toolbar1"));
+    const int height = toolbar->height();
+    combo2_->move(toolbar->width() - combo2_->width() - 4, (height - combo2_->height()) / 2);
+    int buttonsEnd = 0;
+    if (QWidget* last = toolbar->widgetForAction(action("info")))
+        buttonsEnd = last->geometry().right() + 1;
+    // After the buttons; never over the user list.
+    const int stripX = std::min(buttonsEnd + 8, combo2_->x() - 6 - picture3_->width());
+    picture3_->move(stripX, (height - picture3_->height()) / 2);
+}
+
 bool MainWindow::event(QEvent* event)
 {
     const bool handled = QMainWindow::event(event);
@@ -515,6 +539,7 @@ void MainWindow::userSwitch(int index)
 void MainWindow::Start()
 {
     DrawResult result;
+    bool continuous = false;
     {
         WaitCursor wait;
         picture1_->setSlovakLabelVisible(!session_.CzechHolidaysShown);
@@ -523,22 +548,24 @@ void MainWindow::Start()
         } else if (session_.store.record.ShiftCycle[1] != 0) {
             session_.YearCycleStartIndex = session_.store.record.CycleStartIndex;
             result = picture1_->NahrejNepretrzity();
+            continuous = true;
         } else {
             inform(noCycleMessage);
             session_.ViewMode = 0;
             result = picture1_->NahrejKalendar();
         }
     }
-    applyDrawResult(result);
+    applyDrawResult(result, continuous);
 }
 
 void MainWindow::redrawShownView()
 {
-    applyDrawResult(session_.ViewMode != 0 ? picture1_->NahrejNepretrzity()
-                                           : picture1_->NahrejKalendar());
+    const bool continuous = session_.ViewMode != 0;
+    applyDrawResult(continuous ? picture1_->NahrejNepretrzity() : picture1_->NahrejKalendar(),
+                    continuous);
 }
 
-void MainWindow::applyDrawResult(const DrawResult& result)
+void MainWindow::applyDrawResult(const DrawResult& result, bool continuous)
 {
     setWindowTitle(result.caption);
     panels_[3]->setText(result.status.dailyHours);
@@ -572,7 +599,10 @@ void MainWindow::applyDrawResult(const DrawResult& result)
     action("ter")->setEnabled(appointments.terEnabled);
     action("notTer")->setEnabled(appointments.notTerEnabled);
 
+    // The strip explains the shift colours; the working-week calendar hides it.
     picture3_->setLegend(result.legend);
+    picture3_->setVisible(continuous);
+    placeToolbarWidgets();
 
     const int year = session_.shownYear();
     action("rokMinus")->setEnabled(year > MinYear);
@@ -690,6 +720,7 @@ void MainWindow::RokyMinusJeden()
 void MainWindow::yearRedraw()
 {
     DrawResult result;
+    const bool continuous = session_.ViewMode != 0;
     {
         WaitCursor wait;
         const UserRecord& record = session_.store.record;
@@ -701,10 +732,9 @@ void MainWindow::yearRedraw()
         action("dnes")->setEnabled(year != session_.today().year());
         if (year < 1900 || year > 2099)
             inform(outsideEasterYears);
-        result = session_.ViewMode != 0 ? picture1_->NahrejNepretrzity()
-                                        : picture1_->NahrejKalendar();
+        result = continuous ? picture1_->NahrejNepretrzity() : picture1_->NahrejKalendar();
     }
-    applyDrawResult(result);
+    applyDrawResult(result, continuous);
 }
 
 void MainWindow::RokyDnesniDen()

@@ -83,17 +83,20 @@ signals:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildToolbar();
+    void placeToolbarWidgets();
     void buildMenus();
     void buildStatusBar();
     void runLoadDuties();
     void runActivationDuties();
 
     void userSwitch(int index);
-    void applyDrawResult(const DrawResult& result);
+    // continuous: the drawing was of the continuous-operation calendar.
+    void applyDrawResult(const DrawResult& result, bool continuous);
     void redrawShownView();
     void yearRedraw();
     void stepYear(int delta);

@@ -1,0 +1,152 @@
+#include "core/Session.h"
+#include "support/TestPlatform.h"
+#include "ui/aux/AboutDialog.h"
+#include "ui/aux/Splash.h"
+#include "ui/main/App.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/NameDialog.h"
+#include "ui/main/NewsPanel.h"
+
+#include "core/UserRecord.h"
+#include "platform/Files.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+
+// Splash, About and pictures of every window at both screen scales.
+class TestAux : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void aboutShowsTheBuildVersion()
+    {
+        RecordingDesktop desktop;
+        AboutDialog about(desktop);
+        QCOMPARE(about.windowTitle(), QStringLiteral("O programu Lomvida"));
+        auto* version = about.findChild<QLabel*>(QStringLiteral("Label2_0"));
+        QVERIFY(version);
+        QCOMPARE(version->text(), QStringLiteral("verze  2.0.3 pro 32-bit Windows "));
+        QCOMPARE(about.findChild<QLabel*>(QStringLiteral("Label2_7"))->text(),
+                 QStringLiteral("Czech Republic"));
+        QCOMPARE(about.findChild<QLabel*>(QStringLiteral("Label2_6"))->text(), QString());
+        auto* close = about.findChild<QPushButton*>(QStringLiteral("cmdOK"));
+        QCOMPARE(close->text(), QStringLiteral("&Zavřít"));
+        QVERIFY(close->isDefault());
+    }
+
+    void aboutOpensMailAndWeb()
+    {
+        RecordingDesktop desktop;
+        AboutDialog about(desktop);
+        about.show();
+        auto* mail = about.findChild<QLabel*>(QStringLiteral("Label1"));
+        auto* web = about.findChild<QLabel*>(QStringLiteral("Label5"));
+        QVERIFY(mail->text().startsWith(QStringLiteral("e-mail:  ")));
+        QCOMPARE(mail->cursor().shape(), Qt::PointingHandCursor);
+        QVERIFY(web->font().underline());
+        QTest::mouseClick(mail, Qt::LeftButton);
+        QTest::mouseClick(web, Qt::LeftButton);
+        QCOMPARE(desktop.opened.size(), 2);
+        QCOMPARE(desktop.opened[0].scheme(), QStringLiteral("mailto"));
+        QCOMPARE(QStringLiteral("e-mail:  ") + desktop.opened[0].path(), mail->text());
+        QCOMPARE(desktop.opened[1].host(), web->text());
+    }
+
+    void aboutClosesWithEscAndEnter()
+    {
+        RecordingDesktop desktop;
+        for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+            AboutDialog about(desktop);
+            QTimer::singleShot(0, &about, [&] { QTest::keyClick(&about, key); });
+            about.exec();
+            QVERIFY(!about.isVisible());
+        }
+    }
+
+    void splashShowsTheMainWindowOnlyWhenItsTimerFires()
+    {
+        TestPlatform test;
+        App app(test.platform(), StartOptions{});
+        app.Main();
+        Splash* splash = app.splash();
+        QVERIFY(splash);
+        QVERIFY(splash->isVisible());
+        QCOMPARE(splash->size(), QSize(570, 428));
+        QVERIFY(splash->timer()->isActive());
+        QCOMPARE(splash->timer()->interval(), 3000);
+        QVERIFY(!app.mainWindow()->isVisible());
+
+        splash->timer()->stop();
+        QVERIFY(QMetaObject::invokeMethod(splash->timer(), "timeout"));
+        QVERIFY(app.mainWindow()->isVisible());
+        QVERIFY(!splash->isVisible());
+    }
+
+    // Pictures for a look by eye; written only when LOMVIDA_SCREENSHOTS names a folder.
+    void screenshots_data()
+    {
+        QTest::addColumn<qreal>("scale");
+        QTest::newRow("1x") << 1.0;
+        QTest::newRow("2x") << 2.0;
+    }
+    void screenshots()
+    {
+        const QString folder = qEnvironmentVariable("LOMVIDA_SCREENSHOTS");
+        if (folder.isEmpty())
+            QSKIP("LOMVIDA_SCREENSHOTS not set");
+        QFETCH(qreal, scale);
+        const QString suffix = scale > 1 ? QStringLiteral("@2x.png") : QStringLiteral(".png");
+        auto save = [&](QWidget& widget, const QString& name) {
+            QCoreApplication::processEvents();
+            QPixmap pixmap(widget.size() * scale);
+            pixmap.setDevicePixelRatio(scale);
+            pixmap.fill(Qt::transparent);
+            widget.render(&pixmap);
+            QVERIFY(pixmap.save(folder + QLatin1Char('/') + name + suffix));
+        };
+
+        TestPlatform test;
+        // A shift worker besides the first user, for the continuous-operation calendar.
+        QDir().mkpath(test.dataFolder());
+        UserRecord shifts;
+        ApplyNewUserDefaults(shifts, 2024);
+        const int cycle[] = {1, 1, 2, 2, 3, 3, 4, 4, 5, 5};
+        for (int d = 1; d <= 10; ++d)
+            shifts.ShiftCycle[d] = qint16(cycle[d - 1]);
+        shifts.CycleStartIndex = 3;
+        shifts.CycleYear.set(QStringLiteral("2024"));
+        shifts.LastViewMode = 1;
+        shifts.Initialized = -1;
+        QVERIFY(Files::write(test.userFile(QStringLiteral("Směnový provoz")), encodeUserRecord(shifts)));
+        QVERIFY(Files::ensureExists(test.userFile(QStringLiteral("Jan Novák"))));
+        App app(test.platform(), StartOptions{});
+        app.Main();
+        save(*app.splash(), QStringLiteral("splash"));
+        MainWindow& window = *app.mainWindow();
+        window.show();
+        save(window, QStringLiteral("main-news"));
+        window.newsPanel()->hide();
+        save(window, QStringLiteral("main-working-week"));
+        window.userList()->setCurrentIndex(1);
+        save(window, QStringLiteral("main-continuous"));
+
+        RecordingDesktop desktop;
+        AboutDialog about(desktop);
+        about.show();
+        save(about, QStringLiteral("about"));
+
+        NameDialog dialog(NameDialog::Rename, QStringLiteral("Jan Novák"), app.session().store,
+                          test.dialogs, {});
+        dialog.show();
+        save(dialog, QStringLiteral("namedialog"));
+    }
+};
+
+QTEST_MAIN(TestAux)
+#include "tst_aux.moc"
