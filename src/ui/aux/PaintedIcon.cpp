@@ -22,9 +22,12 @@ public:
         return scaledPixmap(size, mode, state, 1.0);
     }
 
+    // size is in device pixels here.
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale) override
     {
-        QPixmap pixmap = QPixmap::fromImage(render(size, scale, mode));
+        if (scale <= 0)
+            scale = 1.0;
+        QPixmap pixmap = QPixmap::fromImage(render(QSizeF(size / scale).toSize(), scale, mode));
         pixmap.setDevicePixelRatio(scale);
         return pixmap;
     }
