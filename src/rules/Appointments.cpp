@@ -3,6 +3,7 @@
 #include "rules/Numbers.h"
 
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -38,8 +39,7 @@ std::optional<QDate> readFullDate(const QString& stored)
 } // namespace
 
 AppointmentDisplay UkazPravidelneTerminy(const std::array<QString, 13>& regularDates,
-                                         bool showRegularDate, bool remindRegularDate,
-                                         const QString& lastReminderDate, QDate today)
+    bool showRegularDate, bool remindRegularDate, const QString& lastReminderDate, QDate today)
 {
     AppointmentDisplay shown;
     std::array<std::optional<QDate>, 13> dates;
@@ -97,7 +97,7 @@ AppointmentDisplay UkazPravidelneTerminy(const std::array<QString, 13>& regularD
 QString reminderText(const QString& entry)
 {
     return QStringLiteral("Upozornění. Na dnešní den je nastaven termín ") + entry
-           + QString(9, u' ');
+        + QString(9, u' ');
 }
 
 bool isRegularAppointmentDay(const std::array<QString, 13>& regularDates, int day, int month)

@@ -21,8 +21,7 @@ struct AppointmentDisplay {
 // regularDates: month 1..12 (index 0 unused), the raw stored texts of the shown calendar.
 // Texts that cannot be read as a date count as no appointment.
 AppointmentDisplay UkazPravidelneTerminy(const std::array<QString, 13>& regularDates,
-                                         bool showRegularDate, bool remindRegularDate,
-                                         const QString& lastReminderDate, QDate today);
+    bool showRegularDate, bool remindRegularDate, const QString& lastReminderDate, QDate today);
 
 // Text of the reminder message box for the selected entry.
 QString reminderText(const QString& entry);

@@ -33,8 +33,8 @@ QDate AddWorkingDays(QDate date, int n, bool czechHolidays)
     return day;
 }
 
-QDate AddShiftWorkingDays(QDate date, int n, const std::array<qint16, 57>& shiftCycle,
-                          int cycleLength, int startCycleDay)
+QDate AddShiftWorkingDays(
+    QDate date, int n, const std::array<qint16, 57>& shiftCycle, int cycleLength, int startCycleDay)
 {
     if (n <= 0)
         return date;
@@ -65,15 +65,15 @@ int readDayCount(const QString& text)
 QString longDayText(QDate date, const QLocale& locale)
 {
     return locale.dayName(date.dayOfWeek(), QLocale::LongFormat) + QStringLiteral("   -  ")
-           + QString::number(date.day()) + u'.'
-           + locale.standaloneMonthName(date.month(), QLocale::LongFormat) + u' '
-           + QString::number(date.year());
+        + QString::number(date.day()) + u'.'
+        + locale.standaloneMonthName(date.month(), QLocale::LongFormat) + u' '
+        + QString::number(date.year());
 }
 
 QString dayOfYearText(QDate date)
 {
     return QStringLiteral("Pořadí dne v roce  ") + QString::number(date.dayOfYear())
-           + QStringLiteral(",  číslo týdne ") + QString::number(date.weekNumber());
+        + QStringLiteral(",  číslo týdne ") + QString::number(date.weekNumber());
 }
 
 QString sumDateText(QDate date, const QLocale& locale)
@@ -81,6 +81,6 @@ QString sumDateText(QDate date, const QLocale& locale)
     if (!date.isValid())
         return {};
     return QString::number(date.day()) + u'.'
-           + locale.standaloneMonthName(date.month(), QLocale::LongFormat) + QStringLiteral("  ")
-           + QString::number(date.year());
+        + locale.standaloneMonthName(date.month(), QLocale::LongFormat) + QStringLiteral("  ")
+        + QString::number(date.year());
 }

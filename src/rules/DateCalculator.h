@@ -16,7 +16,7 @@ QDate AddWorkingDays(QDate date, int n, bool czechHolidays);
 // startCycleDay (the cycle day of date). An invalid QDate when the cycle has no
 // working day at all (an empty cycle or free days only). n <= 0 gives date itself.
 QDate AddShiftWorkingDays(QDate date, int n, const std::array<qint16, 57>& shiftCycle,
-                          int cycleLength, int startCycleDay);
+    int cycleLength, int startCycleDay);
 
 // The typed day count: leading number rounded half to even.
 int readDayCount(const QString& text);

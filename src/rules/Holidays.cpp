@@ -12,41 +12,40 @@ struct FixedHoliday {
 
 // Czech public holidays as they stood in 2002. Slot 0 is Easter Monday.
 constexpr FixedHoliday czechHolidays[] = {
-    {0, "", "Velikonoční pondělí"},
-    {1, "1.1", "Den obnovy samostatného českého státu, Nový rok"},
-    {2, "1.5", "Svátek práce"},
-    {3, "8.5", "Den osvobození od fašismu - 1945 "},
-    {4, "5.7", "Den slovanských věrozvěstů Cyrila a Metoděje "},
-    {5, "6.7", "Den upálení mistra Jana Husa - 1415 "},
-    {6, "28.9", "Den české státnosti"},
-    {7, "28.10", "Den vzniku samostatného Československého státu - 1918 "},
-    {8, "17.11", "Den boje studentů za svobodu a demokracii - 1989"},
-    {9, "24.12", "Štědrý den"},
-    {10, "25.12", "První svátek vánoční"},
-    {11, "26.12", "Druhý svátek vánoční"},
+    { 0, "", "Velikonoční pondělí" },
+    { 1, "1.1", "Den obnovy samostatného českého státu, Nový rok" },
+    { 2, "1.5", "Svátek práce" },
+    { 3, "8.5", "Den osvobození od fašismu - 1945 " },
+    { 4, "5.7", "Den slovanských věrozvěstů Cyrila a Metoděje " },
+    { 5, "6.7", "Den upálení mistra Jana Husa - 1415 " },
+    { 6, "28.9", "Den české státnosti" },
+    { 7, "28.10", "Den vzniku samostatného Československého státu - 1918 " },
+    { 8, "17.11", "Den boje studentů za svobodu a demokracii - 1989" },
+    { 9, "24.12", "Štědrý den" },
+    { 10, "25.12", "První svátek vánoční" },
+    { 11, "26.12", "Druhý svátek vánoční" },
 };
 
 // Slovak public holidays as they stood in 2002. Slot 0 is Easter Monday, slot 14 Good Friday.
 constexpr FixedHoliday slovakHolidays[] = {
-    {0, "", "Veľkonočný pondelok"},
-    {1, "1.1", "Deň vzniku Slovenskej republiky"},
-    {2, "6.1", "Zjavenie Pána (Traja králi a vianočný sviatok pravoslávnych kresťanov)"},
-    {3, "1.5", "Sviatok práce"},
-    {4, "8.5", "Deň víťazstva nad fašizmom"},
-    {5, "5.7", "Sviatok svätého Cyrila a svätého Metoda"},
-    {6, "29.8", "Výročie Slovenského Národného Povstania"},
-    {7, "1.9", "Deň ústavy Slovenskej republiky"},
-    {8, "15.9", "Sedembolestná Panna Mária"},
-    {9, "1.11", "Sviatok všetkých svätých"},
-    {10, "17.11", "Deň boja za slobodu a demokraciu"},
-    {11, "24.12", "Štedrý deň"},
-    {12, "25.12", "Prvý sviatok vianočný"},
-    {13, "26.12", "Druhý sviatok vianočný"},
-    {14, "", "Veľký piatok"},
+    { 0, "", "Veľkonočný pondelok" },
+    { 1, "1.1", "Deň vzniku Slovenskej republiky" },
+    { 2, "6.1", "Zjavenie Pána (Traja králi a vianočný sviatok pravoslávnych kresťanov)" },
+    { 3, "1.5", "Sviatok práce" },
+    { 4, "8.5", "Deň víťazstva nad fašizmom" },
+    { 5, "5.7", "Sviatok svätého Cyrila a svätého Metoda" },
+    { 6, "29.8", "Výročie Slovenského Národného Povstania" },
+    { 7, "1.9", "Deň ústavy Slovenskej republiky" },
+    { 8, "15.9", "Sedembolestná Panna Mária" },
+    { 9, "1.11", "Sviatok všetkých svätých" },
+    { 10, "17.11", "Deň boja za slobodu a demokraciu" },
+    { 11, "24.12", "Štedrý deň" },
+    { 12, "25.12", "Prvý sviatok vianočný" },
+    { 13, "26.12", "Druhý sviatok vianočný" },
+    { 14, "", "Veľký piatok" },
 };
 
-template <std::size_t N>
-HolidayTable makeTable(const FixedHoliday (&rows)[N], bool czech)
+template <std::size_t N> HolidayTable makeTable(const FixedHoliday (&rows)[N], bool czech)
 {
     HolidayTable table;
     table.czech = czech;

@@ -41,8 +41,8 @@ int wrapCycleDay(long long x, int cycleLength)
     return int((r < 0 ? r + cycleLength : r) + 1);
 }
 
-AnchorMove MoveCycleAnchor(int cycleStartIndex, const QString& cycleYear, int cycleLength,
-                           const QString& shownYear)
+AnchorMove MoveCycleAnchor(
+    int cycleStartIndex, const QString& cycleYear, int cycleLength, const QString& shownYear)
 {
     int index = cycleStartIndex;
     const int length = safeLength(cycleLength);
@@ -50,11 +50,11 @@ AnchorMove MoveCycleAnchor(int cycleStartIndex, const QString& cycleYear, int cy
     const std::optional<int> to = readYear(shownYear);
     if (index != 0 && length != 0 && from && to)
         index = wrapCycleDay(index + QDate(*from, 1, 1).daysTo(QDate(*to, 1, 1)), length);
-    return {index, shownYear, index};
+    return { index, shownYear, index };
 }
 
-std::optional<int> PocitejRoky(int cycleStartIndex, const QString& cycleYear, int cycleLength,
-                               int shownYear)
+std::optional<int> PocitejRoky(
+    int cycleStartIndex, const QString& cycleYear, int cycleLength, int shownYear)
 {
     const int length = safeLength(cycleLength);
     if (length == 0)
@@ -65,7 +65,7 @@ std::optional<int> PocitejRoky(int cycleStartIndex, const QString& cycleYear, in
 }
 
 int VypoctiDnesniDen(const std::array<qint16, 57>& shiftCycle, int cycleStartIndex,
-                     const QString& cycleYear, QDate today)
+    const QString& cycleYear, QDate today)
 {
     const int length = cycleLengthOf(shiftCycle);
     if (cycleStartIndex == 0 || length == 0)
@@ -75,8 +75,7 @@ int VypoctiDnesniDen(const std::array<qint16, 57>& shiftCycle, int cycleStartInd
     return wrapCycleDay(cycleStartIndex + t, length);
 }
 
-int VypoctiHodnotuTrvale(int todayCycleDay, int cycleLength, const QString& cycleYear,
-                         QDate today)
+int VypoctiHodnotuTrvale(int todayCycleDay, int cycleLength, const QString& cycleYear, QDate today)
 {
     const int length = safeLength(cycleLength);
     if (todayCycleDay == 0 || length == 0)
@@ -94,8 +93,8 @@ int cycleDayOf(QDate date, int yearCycleStartIndex, int cycleLength)
     return wrapCycleDay(yearCycleStartIndex + date.dayOfYear() - 1, length);
 }
 
-int shiftKindOf(const std::array<qint16, 57>& shiftCycle, QDate date, int yearCycleStartIndex,
-                int cycleLength)
+int shiftKindOf(
+    const std::array<qint16, 57>& shiftCycle, QDate date, int yearCycleStartIndex, int cycleLength)
 {
     const int day = cycleDayOf(date, yearCycleStartIndex, cycleLength);
     const int kind = day == 0 ? 0 : shiftCycle[day];

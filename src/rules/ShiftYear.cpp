@@ -22,11 +22,12 @@ ShiftYear ComputeShiftYear(const ShiftInputs& in)
     if (length == 0)
         return year;
 
-    std::array<float, 9> h{};
+    std::array<float, 9> h {};
     for (int k = 1; k <= 8; ++k)
         h[k] = leadingNumber(in.shiftHours[k]);
-    const DayMarks holidays = in.showHolidays ? holidayMarks(in.holidays, in.year) : DayMarks{};
-    const DayMarks vacation = in.vacationInForce ? dayKeyMarks(in.vacationDays, in.year) : DayMarks{};
+    const DayMarks holidays = in.showHolidays ? holidayMarks(in.holidays, in.year) : DayMarks {};
+    const DayMarks vacation
+        = in.vacationInForce ? dayKeyMarks(in.vacationDays, in.year) : DayMarks {};
     const QLocale locale = withoutGrouping(in.locale);
     auto hours = [&](float value) { return hourText(value, locale); };
     auto withStar = [](int count, const char* sign, int starred) {
@@ -36,14 +37,14 @@ ShiftYear ComputeShiftYear(const ShiftInputs& in)
     int cycleDay = wrapCycleDay(in.yearCycleStartIndex, length);
     int dayIndex = 0;
     int decadeCount = 0;
-    std::array<int, 9> monthShifts{}; // M(1..8)
+    std::array<int, 9> monthShifts {}; // M(1..8)
     float quarterHours = 0, yearHours = 0;
     int quarterDays = 0, quarterHolidays = 0, yearDays = 0, yearHolidays = 0;
 
     for (std::size_t r = 0; r < year.rows.size(); ++r) {
         RowFigures& row = year.rows[r];
         MonthFigures& month = year.months[row.month];
-        std::array<int, 9> rowShifts{}; // C(1..8)
+        std::array<int, 9> rowShifts {}; // C(1..8)
         const int monthEnd = QDate(in.year, row.month, 1).daysInMonth();
         for (int day = row.firstDay, weekday = row.firstColumn; day <= row.lastDay;
              ++day, ++weekday, ++dayIndex) {
@@ -73,6 +74,8 @@ ShiftYear ComputeShiftYear(const ShiftInputs& in)
                 color = in.vacationColor;
                 shiftShows = false;
             }
+            // The decade counts every cell that shows neither a free day nor vacation,
+            // so a holiday counts there although the row's "D" leaves it out.
             const bool vacationShows = onVacation && !(holiday && in.countWorkedDaysOnly);
             if (!vacationShows && !(shiftShows && kind == 5))
                 ++decadeCount;
@@ -124,8 +127,8 @@ ShiftYear ComputeShiftYear(const ShiftInputs& in)
         quarter.hoursText = hours(quarterHours);
         if (in.showHolidays) {
             quarter.daysText = withStar(quarterDays, " + ", quarterHolidays);
-            quarter.hoursWithHolidaysText =
-                hours(quarterHours + float(quarterHolidays) * h[1]) + u'*';
+            quarter.hoursWithHolidaysText
+                = hours(quarterHours + float(quarterHolidays) * h[1]) + u'*';
             yearHolidays += quarterHolidays;
         } else {
             quarter.daysText = QString::number(quarterDays);
@@ -135,14 +138,14 @@ ShiftYear ComputeShiftYear(const ShiftInputs& in)
     }
 
     const int freeDays = year.daysInYear - yearDays;
-    year.status.workDays = in.showHolidays ? withStar(yearDays, " + ", yearHolidays)
-                                           : QString::number(yearDays);
-    year.status.freeDays = in.showHolidays ? withStar(freeDays, " - ", yearHolidays)
-                                           : QString::number(freeDays);
+    year.status.workDays
+        = in.showHolidays ? withStar(yearDays, " + ", yearHolidays) : QString::number(yearDays);
+    year.status.freeDays
+        = in.showHolidays ? withStar(freeDays, " - ", yearHolidays) : QString::number(freeDays);
     year.status.yearHours = hours(yearHours);
     const QString first = in.shiftHours[1].trimmed();
     const bool uniform = !in.weekendHoursDiffer && in.shiftHours[2].trimmed() == first
-                         && in.shiftHours[3].trimmed() == first;
+        && in.shiftHours[3].trimmed() == first;
     year.status.dailyHours = uniform ? first : hours(DailyHours(in.workHours));
     return year;
 }

@@ -11,10 +11,10 @@
 
 struct ShiftInputs {
     int year = 0;
-    std::array<qint16, 57> shiftCycle{};
+    std::array<qint16, 57> shiftCycle {};
     int cycleLength = 0;
     int yearCycleStartIndex = 0; // cycle day of 1 January of year
-    std::array<quint32, 6> shiftColors{}; // 1..5
+    std::array<quint32, 6> shiftColors {}; // 1..5
     std::array<QString, 9> shiftHours; // 1..4 weekdays, 5..8 Saturday and Sunday
     QString workHours;
     bool weekendHoursDiffer = false;

@@ -22,7 +22,7 @@ DayMonth readDayMonth(const QString& text)
                 monthPart += c;
         }
     }
-    return {roundHalfEven(leadingNumber(dayPart)), roundHalfEven(leadingNumber(monthPart))};
+    return { roundHalfEven(leadingNumber(dayPart)), roundHalfEven(leadingNumber(monthPart)) };
 }
 
 int daysInMonthOf(int month, int year)
@@ -39,12 +39,13 @@ bool IsValidDayMonth(const QString& text, QDate today)
         return false;
     // February follows today's year; the year shown or edited plays no part.
     const int yearForFebruary = today.isValid() ? today.year() : 2000;
-    const int last = dm.month == 2 ? daysInMonthOf(2, yearForFebruary) : daysInMonthOf(dm.month, 2001);
+    const int last
+        = dm.month == 2 ? daysInMonthOf(2, yearForFebruary) : daysInMonthOf(dm.month, 2001);
     return dm.day <= last;
 }
 
-QStringList BuildVacationDayList(const QStringList& slotTexts, int firstSlot, int lastSlot,
-                                 int year)
+QStringList BuildVacationDayList(
+    const QStringList& slotTexts, int firstSlot, int lastSlot, int year)
 {
     QStringList days;
     for (int k = firstSlot; k <= lastSlot; k += 2) {
@@ -67,10 +68,10 @@ QStringList BuildVacationDayList(const QStringList& slotTexts, int firstSlot, in
 VacationButtons vacationButtons(bool showVacationOnPanel, int vacationDayCount)
 {
     if (showVacationOnPanel)
-        return {false, true};
+        return { false, true };
     if (vacationDayCount == 0)
-        return {false, false};
-    return {true, false};
+        return { false, false };
+    return { true, false };
 }
 
 QStringList rolledVacationSlots(const QStringList& slotTexts)

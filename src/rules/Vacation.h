@@ -12,8 +12,8 @@ bool IsValidDayMonth(const QString& text, QDate today);
 // Vacation days ("d.m") of year from the periods firstSlot, firstSlot + 2, .. up to lastSlot.
 // slotTexts is indexed by slot (1..80; index 0 unused) and holds one calendar's texts.
 // A period with an empty text, a day missing in year, or an end before its start gives nothing.
-QStringList BuildVacationDayList(const QStringList& slotTexts, int firstSlot, int lastSlot,
-                                 int year);
+QStringList BuildVacationDayList(
+    const QStringList& slotTexts, int firstSlot, int lastSlot, int year);
 
 struct VacationButtons {
     bool dovEnabled;

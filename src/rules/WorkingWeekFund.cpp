@@ -26,7 +26,8 @@ WorkingWeekFund ComputeWorkingWeekFund(const FundInputs& in)
     fund.daysInYear = QDate(in.year, 1, 1).daysTo(QDate(in.year + 1, 1, 1));
 
     const DayMarks holidays = holidayMarks(in.holidays, in.year);
-    const DayMarks vacation = in.vacationInForce ? dayKeyMarks(in.vacationDays, in.year) : DayMarks{};
+    const DayMarks vacation
+        = in.vacationInForce ? dayKeyMarks(in.vacationDays, in.year) : DayMarks {};
     const QLocale locale = withoutGrouping(in.locale);
     auto hours = [&](int days) { return hourText(float(days) * fund.dailyHours, locale); };
 

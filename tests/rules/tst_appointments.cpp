@@ -36,34 +36,36 @@ private slots:
         QTest::addColumn<bool>("arm");
 
         const quint32 white = 0xFFFFFF, black = 0, red = 0x0000FF, lightRed = 0xC0C0FF;
-        const Dates marchMay = stored({{3, "15.3.2007"}, {5, "15.5.2007"}});
+        const Dates marchMay = stored({ { 3, "15.3.2007" }, { 5, "15.5.2007" } });
         QTest::newRow("none, list shown") << stored({}) << true << "" << QDate(2007, 3, 20) << 0
                                           << -1 << false << white << black << false;
         QTest::newRow("hidden, one exists") << marchMay << false << "" << QDate(2007, 3, 15) << 0
                                             << -1 << true << white << black << false;
-        QTest::newRow("hidden, none") << stored({}) << false << "" << QDate(2007, 3, 15) << 0
-                                      << -1 << false << white << black << false;
-        QTest::newRow("past moves to the next") << marchMay << true << "" << QDate(2007, 3, 20)
-                                                << 2 << 1 << false << white << black << false;
+        QTest::newRow("hidden, none") << stored({}) << false << "" << QDate(2007, 3, 15) << 0 << -1
+                                      << false << white << black << false;
+        QTest::newRow("past moves to the next") << marchMay << true << "" << QDate(2007, 3, 20) << 2
+                                                << 1 << false << white << black << false;
         QTest::newRow("none ahead: first, past, next")
-            << stored({{1, "10.1.2007"}, {3, "10.3.2007"}}) << true << "" << QDate(2007, 5, 20)
-            << 2 << 1 << false << white << black << false;
+            << stored({ { 1, "10.1.2007" }, { 3, "10.3.2007" } }) << true << ""
+            << QDate(2007, 5, 20) << 2 << 1 << false << white << black << false;
         QTest::newRow("last past wraps to first") << marchMay << true << "" << QDate(2007, 5, 20)
                                                   << 2 << 0 << false << white << black << false;
-        QTest::newRow("tomorrow") << marchMay << true << "" << QDate(2007, 3, 14) << 2 << 0
-                                  << false << lightRed << black << false;
-        QTest::newRow("today, first time") << marchMay << true << "" << QDate(2007, 3, 15) << 2
-                                           << 0 << false << red << white << true;
-        QTest::newRow("today, already reminded") << marchMay << true << "15.3. " << QDate(2007, 3, 15)
-                                                 << 2 << 0 << false << red << white << false;
+        QTest::newRow("tomorrow") << marchMay << true << "" << QDate(2007, 3, 14) << 2 << 0 << false
+                                  << lightRed << black << false;
+        QTest::newRow("today, first time") << marchMay << true << "" << QDate(2007, 3, 15) << 2 << 0
+                                           << false << red << white << true;
+        QTest::newRow("today, already reminded")
+            << marchMay << true << "15.3. " << QDate(2007, 3, 15) << 2 << 0 << false << red << white
+            << false;
         QTest::newRow("last year's date") << marchMay << true << "" << QDate(2008, 3, 15) << 2 << 1
                                           << false << white << black << false;
         QTest::newRow("damaged dates skipped")
-            << stored({{2, "xx.yy"}, {3, "31.2.2007"}, {4, "1.4.2007.1"}, {5, "15.5.2007"}})
+            << stored(
+                   { { 2, "xx.yy" }, { 3, "31.2.2007" }, { 4, "1.4.2007.1" }, { 5, "15.5.2007" } })
             << true << "" << QDate(2007, 3, 20) << 1 << 0 << false << white << black << false;
-        QTest::newRow("only damaged dates") << stored({{3, "15.3."}}) << false << ""
-                                            << QDate(2007, 3, 15) << 0 << -1 << false << white
-                                            << black << false;
+        QTest::newRow("only damaged dates")
+            << stored({ { 3, "15.3." } }) << false << "" << QDate(2007, 3, 15) << 0 << -1 << false
+            << white << black << false;
     }
     void nearest()
     {
@@ -77,7 +79,8 @@ private slots:
         QFETCH(quint32, back);
         QFETCH(quint32, text);
         QFETCH(bool, arm);
-        const AppointmentDisplay shown = UkazPravidelneTerminy(dates, show, true, lastReminder, today);
+        const AppointmentDisplay shown
+            = UkazPravidelneTerminy(dates, show, true, lastReminder, today);
         QCOMPARE(shown.entries.size(), entries);
         QCOMPARE(shown.selected, selected);
         QCOMPARE(shown.comboVisible, show);
@@ -95,7 +98,7 @@ private slots:
     void noReminderWhenSwitchedOff()
     {
         const AppointmentDisplay shown = UkazPravidelneTerminy(
-            stored({{3, "15.3.2007"}}), true, false, QString(), QDate(2007, 3, 15));
+            stored({ { 3, "15.3.2007" } }), true, false, QString(), QDate(2007, 3, 15));
         QVERIFY(!shown.armReminder);
         QCOMPARE(shown.comboBack, quint32(0x0000FF));
     }
@@ -103,15 +106,15 @@ private slots:
     void reminderMessage()
     {
         QCOMPARE(reminderText(QStringLiteral("15.3.2007 ")),
-                 QStringLiteral("Upozornění. Na dnešní den je nastaven termín 15.3.2007          "));
+            QStringLiteral("Upozornění. Na dnešní den je nastaven termín 15.3.2007          "));
     }
 
     void dayMarks()
     {
-        const Dates dates = stored({{3, "15.3.2006"}, {5, "garbage"}});
+        const Dates dates = stored({ { 3, "15.3.2006" }, { 5, "garbage" } });
         QVERIFY(isRegularAppointmentDay(dates, 15, 3)); // the year plays no part
         QVERIFY(!isRegularAppointmentDay(dates, 15, 5));
-        const QStringList set{"01.05.", "1.6.  ", "", QString(6, QChar(0)), "24.12."};
+        const QStringList set { "01.05.", "1.6.  ", "", QString(6, QChar(0)), "24.12." };
         QVERIFY(!isIrregularDay(set, 1, 5)); // typed with leading zeros, marks nothing
         QVERIFY(isIrregularDay(set, 1, 6));
         QVERIFY(isIrregularDay(set, 24, 12));

@@ -8,7 +8,7 @@ using Cycle = std::array<qint16, 57>;
 
 Cycle cycleOf(std::initializer_list<qint16> kinds)
 {
-    Cycle cycle{};
+    Cycle cycle {};
     int day = 1;
     for (qint16 kind : kinds)
         cycle[std::size_t(day++)] = kind;
@@ -29,14 +29,20 @@ private slots:
         QTest::addColumn<int>("n");
         QTest::addColumn<bool>("czechSet");
         QTest::addColumn<QDate>("result");
-        QTest::newRow("over a weekend and 1 May") << QDate(2007, 4, 27) << 2 << true << QDate(2007, 5, 2);
+        QTest::newRow("over a weekend and 1 May")
+            << QDate(2007, 4, 27) << 2 << true << QDate(2007, 5, 2);
         QTest::newRow("over Christmas") << QDate(2007, 12, 21) << 3 << true << QDate(2007, 12, 31);
-        QTest::newRow("into the next year") << QDate(2007, 12, 28) << 2 << true << QDate(2008, 1, 2);
-        QTest::newRow("next year's Easter") << QDate(2007, 12, 28) << 60 << true << QDate(2008, 3, 25);
-        QTest::newRow("Slovak Good Friday") << QDate(2024, 3, 28) << 1 << false << QDate(2024, 4, 2);
-        QTest::newRow("Czech set has none") << QDate(2024, 3, 28) << 1 << true << QDate(2024, 3, 29);
+        QTest::newRow("into the next year")
+            << QDate(2007, 12, 28) << 2 << true << QDate(2008, 1, 2);
+        QTest::newRow("next year's Easter")
+            << QDate(2007, 12, 28) << 60 << true << QDate(2008, 3, 25);
+        QTest::newRow("Slovak Good Friday")
+            << QDate(2024, 3, 28) << 1 << false << QDate(2024, 4, 2);
+        QTest::newRow("Czech set has none")
+            << QDate(2024, 3, 28) << 1 << true << QDate(2024, 3, 29);
         QTest::newRow("Slovak 6 January") << QDate(2010, 1, 5) << 1 << false << QDate(2010, 1, 7);
-        QTest::newRow("Easter Monday 2099") << QDate(2099, 4, 10) << 1 << true << QDate(2099, 4, 14);
+        QTest::newRow("Easter Monday 2099")
+            << QDate(2099, 4, 10) << 1 << true << QDate(2099, 4, 14);
         QTest::newRow("no Easter in 2100") << QDate(2100, 3, 26) << 1 << true << QDate(2100, 3, 29);
         QTest::newRow("nothing to add") << QDate(2007, 4, 27) << 0 << true << QDate(2007, 4, 27);
     }
@@ -64,12 +70,12 @@ private slots:
         QTest::addColumn<int>("startDay");
         QTest::addColumn<int>("n");
         QTest::addColumn<QDate>("result");
-        const Cycle eight = cycleOf({1, 1, 2, 2, 3, 3, 5, 5});
+        const Cycle eight = cycleOf({ 1, 1, 2, 2, 3, 3, 5, 5 });
         QTest::newRow("next day works") << eight << 8 << 3 << 1 << QDate(2007, 12, 13);
         QTest::newRow("over two free days") << eight << 8 << 3 << 4 << QDate(2007, 12, 18);
         QTest::newRow("from the last cycle day") << eight << 8 << 8 << 1 << QDate(2007, 12, 13);
-        QTest::newRow("free days only") << cycleOf({5, 5}) << 2 << 1 << 3 << QDate();
-        QTest::newRow("empty cycle") << Cycle{} << 0 << 0 << 3 << QDate();
+        QTest::newRow("free days only") << cycleOf({ 5, 5 }) << 2 << 1 << 3 << QDate();
+        QTest::newRow("empty cycle") << Cycle {} << 0 << 0 << 3 << QDate();
         QTest::newRow("nothing to add") << eight << 8 << 3 << 0 << QDate(2007, 12, 12);
     }
     void shiftWorkingDays()
@@ -103,10 +109,14 @@ private slots:
 
     void texts()
     {
-        QCOMPARE(longDayText(QDate(2007, 4, 9), czech), QStringLiteral("pondělí   -  9.duben 2007"));
-        QCOMPARE(dayOfYearText(QDate(2007, 4, 9)), QStringLiteral("Pořadí dne v roce  99,  číslo týdne 15"));
-        QCOMPARE(dayOfYearText(QDate(2007, 12, 31)), QStringLiteral("Pořadí dne v roce  365,  číslo týdne 1"));
-        QCOMPARE(dayOfYearText(QDate(2008, 12, 31)), QStringLiteral("Pořadí dne v roce  366,  číslo týdne 1"));
+        QCOMPARE(
+            longDayText(QDate(2007, 4, 9), czech), QStringLiteral("pondělí   -  9.duben 2007"));
+        QCOMPARE(dayOfYearText(QDate(2007, 4, 9)),
+            QStringLiteral("Pořadí dne v roce  99,  číslo týdne 15"));
+        QCOMPARE(dayOfYearText(QDate(2007, 12, 31)),
+            QStringLiteral("Pořadí dne v roce  365,  číslo týdne 1"));
+        QCOMPARE(dayOfYearText(QDate(2008, 12, 31)),
+            QStringLiteral("Pořadí dne v roce  366,  číslo týdne 1"));
         QCOMPARE(sumDateText(QDate(2007, 5, 2), czech), QStringLiteral("2.květen  2007"));
         QCOMPARE(sumDateText(QDate(), czech), QString());
     }

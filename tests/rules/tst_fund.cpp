@@ -41,9 +41,16 @@ private slots:
         QTest::addColumn<QString>("yearHours");
         QTest::addColumn<QString>("q1Days");
         QTest::addColumn<QString>("q1HoursWithHolidays");
-        QTest::newRow("without paid holidays") << false << "251" << "114" << "1882,5" << "64" << "";
-        QTest::newRow("with paid holidays") << true << "251 + 10*" << "114 - 10*" << "1957,5"
-                                            << "64 + 1*" << "487,5*";
+        QTest::newRow("without paid holidays") << false << "251"
+                                               << "114"
+                                               << "1882,5"
+                                               << "64"
+                                               << "";
+        QTest::newRow("with paid holidays") << true << "251 + 10*"
+                                            << "114 - 10*"
+                                            << "1957,5"
+                                            << "64 + 1*"
+                                            << "487,5*";
     }
     void czech2007()
     {
@@ -91,27 +98,49 @@ private slots:
         QTest::addColumn<QString>("vacationText");
         QTest::addColumn<QString>("vacationHours");
 
-        const QStringList week{"5.3", "6.3", "7.3", "8.3", "9.3"};
+        const QStringList week { "5.3", "6.3", "7.3", "8.3", "9.3" };
         QTest::newRow("week off, worked days only")
-            << week << true << true << true << false << 3 << 0 << "17" << "127,5" << ""
-            << "dov:5" << "37,5";
+            << week << true << true << true << false << 3 << 0 << "17"
+            << "127,5"
+            << ""
+            << "dov:5"
+            << "37,5";
         QTest::newRow("week off, all days counted")
-            << week << true << false << true << false << 3 << 5 << "22" << "165" << ""
-            << "dov:5" << "37,5";
+            << week << true << false << true << false << 3 << 5 << "22"
+            << "165"
+            << ""
+            << "dov:5"
+            << "37,5";
         QTest::newRow("vacation not counted per month")
-            << week << true << true << false << false << 3 << 0 << "17" << "127,5" << "" << ""
+            << week << true << true << false << false << 3 << 0 << "17"
+            << "127,5"
+            << ""
+            << ""
             << "";
-        QTest::newRow("vacation hidden") << week << false << true << true << false << 3 << 5
-                                         << "22" << "165" << "" << "" << "";
+        QTest::newRow("vacation hidden") << week << false << true << true << false << 3 << 5 << "22"
+                                         << "165"
+                                         << ""
+                                         << ""
+                                         << "";
         QTest::newRow("weekend vacation is no vacation day")
-            << QStringList{"3.3", "4.3"} << true << true << true << false << 3 << 5 << "22"
-            << "165" << "" << "" << "";
+            << QStringList { "3.3", "4.3" } << true << true << true << false << 3 << 5 << "22"
+            << "165"
+            << ""
+            << ""
+            << "";
         QTest::newRow("vacation on a holiday")
-            << QStringList{"1.5"} << true << true << true << true << 5 << 3 << "21 + 2*"
-            << "157,5" << "172,5*" << "" << "";
+            << QStringList { "1.5" } << true << true << true << true << 5 << 3 << "21 + 2*"
+            << "157,5"
+            << "172,5*"
+            << ""
+            << "";
         QTest::newRow("non-canonical vacation keys mark nothing")
-            << QStringList{"05.3", "6.3.", "7.03"} << true << true << true << false << 3 << 5
-            << "22" << "165" << "" << "" << "";
+            << QStringList { "05.3", "6.3.", "7.03" } << true << true << true << false << 3 << 5
+            << "22"
+            << "165"
+            << ""
+            << ""
+            << "";
     }
     void monthCases()
     {
@@ -149,13 +178,33 @@ private slots:
         QTest::addColumn<QString>("daily");
         QTest::addColumn<QString>("may"); // 21 working days
         QTest::addColumn<QString>("secondQuarter"); // 62 working days
-        QTest::newRow("whole hours") << "8" << "8" << "168" << "496";
-        QTest::newRow("7.6") << "7.6" << "7,6" << "159,6" << "471,2";
-        QTest::newRow("padded field") << " 7.5 " << "7,5" << "157,5" << "465";
-        QTest::newRow("comma ends the number") << "7,5" << "7" << "147" << "434";
-        QTest::newRow("empty") << "" << "0" << "0" << "0";
-        QTest::newRow("not a number") << "abc" << "0" << "0" << "0";
-        QTest::newRow("never written") << QString(5, QChar(0)) << "0" << "0" << "0";
+        QTest::newRow("whole hours") << "8"
+                                     << "8"
+                                     << "168"
+                                     << "496";
+        QTest::newRow("7.6") << "7.6"
+                             << "7,6"
+                             << "159,6"
+                             << "471,2";
+        QTest::newRow("padded field") << " 7.5 "
+                                      << "7,5"
+                                      << "157,5"
+                                      << "465";
+        QTest::newRow("comma ends the number") << "7,5"
+                                               << "7"
+                                               << "147"
+                                               << "434";
+        QTest::newRow("empty") << ""
+                               << "0"
+                               << "0"
+                               << "0";
+        QTest::newRow("not a number") << "abc"
+                                      << "0"
+                                      << "0"
+                                      << "0";
+        QTest::newRow("never written") << QString(5, QChar(0)) << "0"
+                                       << "0"
+                                       << "0";
     }
     void workHoursTexts()
     {

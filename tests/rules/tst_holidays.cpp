@@ -47,19 +47,45 @@ private slots:
         QTest::addColumn<QString>("yearText");
         QTest::addColumn<QString>("monday");
         QTest::addColumn<QString>("friday");
-        QTest::newRow("2007") << "2007" << "9.4" << "6.4";
-        QTest::newRow("2008 in March") << "2008" << "24.3" << "21.3";
-        QTest::newRow("2024 across months") << "2024" << "1.4" << "29.3";
-        QTest::newRow("1981 first exception") << "1981" << "20.4" << "17.4";
-        QTest::newRow("1954 second exception") << "1954" << "19.4" << "16.4";
-        QTest::newRow("2049 second exception") << "2049" << "19.4" << "16.4";
-        QTest::newRow("2099 last year") << "2099" << "13.4" << "10.4";
-        QTest::newRow("1899 none") << "1899" << "" << "";
-        QTest::newRow("2100 none") << "2100" << "" << "";
-        QTest::newRow("padded text") << " 2007" << "9.4" << "6.4";
-        QTest::newRow("decimal rounds") << "2006.6" << "9.4" << "6.4";
-        QTest::newRow("not a year") << "rok" << "" << "";
-        QTest::newRow("empty") << "" << "" << "";
+        QTest::newRow("2007") << "2007"
+                              << "9.4"
+                              << "6.4";
+        QTest::newRow("2008 in March") << "2008"
+                                       << "24.3"
+                                       << "21.3";
+        QTest::newRow("2024 across months") << "2024"
+                                            << "1.4"
+                                            << "29.3";
+        QTest::newRow("1981 first exception") << "1981"
+                                              << "20.4"
+                                              << "17.4";
+        QTest::newRow("1954 second exception") << "1954"
+                                               << "19.4"
+                                               << "16.4";
+        QTest::newRow("2049 second exception") << "2049"
+                                               << "19.4"
+                                               << "16.4";
+        QTest::newRow("2099 last year") << "2099"
+                                        << "13.4"
+                                        << "10.4";
+        QTest::newRow("1899 none") << "1899"
+                                   << ""
+                                   << "";
+        QTest::newRow("2100 none") << "2100"
+                                   << ""
+                                   << "";
+        QTest::newRow("padded text") << " 2007"
+                                     << "9.4"
+                                     << "6.4";
+        QTest::newRow("decimal rounds") << "2006.6"
+                                        << "9.4"
+                                        << "6.4";
+        QTest::newRow("not a year") << "rok"
+                                    << ""
+                                    << "";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "";
     }
     void easterExamples()
     {
@@ -126,15 +152,15 @@ private slots:
         const HolidayTable cz = StatniSvatky_CR();
         QCOMPARE(cz.names[0], QStringLiteral("Velikonoční pondělí"));
         QCOMPARE(cz.names[3], QStringLiteral("Den osvobození od fašismu - 1945 "));
-        QCOMPARE(cz.names[7],
-                 QStringLiteral("Den vzniku samostatného Československého státu - 1918 "));
+        QCOMPARE(
+            cz.names[7], QStringLiteral("Den vzniku samostatného Československého státu - 1918 "));
         QCOMPARE(cz.names[12], QString());
         QCOMPARE(cz.dates[12] + cz.dates[13] + cz.dates[14], QString());
         const HolidayTable sk = StatniSvatky_SR();
         QCOMPARE(sk.names[14], QStringLiteral("Veľký piatok"));
         QCOMPARE(sk.names[2],
-                 QStringLiteral(
-                     "Zjavenie Pána (Traja králi a vianočný sviatok pravoslávnych kresťanov)"));
+            QStringLiteral(
+                "Zjavenie Pána (Traja králi a vianočný sviatok pravoslávnych kresťanov)"));
     }
 };
 

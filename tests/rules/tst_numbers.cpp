@@ -25,7 +25,9 @@ private slots:
         QTest::newRow("point alone") << "." << 0.0f;
         QTest::newRow("not a number") << "abc" << 0.0f;
         QTest::newRow("sign is no digit") << "-3" << 0.0f;
-        QTest::newRow("damaged bytes") << QString::fromUtf8("\x01\x02" "7") << 0.0f;
+        QTest::newRow("damaged bytes") << QString::fromUtf8("\x01\x02"
+                                                            "7")
+                                       << 0.0f;
     }
     void leadingNumber()
     {
@@ -59,12 +61,18 @@ private slots:
         QTest::addColumn<float>("hours");
         QTest::addColumn<QString>("czech");
         QTest::addColumn<QString>("c");
-        QTest::newRow("half") << 21 * 7.5f << "157,5" << "157.5";
-        QTest::newRow("whole, no grouping") << 250 * 7.5f << "1875" << "1875";
-        QTest::newRow("single precision product") << 21 * 7.6f << "159,6" << "159.6";
-        QTest::newRow("quarter of 7.6") << 62 * 7.6f << "471,2" << "471.2";
-        QTest::newRow("zero") << 0.0f << "0" << "0";
-        QTest::newRow("large, no grouping") << 12345.5f << "12345,5" << "12345.5";
+        QTest::newRow("half") << 21 * 7.5f << "157,5"
+                              << "157.5";
+        QTest::newRow("whole, no grouping") << 250 * 7.5f << "1875"
+                                            << "1875";
+        QTest::newRow("single precision product") << 21 * 7.6f << "159,6"
+                                                  << "159.6";
+        QTest::newRow("quarter of 7.6") << 62 * 7.6f << "471,2"
+                                        << "471.2";
+        QTest::newRow("zero") << 0.0f << "0"
+                              << "0";
+        QTest::newRow("large, no grouping") << 12345.5f << "12345,5"
+                                            << "12345.5";
     }
     void hourText()
     {

@@ -8,7 +8,7 @@ using Cycle = std::array<qint16, 57>;
 
 Cycle cycleOf(std::initializer_list<qint16> kinds)
 {
-    Cycle cycle{};
+    Cycle cycle {};
     int day = 1;
     for (qint16 kind : kinds)
         cycle[std::size_t(day++)] = kind;
@@ -16,7 +16,7 @@ Cycle cycleOf(std::initializer_list<qint16> kinds)
 }
 
 // 1,1,2,2,3,3,5,5: two first, two second, two third shifts, two free days.
-const Cycle eightDays = cycleOf({1, 1, 2, 2, 3, 3, 5, 5});
+const Cycle eightDays = cycleOf({ 1, 1, 2, 2, 3, 3, 5, 5 });
 
 // Cycle day of 1 January of `shown`, found by walking day by day from the anchor.
 int walkedStart(int anchor, int cycleYear, int length, int shown)
@@ -45,10 +45,10 @@ private slots:
     {
         QTest::addColumn<Cycle>("cycle");
         QTest::addColumn<int>("length");
-        QTest::newRow("empty") << Cycle{} << 0;
+        QTest::newRow("empty") << Cycle {} << 0;
         QTest::newRow("eight days") << eightDays << 8;
-        QTest::newRow("one day") << cycleOf({5}) << 1;
-        Cycle full{};
+        QTest::newRow("one day") << cycleOf({ 5 }) << 1;
+        Cycle full {};
         for (int d = 1; d <= 56; ++d)
             full[std::size_t(d)] = qint16(d % 5 + 1);
         QTest::newRow("56 days") << full << 56;
@@ -71,11 +71,14 @@ private slots:
         QCOMPARE(PocitejRoky(2, QStringLiteral("2007"), 8, 2009), std::optional<int>(5));
         QCOMPARE(PocitejRoky(2, QStringLiteral("2007"), 8, 2006), std::optional<int>(5));
 
-        const AnchorMove moved = MoveCycleAnchor(2, QStringLiteral("2007"), 8, QStringLiteral("2008"));
+        const AnchorMove moved
+            = MoveCycleAnchor(2, QStringLiteral("2007"), 8, QStringLiteral("2008"));
         QCOMPARE(moved.cycleStartIndex, 7);
         QCOMPARE(moved.cycleYear, QStringLiteral("2008"));
         QCOMPARE(moved.yearCycleStartIndex, 7);
-        QCOMPARE(MoveCycleAnchor(3, QStringLiteral("2007"), 8, QStringLiteral("2008")).cycleStartIndex, 8);
+        QCOMPARE(
+            MoveCycleAnchor(3, QStringLiteral("2007"), 8, QStringLiteral("2008")).cycleStartIndex,
+            8);
 
         // After the move every year shows the same shifts as before.
         for (int year = 2006; year <= 2009; ++year) {
@@ -103,7 +106,8 @@ private slots:
         QFETCH(int, length);
         QFETCH(int, anchor);
         for (int shown = 1990; shown <= 2030; ++shown) {
-            const std::optional<int> start = PocitejRoky(anchor, QStringLiteral("2008"), length, shown);
+            const std::optional<int> start
+                = PocitejRoky(anchor, QStringLiteral("2008"), length, shown);
             QCOMPARE(start, std::optional<int>(walkedStart(anchor, 2008, length, shown)));
             QVERIFY(*start >= 1 && *start <= length);
             // The year after continues where this year's 31 December stops.
@@ -111,8 +115,8 @@ private slots:
             const int next = *PocitejRoky(anchor, QStringLiteral("2008"), length, shown + 1);
             QCOMPARE(next, lastDay == length ? 1 : lastDay + 1);
             // Moving the anchor to the shown year changes no shift.
-            const AnchorMove moved = MoveCycleAnchor(anchor, QStringLiteral("2008"), length,
-                                                     QString::number(shown));
+            const AnchorMove moved
+                = MoveCycleAnchor(anchor, QStringLiteral("2008"), length, QString::number(shown));
             QCOMPARE(moved.cycleStartIndex, *start);
         }
     }
@@ -130,7 +134,7 @@ private slots:
     {
         QFETCH(int, length);
         QFETCH(QDate, today);
-        Cycle cycle{};
+        Cycle cycle {};
         for (int d = 1; d <= length; ++d)
             cycle[std::size_t(d)] = qint16(d % 5 + 1);
         const QString year = QString::number(today.year());
@@ -146,13 +150,14 @@ private slots:
     {
         const QDate today(2007, 5, 1);
         QCOMPARE(PocitejRoky(3, QStringLiteral("2007"), 0, 2008), std::nullopt);
-        const AnchorMove moved = MoveCycleAnchor(3, QStringLiteral("2007"), 0, QStringLiteral("2008"));
+        const AnchorMove moved
+            = MoveCycleAnchor(3, QStringLiteral("2007"), 0, QStringLiteral("2008"));
         QCOMPARE(moved.cycleStartIndex, 3);
         QCOMPARE(moved.cycleYear, QStringLiteral("2008"));
-        QCOMPARE(VypoctiDnesniDen(Cycle{}, 3, QStringLiteral("2007"), today), 0);
+        QCOMPARE(VypoctiDnesniDen(Cycle {}, 3, QStringLiteral("2007"), today), 0);
         QCOMPARE(VypoctiHodnotuTrvale(4, 0, QStringLiteral("2007"), today), 0);
         QCOMPARE(cycleDayOf(today, 1, 0), 0);
-        QCOMPARE(shiftKindOf(Cycle{}, today, 1, 0), 0);
+        QCOMPARE(shiftKindOf(Cycle {}, today, 1, 0), 0);
     }
 
     void anchorMoves_data()
@@ -161,12 +166,18 @@ private slots:
         QTest::addColumn<QString>("cycleYear");
         QTest::addColumn<QString>("shownYear");
         QTest::addColumn<int>("moved");
-        QTest::newRow("forward") << 2 << "2007" << "2009" << 5;
-        QTest::newRow("backward, date set back") << 5 << "2009" << "2007" << 2;
-        QTest::newRow("same year") << 4 << "2007" << "2007" << 4;
-        QTest::newRow("not anchored stays 0") << 0 << "1955" << "2007" << 0;
-        QTest::newRow("no year keeps the index") << 4 << "abcd" << "2007" << 4;
-        QTest::newRow("empty year keeps the index") << 4 << "" << "2007" << 4;
+        QTest::newRow("forward") << 2 << "2007"
+                                 << "2009" << 5;
+        QTest::newRow("backward, date set back") << 5 << "2009"
+                                                 << "2007" << 2;
+        QTest::newRow("same year") << 4 << "2007"
+                                   << "2007" << 4;
+        QTest::newRow("not anchored stays 0") << 0 << "1955"
+                                              << "2007" << 0;
+        QTest::newRow("no year keeps the index") << 4 << "abcd"
+                                                 << "2007" << 4;
+        QTest::newRow("empty year keeps the index") << 4 << ""
+                                                    << "2007" << 4;
         QTest::newRow("never written year") << 4 << QString(4, QChar(0)) << "2007" << 4;
     }
     void anchorMoves()
@@ -194,14 +205,14 @@ private slots:
 
     void sevenDayCycleKeepsWeekdays()
     {
-        const Cycle week = cycleOf({1, 2, 3, 4, 5, 1, 2});
+        const Cycle week = cycleOf({ 1, 2, 3, 4, 5, 1, 2 });
         for (QDate d(2007, 1, 1); d.year() == 2007; d = d.addDays(1))
             QCOMPARE(shiftKindOf(week, d, 1, 7), int(week[std::size_t(d.dayOfWeek())]));
     }
 
     void damagedKindsReadAsEmpty()
     {
-        Cycle cycle = cycleOf({1, 9, -1});
+        Cycle cycle = cycleOf({ 1, 9, -1 });
         QCOMPARE(shiftKindOf(cycle, QDate(2007, 1, 2), 1, 3), 0);
         QCOMPARE(shiftKindOf(cycle, QDate(2007, 1, 3), 1, 3), 0);
         // A stated length beyond 56 is cut to the array.

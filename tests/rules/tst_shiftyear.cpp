@@ -7,7 +7,8 @@ namespace {
 
 constexpr quint32 holidayColor = 0x0000FF;
 constexpr quint32 vacationColor = 0xC0C000;
-constexpr std::array<quint32, 6> shiftColors{0, 0x8080FF, 0x80FFFF, 0xFFFF80, 0xFF80FF, 0x00FF00};
+constexpr std::array<quint32, 6> shiftColors { 0, 0x8080FF, 0x80FFFF, 0xFFFF80, 0xFF80FF,
+    0x00FF00 };
 
 // 2007 with the cycle 1,1,2,2,3,3,5,5 starting on cycle day 1. January then holds
 // 8 first, 8 second and 8 third shifts; 1.1. is a Monday first shift, 8.1. a free day.
@@ -15,13 +16,13 @@ ShiftInputs january2007()
 {
     ShiftInputs in;
     in.year = 2007;
-    const qint16 kinds[] = {1, 1, 2, 2, 3, 3, 5, 5};
+    const qint16 kinds[] = { 1, 1, 2, 2, 3, 3, 5, 5 };
     for (int d = 1; d <= 8; ++d)
         in.shiftCycle[std::size_t(d)] = kinds[d - 1];
     in.cycleLength = 8;
     in.yearCycleStartIndex = 1;
     in.shiftColors = shiftColors;
-    in.shiftHours = {"", "7.5", "8", "10", "9", "7.5", "12", "11", "9"};
+    in.shiftHours = { "", "7.5", "8", "10", "9", "7.5", "12", "11", "9" };
     in.workHours = QStringLiteral("8.5");
     in.countWorkedDaysOnly = true;
     in.holidays = StatniSvatky_CR();
@@ -55,31 +56,59 @@ private slots:
         QTest::addColumn<quint32>("newYearColor");
 
         const QStringList none;
-        const QStringList newYear{"1.1"};
-        const QStringList week{"8.1", "9.1", "10.1"}; // a free day and two first shifts
-        QTest::newRow("plain") << none << false << none << true << false << 6 << "24" << "204"
-                               << "" << "" << "" << 8 << shiftColors[1];
+        const QStringList newYear { "1.1" };
+        const QStringList week { "8.1", "9.1", "10.1" }; // a free day and two first shifts
+        QTest::newRow("plain") << none << false << none << true << false << 6 << "24"
+                               << "204"
+                               << ""
+                               << ""
+                               << "" << 8 << shiftColors[1];
         QTest::newRow("weekend hours differ") << none << false << none << true << true << 6 << "24"
-                                              << "220" << "" << "" << "" << 8 << shiftColors[1];
-        QTest::newRow("weekday holiday") << newYear << true << none << true << false << 5
-                                         << "23 + 1*" << "196,5" << "180*" << "" << "" << 8
-                                         << holidayColor;
-        QTest::newRow("holidays not shown") << newYear << false << none << true << false << 6
-                                            << "24" << "204" << "" << "" << "" << 8 << shiftColors[1];
+                                              << "220"
+                                              << ""
+                                              << ""
+                                              << "" << 8 << shiftColors[1];
+        QTest::newRow("weekday holiday")
+            << newYear << true << none << true << false << 5 << "23 + 1*"
+            << "196,5"
+            << "180*"
+            << ""
+            << "" << 8 << holidayColor;
+        QTest::newRow("holidays not shown")
+            << newYear << false << none << true << false << 6 << "24"
+            << "204"
+            << ""
+            << ""
+            << "" << 8 << shiftColors[1];
         QTest::newRow("Sunday holiday counts nowhere")
-            << QStringList{"14.1"} << true << none << true << false << 6 << "23" << "194" << ""
-            << "" << "" << 8 << shiftColors[1];
-        QTest::newRow("vacation, worked days only") << none << false << week << true << false << 6
-                                                    << "22" << "189" << "" << "dov:2" << "15" << 6
-                                                    << shiftColors[1];
-        QTest::newRow("vacation, all days counted") << none << false << week << false << false << 6
-                                                    << "24" << "204" << "" << "" << "" << 6
-                                                    << shiftColors[1];
+            << QStringList { "14.1" } << true << none << true << false << 6 << "23"
+            << "194"
+            << ""
+            << ""
+            << "" << 8 << shiftColors[1];
+        QTest::newRow("vacation, worked days only")
+            << none << false << week << true << false << 6 << "22"
+            << "189"
+            << ""
+            << "dov:2"
+            << "15" << 6 << shiftColors[1];
+        QTest::newRow("vacation, all days counted")
+            << none << false << week << false << false << 6 << "24"
+            << "204"
+            << ""
+            << ""
+            << "" << 6 << shiftColors[1];
         QTest::newRow("holiday on vacation, worked days only")
-            << newYear << true << newYear << true << false << 5 << "23 + 1*" << "196,5" << "180*"
-            << "dov:1" << "7,5" << 8 << holidayColor;
+            << newYear << true << newYear << true << false << 5 << "23 + 1*"
+            << "196,5"
+            << "180*"
+            << "dov:1"
+            << "7,5" << 8 << holidayColor;
         QTest::newRow("holiday on vacation, all days counted")
-            << newYear << true << newYear << false << false << 5 << "23" << "196,5" << "" << ""
+            << newYear << true << newYear << false << false << 5 << "23"
+            << "196,5"
+            << ""
+            << ""
             << "" << 7 << vacationColor;
     }
     void january()
@@ -118,13 +147,14 @@ private slots:
         QCOMPARE(year.dayColors[0], newYearColor);
         QCOMPARE(year.dayKinds[0], 1);
         // Vacation shows on free days as well.
-        QCOMPARE(year.dayColors[7], vacation.contains(QStringLiteral("8.1")) ? vacationColor : shiftColors[5]);
+        QCOMPARE(year.dayColors[7],
+            vacation.contains(QStringLiteral("8.1")) ? vacationColor : shiftColors[5]);
     }
 
     void vacationCountedMonthlyOnlyWhenAsked()
     {
         ShiftInputs in = january2007();
-        in.vacationDays = {"9.1", "10.1"};
+        in.vacationDays = { "9.1", "10.1" };
         in.vacationInForce = true;
         in.pocitatDovolenou = false;
         const ShiftYear year = ComputeShiftYear(in);
@@ -145,9 +175,18 @@ private slots:
         QTest::addColumn<QString>("q1Hours");
         QTest::addColumn<QString>("q1WithHolidays");
         // Every day a first shift of 8 hours; 2007 has 12 holidays, 10 on weekdays.
-        QTest::newRow("holidays shown") << true << "353 + 10*" << "12 - 10*" << "2824"
-                                        << "89 + 1*" << "712" << "720*";
-        QTest::newRow("holidays not shown") << false << "365" << "0" << "2920" << "90" << "720" << "";
+        QTest::newRow("holidays shown") << true << "353 + 10*"
+                                        << "12 - 10*"
+                                        << "2824"
+                                        << "89 + 1*"
+                                        << "712"
+                                        << "720*";
+        QTest::newRow("holidays not shown") << false << "365"
+                                            << "0"
+                                            << "2920"
+                                            << "90"
+                                            << "720"
+                                            << "";
     }
     void wholeYear()
     {
@@ -162,7 +201,7 @@ private slots:
         in.shiftCycle = {};
         in.shiftCycle[1] = 1;
         in.cycleLength = 1;
-        in.shiftHours = {"", "8", "8", "8", "8", "8", "8", "8", "8"};
+        in.shiftHours = { "", "8", "8", "8", "8", "8", "8", "8", "8" };
         in.holidays = holidaysForYear(true, 2007);
         in.showHolidays = showHolidays;
         const ShiftYear year = ComputeShiftYear(in);
@@ -182,10 +221,18 @@ private slots:
         QTest::addColumn<QString>("third");
         QTest::addColumn<bool>("weekendDiffer");
         QTest::addColumn<QString>("daily");
-        QTest::newRow("uniform shows the typed text") << "7.5" << "7.5" << "7.5" << false << "7.5";
-        QTest::newRow("padded fields") << "7.5  " << "7.5" << " 7.5" << false << "7.5";
-        QTest::newRow("third differs") << "7.5" << "7.5" << "8" << false << "8,5";
-        QTest::newRow("weekend differs") << "7.5" << "7.5" << "7.5" << true << "8,5";
+        QTest::newRow("uniform shows the typed text") << "7.5"
+                                                      << "7.5"
+                                                      << "7.5" << false << "7.5";
+        QTest::newRow("padded fields") << "7.5  "
+                                       << "7.5"
+                                       << " 7.5" << false << "7.5";
+        QTest::newRow("third differs") << "7.5"
+                                       << "7.5"
+                                       << "8" << false << "8,5";
+        QTest::newRow("weekend differs") << "7.5"
+                                         << "7.5"
+                                         << "7.5" << true << "8,5";
     }
     void statusDailyHours()
     {
@@ -206,10 +253,14 @@ private slots:
     {
         QTest::addColumn<QString>("hours");
         QTest::addColumn<QString>("january");
-        QTest::newRow("empty") << "" << "0";
-        QTest::newRow("not a number") << "abc" << "0";
-        QTest::newRow("comma ends the number") << "7,5" << "168";
-        QTest::newRow("leading blanks") << "  6" << "144";
+        QTest::newRow("empty") << ""
+                               << "0";
+        QTest::newRow("not a number") << "abc"
+                                      << "0";
+        QTest::newRow("comma ends the number") << "7,5"
+                                               << "168";
+        QTest::newRow("leading blanks") << "  6"
+                                        << "144";
         QTest::newRow("never written") << QString(5, QChar(0)) << "0";
     }
     void damagedShiftHours()
@@ -232,8 +283,8 @@ private slots:
         const ShiftYear year = ComputeShiftYear(in);
         QCOMPARE(year.rows.size(), yearRows(2007, true).size());
         QCOMPARE(year.dayColors.size(), std::size_t(365));
-        QVERIFY(std::all_of(year.dayColors.begin(), year.dayColors.end(),
-                            [](quint32 c) { return c == 0xFFFFFF; }));
+        QVERIFY(std::all_of(
+            year.dayColors.begin(), year.dayColors.end(), [](quint32 c) { return c == 0xFFFFFF; }));
         QCOMPARE(year.months[1].daysText, QString());
         QCOMPARE(year.status.workDays, QString());
     }
@@ -258,13 +309,14 @@ private slots:
     {
         ShiftInputs in = january2007();
         in.shiftCycle = {};
-        const qint16 kinds[] = {4, 1, 2, 3, 1, 5, 5};
+        const qint16 kinds[] = { 4, 1, 2, 3, 1, 5, 5 };
         for (int d = 1; d <= 7; ++d)
             in.shiftCycle[std::size_t(d)] = kinds[d - 1];
         in.cycleLength = 7;
         const ShiftYear year = ComputeShiftYear(in);
         for (int i = 0; i < 365; ++i)
-            QCOMPARE(year.dayKinds[std::size_t(i)], int(kinds[QDate(2007, 1, 1).addDays(i).dayOfWeek() - 1]));
+            QCOMPARE(year.dayKinds[std::size_t(i)],
+                int(kinds[QDate(2007, 1, 1).addDays(i).dayOfWeek() - 1]));
     }
 };
 

@@ -57,26 +57,27 @@ private slots:
         QTest::addColumn<int>("firstSlot");
         QTest::addColumn<int>("year");
         QTest::addColumn<QStringList>("days");
-        QTest::newRow("across a month")
-            << periods({{1, "30.4."}, {2, "2.5."}}) << 1 << 2007 << QStringList{"30.4", "1.5", "2.5"};
-        QTest::newRow("leading zeros") << periods({{3, "01.05."}, {4, "1.5."}}) << 1 << 2007
-                                       << QStringList{"1.5"};
+        QTest::newRow("across a month") << periods({ { 1, "30.4." }, { 2, "2.5." } }) << 1 << 2007
+                                        << QStringList { "30.4", "1.5", "2.5" };
+        QTest::newRow("leading zeros")
+            << periods({ { 3, "01.05." }, { 4, "1.5." } }) << 1 << 2007 << QStringList { "1.5" };
         QTest::newRow("29 February, common year")
-            << periods({{1, "28.2."}, {2, "29.2."}}) << 1 << 2007 << QStringList{};
-        QTest::newRow("29 February, leap year")
-            << periods({{1, "28.2."}, {2, "1.3."}}) << 1 << 2008 << QStringList{"28.2", "29.2", "1.3"};
-        QTest::newRow("end before start") << periods({{1, "20.12."}, {2, "5.1."}}) << 1 << 2007
-                                          << QStringList{};
-        QTest::newRow("one text missing") << periods({{1, "2.5."}}) << 1 << 2007 << QStringList{};
+            << periods({ { 1, "28.2." }, { 2, "29.2." } }) << 1 << 2007 << QStringList {};
+        QTest::newRow("29 February, leap year") << periods({ { 1, "28.2." }, { 2, "1.3." } }) << 1
+                                                << 2008 << QStringList { "28.2", "29.2", "1.3" };
+        QTest::newRow("end before start")
+            << periods({ { 1, "20.12." }, { 2, "5.1." } }) << 1 << 2007 << QStringList {};
+        QTest::newRow("one text missing")
+            << periods({ { 1, "2.5." } }) << 1 << 2007 << QStringList {};
         QTest::newRow("overlap listed twice")
-            << periods({{1, "1.7."}, {2, "2.7."}, {3, "2.7."}, {4, "3.7."}}) << 1 << 2007
-            << QStringList{"1.7", "2.7", "2.7", "3.7"};
+            << periods({ { 1, "1.7." }, { 2, "2.7." }, { 3, "2.7." }, { 4, "3.7." } }) << 1 << 2007
+            << QStringList { "1.7", "2.7", "2.7", "3.7" };
         QTest::newRow("next year's slots only")
-            << periods({{1, "1.7."}, {2, "1.7."}, {79, "31.12."}, {80, "31.12."}}) << 41 << 2008
-            << QStringList{"31.12"};
+            << periods({ { 1, "1.7." }, { 2, "1.7." }, { 79, "31.12." }, { 80, "31.12." } }) << 41
+            << 2008 << QStringList { "31.12" };
         QTest::newRow("never written fields")
-            << QStringList(81, QString(6, QChar(0))) << 1 << 2007 << QStringList{};
-        QTest::newRow("short list") << QStringList{} << 1 << 2007 << QStringList{};
+            << QStringList(81, QString(6, QChar(0))) << 1 << 2007 << QStringList {};
+        QTest::newRow("short list") << QStringList {} << 1 << 2007 << QStringList {};
     }
     void dayList()
     {
@@ -111,7 +112,8 @@ private slots:
 
     void rollOver()
     {
-        QStringList texts = periods({{1, "1.7."}, {2, "5.7."}, {41, "2.8."}, {42, "9.8."}});
+        QStringList texts
+            = periods({ { 1, "1.7." }, { 2, "5.7." }, { 41, "2.8." }, { 42, "9.8." } });
         texts[0] = QStringLiteral("keep");
         const QStringList rolled = rolledVacationSlots(texts);
         QCOMPARE(rolled.size(), 81);
