@@ -1,0 +1,177 @@
+#include "tst_yeargrid_fixture.h"
+
+#include "ui/main/CalendarArea.h"
+#include "ui/main/InfoPanels.h"
+#include "ui/main/LegendStrip.h"
+#include "ui/main/YearGridWidget.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+class TestInfoPanels : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void panelsToggleIndependently_data();
+    void panelsToggleIndependently();
+    void overviewsWithEasterOfTheCurrentYear_data();
+    void overviewsWithEasterOfTheCurrentYear();
+    void symbolLegendFollowsTheShownCalendar();
+    void legendStripTakesTheLegend();
+};
+
+void TestInfoPanels::panelsToggleIndependently_data()
+{
+    QTest::addColumn<QString>("panel");
+    QTest::addColumn<QString>("closeButton");
+    QTest::addColumn<QPoint>("place");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("symbols") << "Frame1_1" << "cmdOK" << QPoint(56, 12) << QSize(305, 464);
+    QTest::newRow("Czech holidays") << "Frame1_2" << "ComStatniSvatky" << QPoint(34, 10) << QSize(425, 414);
+    QTest::newRow("Slovak holidays") << "Frame1_3" << "ComStatniSvatkySK" << QPoint(506, 10) << QSize(425, 412);
+}
+
+void TestInfoPanels::panelsToggleIndependently()
+{
+    QFETCH(QString, panel);
+    QFETCH(QString, closeButton);
+    QFETCH(QPoint, place);
+    QFETCH(QSize, size);
+    GridSession f;
+    CalendarArea area(f.session);
+    area.NahrejKalendar();
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    const QStringList names{QStringLiteral("Frame1_1"), QStringLiteral("Frame1_2"), QStringLiteral("Frame1_3")};
+    auto shown = [&](const QString& name) { return !area.findChild<QWidget*>(name)->isHidden(); };
+    for (const QString& name : names)
+        QVERIFY(!shown(name));
+
+    // Open all three, close one: the others stay.
+    area.showSymbolLegend();
+    area.showHolidayOverview(true);
+    area.showHolidayOverview(false);
+    for (const QString& name : names)
+        QVERIFY(shown(name));
+    QWidget* frame = area.findChild<QWidget*>(panel);
+    QCOMPARE(frame->pos(), place);
+    QCOMPARE(frame->size(), size);
+    auto* close = frame->findChild<QPushButton*>(closeButton);
+    QVERIFY(close);
+    QCOMPARE(close->text(), QStringLiteral("&Zavřít"));
+    QTest::mouseClick(close, Qt::LeftButton);
+    for (const QString& name : names)
+        QCOMPARE(shown(name), name != panel);
+    // Shown again on demand, over the grid.
+    if (panel == QStringLiteral("Frame1_1"))
+        area.showSymbolLegend();
+    else
+        area.showHolidayOverview(panel == QStringLiteral("Frame1_2"));
+    QVERIFY(shown(panel));
+    QVERIFY(area.childAt(frame->geometry().center()) != static_cast<QWidget*>(area.gridWidget()));
+}
+
+void TestInfoPanels::overviewsWithEasterOfTheCurrentYear_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("czechEaster");
+    QTest::addColumn<QString>("slovakFriday");
+    QTest::addColumn<QString>("slovakMonday");
+    QTest::newRow("2007") << QDate(2007, 4, 9)
+                          << QStringLiteral("9.duben - Velikonoční pondělí   ( pohyblivý svátek )")
+                          << QStringLiteral("6.duben - Veľký piatok   (pohyblivý svátek)")
+                          << QStringLiteral("9.duben - Veľkonočný pondelok   ( pohyblivý svátek )");
+    QTest::newRow("2024, two months") << QDate(2024, 5, 15)
+                                      << QStringLiteral("1.duben - Velikonoční pondělí   ( pohyblivý svátek )")
+                                      << QStringLiteral("29.březen - Veľký piatok   (pohyblivý svátek)")
+                                      << QStringLiteral("1.duben - Veľkonočný pondelok   ( pohyblivý svátek )");
+}
+
+void TestInfoPanels::overviewsWithEasterOfTheCurrentYear()
+{
+    QFETCH(QDate, today);
+    QFETCH(QString, czechEaster);
+    QFETCH(QString, slovakFriday);
+    QFETCH(QString, slovakMonday);
+    GridSession f(today);
+    f.session.ShownYear = QStringLiteral("2030"); // the overview follows the current year
+    CalendarArea area(f.session);
+    area.writeEasterDates();
+    const QStringList czech = area.findChild<HolidayOverviewPanel*>(QStringLiteral("Frame1_2"))->lines();
+    const QStringList slovak = area.findChild<HolidayOverviewPanel*>(QStringLiteral("Frame1_3"))->lines();
+    QCOMPARE(czech.size(), 12);
+    QCOMPARE(slovak.size(), 15);
+    QCOMPARE(czech[0], QStringLiteral("1. leden - Den obnovy samostatného českého státu (1993)"));
+    QCOMPARE(czech[1], czechEaster);
+    QCOMPARE(czech[11], QStringLiteral("26. prosinec - 2. svátek vánoční "));
+    QCOMPARE(slovak[2], slovakFriday);
+    QCOMPARE(slovak[3], slovakMonday);
+    QCOMPARE(slovak[10], QStringLiteral("1. listopadu - Sviatok všetkých svätých"));
+    // The Slovak set in force changes nothing in the overviews.
+    f.session.setHolidaySet(false);
+    area.NahrejKalendar();
+    QCOMPARE(area.findChild<HolidayOverviewPanel*>(QStringLiteral("Frame1_2"))->lines().size(), 12);
+    QCOMPARE(area.findChild<HolidayOverviewPanel*>(QStringLiteral("Frame1_2"))->lines()[1], czechEaster);
+    // Rows alternate white and light grey.
+    const auto rows = area.findChild<QWidget*>(QStringLiteral("Frame1_3"))->findChildren<QLabel*>(
+        QRegularExpression(QStringLiteral("^Frame1_3_line")));
+    QCOMPARE(rows.size(), 15);
+    QCOMPARE(rows[0]->palette().color(QPalette::Window), QColor(Qt::white));
+    QCOMPARE(rows[1]->palette().color(QPalette::Window), QColor(0xE0, 0xE0, 0xE0));
+}
+
+void TestInfoPanels::symbolLegendFollowsTheShownCalendar()
+{
+    GridSession f;
+    CalendarArea area(f.session);
+    area.setUserCount(3);
+    QCOMPARE(area.findChild<QLabel*>(QStringLiteral("Label1_46"))->text(),
+             QStringLiteral("Počet osob v databázi je : 3"));
+    auto caption = [&](int i) { return area.findChild<QLabel*>(QStringLiteral("Lbi_%1").arg(i)); };
+    auto square = [&](int i) { return area.findChild<QLabel*>(QStringLiteral("LbN_%1").arg(i)); };
+    // As designed before any drawing.
+    QCOMPARE(caption(1)->text(), QStringLiteral("První směna"));
+    QCOMPARE(caption(6)->text(), QStringLiteral("Plánovaná dovolená"));
+
+    f.session.settings.ZobrazitNep = true;
+    area.NahrejKalendar();
+    QVERIFY(!caption(1)->isHidden());
+    QCOMPARE(caption(1)->text().trimmed(), QStringLiteral("Příklad #1"));
+    QVERIFY(caption(2)->isHidden());
+    QCOMPARE(caption(4)->text(), QStringLiteral("Pravidelné termíny "));
+    QCOMPARE(caption(5)->text(), QStringLiteral("Státní svátek"));
+    QCOMPARE(square(5)->palette().color(QPalette::Window), QColor(Qt::red));
+
+    f.setCycle({1, 2, 5}, 1, QStringLiteral("2007"));
+    area.NahrejNepretrzity();
+    QCOMPARE(caption(1)->text(), QStringLiteral("První směna"));
+    QVERIFY(!caption(2)->isHidden());
+    QVERIFY(caption(3)->isHidden());
+    QVERIFY(caption(4)->isHidden());
+    QCOMPARE(caption(5)->text(), QStringLiteral("Volný den"));
+    QCOMPARE(square(1)->palette().color(QPalette::Window), QColor(0xFF, 0x80, 0x80));
+    QCOMPARE(square(6)->palette().color(QPalette::Window), QColor(0x00, 0xC0, 0xC0));
+}
+
+void TestInfoPanels::legendStripTakesTheLegend()
+{
+    GridSession f;
+    f.setCycle({1, 2, 5}, 1, QStringLiteral("2007"));
+    CalendarArea area(f.session);
+    const DrawResult result = area.NahrejNepretrzity();
+    LegendStrip strip;
+    QCOMPARE(strip.objectName(), QStringLiteral("Picture3"));
+    strip.setLegend(result.legend);
+    QCOMPARE(strip.legend(), result.legend);
+    // Kind 2 stands at x 2600 twips: its square is painted in the second shift's colour.
+    QImage image(strip.size(), QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    strip.render(&image);
+    QCOMPARE(image.pixelColor(2600 / 15 + 10, 60 / 15 + 10), QColor(0xFF, 0xFF, 0x80));
+    QCOMPARE(image.pixelColor(1800 / 15 + 10, 60 / 15 + 10), QColor(0xFF, 0x80, 0x80));
+}
+
+QTEST_MAIN(TestInfoPanels)
+#include "tst_infopanels.moc"
