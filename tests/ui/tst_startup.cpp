@@ -1,0 +1,283 @@
+#include "core/Session.h"
+#include "core/UserRecord.h"
+#include "platform/Files.h"
+#include "support/TestPlatform.h"
+#include "ui/aux/Splash.h"
+#include "ui/main/App.h"
+#include "ui/main/MainWindow.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+struct Program {
+    Program() { QDir().mkpath(test.dataFolder()); }
+    void start(bool splash = false)
+    {
+        app = std::make_unique<App>(test.platform(), StartOptions{splash, {}, {}});
+        app->Main();
+    }
+    void writeUser(const QString& name, const std::function<void(UserRecord&)>& edit = {})
+    {
+        UserRecord record;
+        ApplyNewUserDefaults(record, 2024);
+        record.CzechHolidays = -1;
+        if (edit)
+            edit(record);
+        record.Initialized = -1;
+        QVERIFY(Files::write(test.userFile(name), encodeUserRecord(record)));
+    }
+    UserRecord readUser(const QString& name) const
+    {
+        return decodeUserRecord(Files::read(test.userFile(name)));
+    }
+    void setting(const char* key, const char* value)
+    {
+        test.settings.values.insert(QString::fromUtf8(key), QString::fromUtf8(value));
+    }
+    QString stored(const char* key) const
+    {
+        return test.settings.values.value(QString::fromUtf8(key));
+    }
+    MainWindow& window() { return *app->mainWindow(); }
+    Session& session() { return app->session(); }
+    QAction* action(const char* key) { return window().action(QString::fromUtf8(key)); }
+    QString selected() { return window().userList()->currentText().trimmed(); }
+    void activate()
+    {
+        QEvent event(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(&window(), &event);
+    }
+
+    TestPlatform test;
+    std::unique_ptr<App> app;
+};
+
+} // namespace
+
+// Start-up, activation and shut-down as the main window runs them.
+class TestStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void firstStartWithoutData()
+    {
+        Program program;
+        QVERIFY(QDir(program.test.dataFolder()).removeRecursively());
+        program.start();
+        QVERIFY(QFileInfo(program.test.dataFolder()).isDir());
+        QCOMPARE(program.window().userList()->count(), 1);
+        QCOMPARE(program.window().userList()->currentIndex(), 0);
+        QCOMPARE(program.selected(), QStringLiteral("První uživatel"));
+        QVERIFY(QFileInfo(program.test.userFile(QStringLiteral("První uživatel"))).isFile());
+        QCOMPARE(program.window().windowTitle(), QStringLiteral("Lomvida pro rok: 2024"));
+        QVERIFY(program.session().CzechHolidaysShown);
+        QVERIFY(program.test.dialogs.messages().isEmpty());
+        QVERIFY(program.window().isVisible());
+    }
+
+    void startPosition_data()
+    {
+        QTest::addColumn<QString>("poradi");
+        QTest::addColumn<int>("position");
+        QTest::newRow("missing") << QString() << 0;
+        QTest::newRow("second") << QStringLiteral("1") << 1;
+        QTest::newRow("last") << QStringLiteral("2") << 2;
+        QTest::newRow("beyond the list") << QStringLiteral("3") << 0;
+        QTest::newRow("negative") << QStringLiteral("-1") << -1;
+    }
+    void startPosition()
+    {
+        QFETCH(QString, poradi);
+        QFETCH(int, position);
+        Program program;
+        for (const char* name : {"Adam", "Bára", "Cyril"})
+            program.writeUser(QString::fromUtf8(name));
+        if (!poradi.isNull())
+            program.test.settings.values.insert(QStringLiteral("Poradi"), poradi);
+        program.start();
+        QCOMPARE(program.window().userList()->currentIndex(), position);
+        if (position < 0) {
+            // Nothing loaded or drawn until the user picks an entry.
+            QCOMPARE(program.window().windowTitle(), QStringLiteral("Lomvida"));
+            program.window().userList()->setCurrentIndex(2);
+            QCOMPARE(program.window().windowTitle(), QStringLiteral("Lomvida pro rok: 2024"));
+            QCOMPARE(program.session().store.UserFilePath,
+                     program.test.userFile(QStringLiteral("Cyril")));
+        }
+    }
+
+    void poradiAtShutdown_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("favouriteFirst");
+        QTest::addColumn<QString>("favourite");
+        QTest::addColumn<bool>("activated");
+        QTest::addColumn<QString>("poradi");
+        QTest::newRow("Start off") << "False" << "True" << "Cyril" << true << "0";
+        QTest::newRow("last selected") << "True" << "False" << "Cyril" << true << "1";
+        QTest::newRow("favourite") << "True" << "True" << "Cyril" << true << "2";
+        QTest::newRow("favourite gone, never checked") << "True" << "True" << "Zora" << false << "3";
+        QTest::newRow("favourite gone, checked") << "True" << "True" << "Zora" << true << "1";
+    }
+    void poradiAtShutdown()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, favouriteFirst);
+        QFETCH(QString, favourite);
+        QFETCH(bool, activated);
+        QFETCH(QString, poradi);
+        Program program;
+        for (const char* name : {"Adam", "Bára", "Cyril"})
+            program.writeUser(QString::fromUtf8(name));
+        program.test.settings.values.insert(QStringLiteral("Start"), start);
+        program.test.settings.values.insert(QStringLiteral("StartOblibeneho"), favouriteFirst);
+        program.test.settings.values.insert(QStringLiteral("Oblibeny"), favourite);
+        program.start();
+        if (activated)
+            program.activate();
+        program.window().userList()->setCurrentIndex(1);
+        QVERIFY(program.window().close());
+        QCOMPARE(program.stored("Poradi"), poradi);
+        // The stored favourite choice is never changed by the check.
+        QCOMPARE(program.stored("StartOblibeneho"), favouriteFirst);
+    }
+
+    void emptyListStoresMinusOne()
+    {
+        Program program;
+        program.writeUser(QStringLiteral("Adam"));
+        program.setting("Start", "True");
+        program.start();
+        program.test.dialogs.answerMessage(MessageResult::Yes);
+        program.action("del")->trigger();
+        program.window().close();
+        QCOMPARE(program.stored("Poradi"), QStringLiteral("-1"));
+    }
+
+    void konecSavesTheCalendarChoiceCloseBoxDoesNot_data()
+    {
+        QTest::addColumn<bool>("konec");
+        QTest::newRow("me_Konec") << true;
+        QTest::newRow("close box") << false;
+    }
+    void konecSavesTheCalendarChoiceCloseBoxDoesNot()
+    {
+        QFETCH(bool, konec);
+        Program program;
+        program.writeUser(QStringLiteral("Adam"), [](UserRecord& r) {
+            r.ShiftCycle[1] = 1;
+            r.ShiftCycle[2] = 5;
+            r.CycleStartIndex = 1;
+            r.CycleYear.set(QStringLiteral("2024"));
+        });
+        program.setting("AutoStart", "True");
+        program.start();
+        program.window().show();
+        program.action("nep")->trigger();
+        program.action("meSlovenstina")->trigger();
+        if (konec)
+            program.action("me_Konec")->trigger();
+        else
+            QVERIFY(program.window().close());
+        QVERIFY(!program.window().isVisible());
+        const UserRecord stored = program.readUser(QStringLiteral("Adam"));
+        QCOMPARE(stored.LastViewMode, qint16(konec ? 1 : 0));
+        QCOMPARE(stored.CzechHolidays, qint16(konec ? 0 : -1));
+        // Every way of closing stores Poradi and the autostart entry.
+        QCOMPARE(program.stored("Poradi"), QStringLiteral("0"));
+        QCOMPARE(program.test.autoStart.registerCount, 1);
+    }
+
+    void userSwitchSavesOnlyAChangedChoice()
+    {
+        Program program;
+        program.writeUser(QStringLiteral("Adam"));
+        program.writeUser(QStringLiteral("Eva"));
+        program.start();
+        const QByteArray evaBefore = Files::read(program.test.userFile(QStringLiteral("Eva")));
+
+        program.action("rokPlus")->trigger();
+        QVERIFY(program.action("dnes")->isEnabled());
+        program.action("meSlovenstina")->trigger();
+        program.window().userList()->setCurrentIndex(1);
+        QCOMPARE(program.readUser(QStringLiteral("Adam")).CzechHolidays, qint16(0));
+        // The shown year is back at the current year.
+        QCOMPARE(program.session().ShownYear, QStringLiteral("2024"));
+        QVERIFY(!program.action("dnes")->isEnabled());
+        QCOMPARE(program.window().windowTitle(), QStringLiteral("Lomvida pro rok: 2024"));
+
+        program.window().userList()->setCurrentIndex(0);
+        QCOMPARE(Files::read(program.test.userFile(QStringLiteral("Eva"))), evaBefore);
+        QVERIFY(!program.session().CzechHolidaysShown);
+    }
+
+    void migrationIsAnnouncedOnce()
+    {
+        Program program;
+        QVERIFY(Files::write(program.test.dataFolder() + QStringLiteral("/Stará.da2"),
+                             QByteArray(860, '\0')));
+        program.start();
+        QVERIFY(program.test.dialogs.messages().isEmpty());
+        program.activate();
+        program.activate();
+        QCOMPARE(program.test.dialogs.messageTexts(),
+                 QStringList{QStringLiteral("Pozor, program provedl automatický převod dat z "
+                                            "verze 2.0.2 do verze 2.0.3.\nZkontrolujte prosím "
+                                            "nastavení parametrů hlavně u nepřetržitého provozu. ")});
+        QCOMPARE(program.test.dialogs.messages().first().icon, MessageIcon::Information);
+        QVERIFY(QFileInfo(program.test.userFile(QStringLiteral("Stará"))).isFile());
+    }
+
+    void favouriteButton()
+    {
+        Program program;
+        for (const char* name : {"Adam", "Bára"})
+            program.writeUser(QString::fromUtf8(name));
+        program.setting("Oblibeny", "Bára");
+        program.start();
+        QVERIFY(program.action("oblibeny")->isEnabled());
+        program.action("oblibeny")->trigger();
+        QCOMPARE(program.selected(), QStringLiteral("Bára"));
+
+        // The favourite's file goes away: the next activation disables the button.
+        QVERIFY(QFile::remove(program.test.userFile(QStringLiteral("Bára"))));
+        program.activate();
+        QVERIFY(!program.action("oblibeny")->isEnabled());
+    }
+
+    void noFavouriteNoButton()
+    {
+        Program program;
+        program.start();
+        QVERIFY(!program.action("oblibeny")->isEnabled());
+    }
+
+    void splashOpensTheMainWindowWhichClosesIt()
+    {
+        Program program;
+        program.writeUser(QStringLiteral("Adam"));
+        program.start(true);
+        Splash* splash = program.app->splash();
+        QVERIFY(splash->isVisible());
+        QVERIFY(!program.window().isVisible());
+        // Drawn already: the window is ready when the splash shows it.
+        QCOMPARE(program.window().windowTitle(), QStringLiteral("Lomvida pro rok: 2024"));
+        QVERIFY(QMetaObject::invokeMethod(splash->timer(), "timeout"));
+        QVERIFY(program.window().isVisible());
+        QVERIFY(!splash->isVisible());
+        program.activate();
+        QVERIFY(!splash->isVisible());
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
