@@ -425,6 +425,8 @@ void MainWindow::runLoadDuties()
         showNews();
     }
     action("oblibeny")->setEnabled(!session_.settings.Oblibeny.trimmed().isEmpty());
+    // The current year is shown at start.
+    action("dnes")->setEnabled(session_.ShownYear != session_.CurrentYear);
 
     const UserRecord& record = session_.store.record;
     session_.ViewMode = record.ShiftCycle[1] == 0 ? 0 : (record.LastViewMode != 0 ? 1 : 0);
