@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -49,8 +50,8 @@ QString legacyDateText(double days)
 
 UserRecord convertLegacyRecord(QByteArrayView bytes, int currentYear)
 {
-    QByteArray b(L::End, '\0');
-    std::memcpy(b.data(), bytes.data(), size_t(std::min<qsizetype>(bytes.size(), L::End)));
+    QByteArray b = bytes.first(std::min<qsizetype>(bytes.size(), L::End)).toByteArray();
+    b.append(QByteArray(L::End - b.size(), '\0'));
 
     UserRecord r;  // all zeros: whatever the old record lacks and is not named below stays zero
     r.Initialized = int16At(b, L::SavedFlag);

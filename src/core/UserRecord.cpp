@@ -1,6 +1,7 @@
 #include "core/UserRecord.h"
 
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 
@@ -118,8 +119,8 @@ void walk(Io& io, Record& r)
 UserRecord decodeUserRecord(QByteArrayView bytes)
 {
     // Missing bytes read as zero; bytes past the record are ignored.
-    QByteArray full(UserRecord::Size, '\0');
-    std::memcpy(full.data(), bytes.data(), size_t(std::min<qsizetype>(bytes.size(), UserRecord::Size)));
+    QByteArray full = bytes.first(std::min<qsizetype>(bytes.size(), UserRecord::Size)).toByteArray();
+    full.append(QByteArray(UserRecord::Size - full.size(), '\0'));
     UserRecord record;
     Reader reader(full.constData());
     walk(reader, record);

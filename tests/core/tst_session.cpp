@@ -473,6 +473,12 @@ void TestSession::copyTakesShownViewChoice()
     QCOMPARE(copy.CzechHolidays, int16_t(-1));
     QCOMPARE(copy.Initialized, int16_t(0));
     QCOMPARE(session.store.positionOf("Kopie"), 0);
+    // Selected, the never-saved copy gets the defaults but keeps the calendar choice.
+    session.leaveUser();
+    session.selectUser("Kopie");
+    QCOMPARE(session.ViewMode, 1);
+    QCOMPARE(session.store.record.ShiftNames[4].text(), QString::fromUtf8("Čvrtá směna"));
+    QCOMPARE(session.store.record.CountWorkedDaysOnly, (std::array<int16_t, 2>{-1, -1}));
 
     QVERIFY(session.createUser(QString::fromUtf8("Žofie"), false));
     QCOMPARE(QFileInfo(tp.userFile(QString::fromUtf8("Žofie"))).size(), 0);
