@@ -29,8 +29,7 @@ double doubleAt(const QByteArray& b, int offset)
     return value;
 }
 
-template <int N>
-FixedText<N> rawText(const QByteArray& b, int offset)
+template <int N> FixedText<N> rawText(const QByteArray& b, int offset)
 {
     FixedText<N> text;
     std::memcpy(text.raw.data(), b.constData() + offset, N);
@@ -53,7 +52,7 @@ UserRecord convertLegacyRecord(QByteArrayView bytes, int currentYear)
     QByteArray b = bytes.first(std::min<qsizetype>(bytes.size(), L::End)).toByteArray();
     b.append(QByteArray(L::End - b.size(), '\0'));
 
-    UserRecord r;  // all zeros: whatever the old record lacks and is not named below stays zero
+    UserRecord r; // all zeros: whatever the old record lacks and is not named below stays zero
     r.Initialized = int16At(b, L::SavedFlag);
     r.LastViewMode = int16At(b, L::LastViewMode);
     for (int d = 1; d <= 28; ++d) {
@@ -70,7 +69,7 @@ UserRecord convertLegacyRecord(QByteArrayView bytes, int currentYear)
     }
     // Old 1..3 weekday hours, 4..6 weekend hours of three shifts; the fourth shift
     // takes the first shift's hours.
-    const int hoursFrom[9] = {0, 1, 2, 3, 1, 4, 5, 6, 4};
+    const int hoursFrom[9] = { 0, 1, 2, 3, 1, 4, 5, 6, 4 };
     for (int i = 1; i <= 8; ++i)
         r.ShiftHours[i] = rawText<5>(b, L::ShiftHours + 5 * hoursFrom[i]);
     r.WorkHours = rawText<5>(b, L::WorkHours);
@@ -80,16 +79,16 @@ UserRecord convertLegacyRecord(QByteArrayView bytes, int currentYear)
     for (int i = 82; i <= 161; ++i)
         r.VacationDates[i].set(QString());
 
-    const int32_t colors[] = {0x8080FF, 0x80FFFF, 0xFFFF80, 0xFF80FF, 0x00FF00};
-    const QString names[] = {QStringLiteral("První směna"), QStringLiteral("Druhá směna"),
-                             QStringLiteral("Třetí směna"), QStringLiteral("Čtvrtá směna"),
-                             QStringLiteral("Volný den")};
+    const int32_t colors[] = { 0x8080FF, 0x80FFFF, 0xFFFF80, 0xFF80FF, 0x00FF00 };
+    const QString names[] = { QStringLiteral("První směna"), QStringLiteral("Druhá směna"),
+        QStringLiteral("Třetí směna"), QStringLiteral("Čtvrtá směna"),
+        QStringLiteral("Volný den") };
     for (int k = 1; k <= 5; ++k) {
         r.ShiftColors[k] = colors[k - 1];
         r.ShiftNames[k].set(names[k - 1]);
     }
     r.VacationYear = int16_t(currentYear);
-    r.IrregularColors = {0xFF80FF, 0x80C0FF};
+    r.IrregularColors = { 0xFF80FF, 0x80C0FF };
     r.IrregularSetNames[0].set(QStringLiteral("Příklad #1"));
     r.IrregularSetNames[1].set(QStringLiteral("Příklad #2"));
     return r;

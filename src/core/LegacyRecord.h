@@ -9,13 +9,13 @@
 namespace LegacyOffset {
 constexpr int SavedFlag = 0;
 constexpr int LastViewMode = 2;
-constexpr int ShiftCycle = 4;        // 29 Integers, days 1..28 used
+constexpr int ShiftCycle = 4; // 29 Integers, days 1..28 used
 constexpr int CycleStartIndex = 62;
-constexpr int RegularDates = 64;     // 26 Doubles, index month*2+m
-constexpr int ShiftHours = 300;      // 7 texts of 5, index 1..6 used
+constexpr int RegularDates = 64; // 26 Doubles, index month*2+m
+constexpr int ShiftHours = 300; // 7 texts of 5, index 1..6 used
 constexpr int WorkHours = 335;
 constexpr int CzechHolidays = 340;
-constexpr int VacationDates = 346;   // 82 texts of 6, slots 1..40
+constexpr int VacationDates = 346; // 82 texts of 6, slots 1..40
 constexpr int End = 860;
 }
 

@@ -59,8 +59,8 @@ ProgramSettings ProgramSettings::read(const SettingsStore& store)
     s.ZobrazeniDekady = readBool(store, QStringLiteral("ZobrazeniDekady"), d.ZobrazeniDekady);
     s.PocitatDovolenou = readBool(store, QStringLiteral("PocitatDovolenou"), d.PocitatDovolenou);
     s.ZobrazitNep = readBool(store, QStringLiteral("ZobrazitNep"), d.ZobrazitNep);
-    s.UkazatPravidelneTerminy =
-        readBool(store, QStringLiteral("UkazatPravidelneTerminy"), d.UkazatPravidelneTerminy);
+    s.UkazatPravidelneTerminy
+        = readBool(store, QStringLiteral("UkazatPravidelneTerminy"), d.UkazatPravidelneTerminy);
     s.BarvaSobota = readColor(store, QStringLiteral("BarvaSobota"), d.BarvaSobota);
     s.BarvaNedele = readColor(store, QStringLiteral("BarvaNedele"), d.BarvaNedele);
     s.BarvaStSvatek = readColor(store, QStringLiteral("BarvaStSvatek"), d.BarvaStSvatek);
@@ -86,8 +86,8 @@ int ProgramSettings::readPoradi(const SettingsStore& store)
 void ProgramSettings::writePoradi(SettingsStore& store, int position)
 {
     // A 16-bit value; a list that long does not happen, but never write a value we cannot read.
-    const int value = std::clamp<int>(position, std::numeric_limits<int16_t>::min(),
-                                      std::numeric_limits<int16_t>::max());
+    const int value = std::clamp<int>(
+        position, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max());
     store.write(QStringLiteral("Poradi"), QString::number(value));
 }
 

@@ -25,7 +25,9 @@ int16_t boolValue(bool value)
 }
 
 Session::Session(Platform& platform, QObject* parent)
-    : QObject(parent), platform(platform), sharedFolder_(platform.programFolder)
+    : QObject(parent)
+    , platform(platform)
+    , sharedFolder_(platform.programFolder)
 {
 }
 
@@ -84,9 +86,8 @@ bool Session::ConvertOldFile(const QString& fileName)
     const UserRecord converted = convertLegacyRecord(bytes, currentYear());
     const QString newPath = folder + QLatin1Char('/') + name + QStringLiteral(".da3");
     const bool written = readOk && userNameProblem(name).isEmpty()
-                         && Files::writeReplacing(newPath, folder + QLatin1Char('/') + name
-                                                               + QStringLiteral(".bak"),
-                                                  encodeUserRecord(converted));
+        && Files::writeReplacing(newPath, folder + QLatin1Char('/') + name + QStringLiteral(".bak"),
+            encodeUserRecord(converted));
     if (!written) {
         FailedConversions.append(fileName);
         return false;
@@ -100,7 +101,7 @@ QString Session::conversionFailureMessage() const
     if (FailedConversions.isEmpty())
         return {};
     return QStringLiteral("Tyto soubory starší verze se nepodařilo převést a zůstaly beze změny:\n")
-           + FailedConversions.join(QLatin1Char('\n'));
+        + FailedConversions.join(QLatin1Char('\n'));
 }
 
 int Session::startPosition(int listCount) const
@@ -116,7 +117,7 @@ int Session::startPosition(int listCount) const
 bool Session::viewChoiceChanged() const
 {
     return ViewMode != store.record.LastViewMode
-           || boolValue(CzechHolidaysShown) != store.record.CzechHolidays;
+        || boolValue(CzechHolidaysShown) != store.record.CzechHolidays;
 }
 
 void Session::leaveUser()
@@ -156,8 +157,8 @@ void Session::loadCurrentUser()
         store.CycleLength = 0;
     }
     if (r.CycleYear.text() != ShownYear) {
-        const AnchorMove moved =
-            MoveCycleAnchor(r.CycleStartIndex, r.CycleYear.text(), store.CycleLength, ShownYear);
+        const AnchorMove moved
+            = MoveCycleAnchor(r.CycleStartIndex, r.CycleYear.text(), store.CycleLength, ShownYear);
         r.CycleStartIndex = int16_t(moved.cycleStartIndex);
         r.CycleYear.set(moved.cycleYear);
         YearCycleStartIndex = moved.yearCycleStartIndex;
@@ -240,8 +241,8 @@ void Session::shutDown(int selectedPosition, int listCount)
     if (settings.AutoStart)
         platform.autoStart.registerRunOnce(
             autoStartName, platform.programFolder + QLatin1Char('/') + platform.programFileName);
-    ProgramSettings::writePoradi(platform.settings,
-                                 poradiAtShutdown(listCount > 0 ? selectedPosition : -1));
+    ProgramSettings::writePoradi(
+        platform.settings, poradiAtShutdown(listCount > 0 ? selectedPosition : -1));
 }
 
 int Session::poradiAtShutdown(int selectedPosition) const

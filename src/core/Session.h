@@ -21,17 +21,17 @@ public:
     UserStore store;
 
     QDate LastSeenDate;
-    QString CurrentYear;          // never changes while the program runs
+    QString CurrentYear; // never changes while the program runs
     QString ShownYear;
-    int ViewMode = 0;             // 0 working-week, 1 continuous-operation
+    int ViewMode = 0; // 0 working-week, 1 continuous-operation
     bool CzechHolidaysShown = true;
     int YearCycleStartIndex = 0;
     bool MigrationDone = false;
     int PrintHeaderMode = 0;
     QString PrintHeaderName;
     bool SkipSaveOnSwitch = false;
-    HolidayTable holidays;        // the set in force with the shown year's Easter
-    QStringList VacationDayList;  // rebuilt by each drawing of the current or next year
+    HolidayTable holidays; // the set in force with the shown year's Easter
+    QStringList VacationDayList; // rebuilt by each drawing of the current or next year
 
     QDate today() const;
     int currentYear() const { return CurrentYear.toInt(); }
@@ -69,7 +69,7 @@ public:
     void RollVacationYear();
 
     void setHolidaySet(bool czech);
-    void computeEaster();  // Easter of ShownYear into `holidays`
+    void computeEaster(); // Easter of ShownYear into `holidays`
 
     // The favourite check: false (and StartOblibeneho off in memory, not in the store)
     // when the favourite's file is missing. It never enables the button itself.

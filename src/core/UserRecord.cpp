@@ -28,8 +28,10 @@ static_assert(O::CountWorkedDaysOnly == O::ShowVacationOnPanel + sizeof(R::ShowV
 static_assert(O::SharedVacation == O::CountWorkedDaysOnly + sizeof(R::CountWorkedDaysOnly));
 static_assert(O::ShowRegularDate == O::SharedVacation + sizeof(R::SharedVacation));
 static_assert(O::RemindRegularDate == O::ShowRegularDate + sizeof(R::ShowRegularDate));
-static_assert(O::ShowHolidaysInShiftCalendar == O::RemindRegularDate + sizeof(R::RemindRegularDate));
-static_assert(O::VacationYear == O::ShowHolidaysInShiftCalendar + sizeof(R::ShowHolidaysInShiftCalendar));
+static_assert(
+    O::ShowHolidaysInShiftCalendar == O::RemindRegularDate + sizeof(R::RemindRegularDate));
+static_assert(
+    O::VacationYear == O::ShowHolidaysInShiftCalendar + sizeof(R::ShowHolidaysInShiftCalendar));
 static_assert(O::ShiftNames == O::VacationYear + sizeof(R::VacationYear));
 static_assert(O::LastReminderDates == O::ShiftNames + sizeof(R::ShiftNames));
 static_assert(O::IrregularSetNames == O::LastReminderDates + sizeof(R::LastReminderDates));
@@ -42,19 +44,24 @@ static_assert(O::End == UserRecord::Size);
 // Reads or writes every field at its offset; decode and encode share this one walk.
 class Reader {
 public:
-    explicit Reader(const char* bytes) : bytes_(bytes) {}
-    template <typename T>
-    void field(int offset, T& value) { read(bytes_ + offset, value); }
+    explicit Reader(const char* bytes)
+        : bytes_(bytes)
+    {
+    }
+    template <typename T> void field(int offset, T& value) { read(bytes_ + offset, value); }
 
 private:
     static void read(const char* at, int16_t& v) { v = qFromLittleEndian<qint16>(at); }
     static void read(const char* at, int32_t& v) { v = qFromLittleEndian<qint32>(at); }
-    template <int N>
-    static void read(const char* at, FixedText<N>& t) { std::memcpy(t.raw.data(), at, N); }
-    template <size_t N>
-    static void read(const char* at, std::array<char, N>& raw) { std::memcpy(raw.data(), at, N); }
-    template <typename T, size_t N>
-    static void read(const char* at, std::array<T, N>& items)
+    template <int N> static void read(const char* at, FixedText<N>& t)
+    {
+        std::memcpy(t.raw.data(), at, N);
+    }
+    template <size_t N> static void read(const char* at, std::array<char, N>& raw)
+    {
+        std::memcpy(raw.data(), at, N);
+    }
+    template <typename T, size_t N> static void read(const char* at, std::array<T, N>& items)
     {
         for (size_t i = 0; i < N; ++i)
             read(at + i * sizeof(T), items[i]);
@@ -64,19 +71,24 @@ private:
 
 class Writer {
 public:
-    explicit Writer(char* bytes) : bytes_(bytes) {}
-    template <typename T>
-    void field(int offset, const T& value) { write(bytes_ + offset, value); }
+    explicit Writer(char* bytes)
+        : bytes_(bytes)
+    {
+    }
+    template <typename T> void field(int offset, const T& value) { write(bytes_ + offset, value); }
 
 private:
     static void write(char* at, int16_t v) { qToLittleEndian<qint16>(v, at); }
     static void write(char* at, int32_t v) { qToLittleEndian<qint32>(v, at); }
-    template <int N>
-    static void write(char* at, const FixedText<N>& t) { std::memcpy(at, t.raw.data(), N); }
-    template <size_t N>
-    static void write(char* at, const std::array<char, N>& raw) { std::memcpy(at, raw.data(), N); }
-    template <typename T, size_t N>
-    static void write(char* at, const std::array<T, N>& items)
+    template <int N> static void write(char* at, const FixedText<N>& t)
+    {
+        std::memcpy(at, t.raw.data(), N);
+    }
+    template <size_t N> static void write(char* at, const std::array<char, N>& raw)
+    {
+        std::memcpy(at, raw.data(), N);
+    }
+    template <typename T, size_t N> static void write(char* at, const std::array<T, N>& items)
     {
         for (size_t i = 0; i < N; ++i)
             write(at + i * sizeof(T), items[i]);
@@ -84,8 +96,7 @@ private:
     char* bytes_;
 };
 
-template <typename Io, typename Record>
-void walk(Io& io, Record& r)
+template <typename Io, typename Record> void walk(Io& io, Record& r)
 {
     io.field(O::Initialized, r.Initialized);
     io.field(O::LastViewMode, r.LastViewMode);
@@ -119,7 +130,8 @@ void walk(Io& io, Record& r)
 UserRecord decodeUserRecord(QByteArrayView bytes)
 {
     // Missing bytes read as zero; bytes past the record are ignored.
-    QByteArray full = bytes.first(std::min<qsizetype>(bytes.size(), UserRecord::Size)).toByteArray();
+    QByteArray full
+        = bytes.first(std::min<qsizetype>(bytes.size(), UserRecord::Size)).toByteArray();
     full.append(QByteArray(UserRecord::Size - full.size(), '\0'));
     UserRecord record;
     Reader reader(full.constData());
@@ -138,7 +150,7 @@ QByteArray encodeUserRecord(const UserRecord& record)
 void ApplyNewUserDefaults(UserRecord& r, int currentYear)
 {
     r.ShiftCycle.fill(0);
-    const int32_t colors[] = {0x8080FF, 0x80FFFF, 0xFFFF80, 0xFF80FF, 0x00FF00};
+    const int32_t colors[] = { 0x8080FF, 0x80FFFF, 0xFFFF80, 0xFF80FF, 0x00FF00 };
     for (int k = 1; k <= 5; ++k)
         r.ShiftColors[k] = colors[k - 1];
     for (int m = 0; m <= 1; ++m) {
@@ -152,9 +164,8 @@ void ApplyNewUserDefaults(UserRecord& r, int currentYear)
     for (int i = 1; i <= 8; ++i)
         r.ShiftHours[i].set(QStringLiteral("7.5"));
     // "Čvrtá" (sic) is what a new user gets; conversion and the palette reset say "Čtvrtá".
-    const QString names[] = {QStringLiteral("První směna"), QStringLiteral("Druhá směna"),
-                             QStringLiteral("Třetí směna"), QStringLiteral("Čvrtá směna"),
-                             QStringLiteral("Volný den")};
+    const QString names[] = { QStringLiteral("První směna"), QStringLiteral("Druhá směna"),
+        QStringLiteral("Třetí směna"), QStringLiteral("Čvrtá směna"), QStringLiteral("Volný den") };
     for (int k = 1; k <= 5; ++k)
         r.ShiftNames[k].set(names[k - 1]);
     r.IrregularColors[0] = 0xFF80FF;

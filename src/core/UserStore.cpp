@@ -35,7 +35,10 @@ QString tempPathFor(const QString& userFilePath)
 }
 }
 
-UserStore::UserStore(QString dataFolder) : dataFolder_(std::move(dataFolder)) {}
+UserStore::UserStore(QString dataFolder)
+    : dataFolder_(std::move(dataFolder))
+{
+}
 
 QString UserStore::pathFor(const QString& name) const
 {
@@ -118,8 +121,9 @@ bool UserStore::createUserFile(const QString& name, bool copy)
         return false;
     const QString path = pathFor(trimmed);
     // A copy keeps the record's Initialized: a never-saved user's copy loads with defaults too.
-    const bool written = copy ? Files::writeReplacing(path, tempPathFor(path), encodeUserRecord(record))
-                              : Files::ensureExists(path);
+    const bool written = copy
+        ? Files::writeReplacing(path, tempPathFor(path), encodeUserRecord(record))
+        : Files::ensureExists(path);
     if (!written)
         return false;
     UserNames = UserNames.mid(0, UserCount);

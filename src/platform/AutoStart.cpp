@@ -25,9 +25,9 @@ QString quotedExecArgument(const QString& argument)
 
 XdgAutoStart::XdgAutoStart(const QString& autostartFolder)
     : folder_(autostartFolder.isEmpty()
-                  ? QStandardPaths::writableLocation(QStandardPaths::ConfigLocation)
-                        + QStringLiteral("/autostart")
-                  : autostartFolder)
+            ? QStandardPaths::writableLocation(QStandardPaths::ConfigLocation)
+                + QStringLiteral("/autostart")
+            : autostartFolder)
 {
 }
 

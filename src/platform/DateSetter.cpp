@@ -12,7 +12,8 @@ QString dateChangeRefusal(const QString& serviceOutput)
         return QStringLiteral("Systémové datum nelze změnit, protože je zapnutá automatická "
                               "synchronizace času.");
     if (text.contains(QLatin1String("authentica")) || text.contains(QLatin1String("access denied"))
-        || text.contains(QLatin1String("not authorized")) || text.contains(QLatin1String("permission")))
+        || text.contains(QLatin1String("not authorized"))
+        || text.contains(QLatin1String("permission")))
         return QStringLiteral("Změna systémového data nebyla povolena.");
     return QStringLiteral("Systémové datum se nepodařilo změnit.");
 }
@@ -28,10 +29,10 @@ bool SystemDateSetter::setDate(const QDate& date, QString* error)
         return fail(QStringLiteral("Neplatné datum."));
 
     const QString when = date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
-                         + QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+        + QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
     QProcess process;
     process.setProgram(QStringLiteral("timedatectl"));
-    process.setArguments({QStringLiteral("set-time"), when});
+    process.setArguments({ QStringLiteral("set-time"), when });
 
     // The authorisation prompt may take a while: keep painting, but take no input meanwhile.
     QEventLoop loop;

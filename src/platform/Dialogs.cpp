@@ -22,8 +22,7 @@ QMessageBox::Icon toQtIcon(MessageIcon icon)
 }
 
 MessageResult QtDialogs::message(QWidget* parent, const QString& text, MessageIcon icon,
-                                 MessageButtons buttons, MessageResult defaultButton,
-                                 const QString& title)
+    MessageButtons buttons, MessageResult defaultButton, const QString& title)
 {
     QMessageBox box(toQtIcon(icon), title, text, QMessageBox::NoButton, parent);
     // Czech captions whatever translations the system has.
@@ -42,8 +41,8 @@ MessageResult QtDialogs::message(QWidget* parent, const QString& text, MessageIc
     return box.clickedButton() == yes ? MessageResult::Yes : MessageResult::No;
 }
 
-QString QtDialogs::input(QWidget* parent, const QString& title, const QString& prompt,
-                         const QString& preset)
+QString QtDialogs::input(
+    QWidget* parent, const QString& title, const QString& prompt, const QString& preset)
 {
     QInputDialog dialog(parent);
     dialog.setInputMode(QInputDialog::TextInput);
@@ -60,7 +59,8 @@ QString QtDialogs::input(QWidget* parent, const QString& title, const QString& p
 quint32 QtDialogs::chooseColor(QWidget* parent, quint32 initial)
 {
     // The program keeps colours as 0xBBGGRR (red in the low byte).
-    const QColor start(int(initial & 0xFF), int((initial >> 8) & 0xFF), int((initial >> 16) & 0xFF));
+    const QColor start(
+        int(initial & 0xFF), int((initial >> 8) & 0xFF), int((initial >> 16) & 0xFF));
     const QColor chosen = QColorDialog::getColor(start, parent);
     if (!chosen.isValid())
         return 0;

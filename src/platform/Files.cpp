@@ -80,7 +80,7 @@ bool writeReplacing(const QString& path, const QString& tempPath, const QByteArr
     // rename() replaces the target in one step: the old record or the new one, never none.
     std::error_code ec;
     std::filesystem::rename(std::filesystem::path(tempPath.toStdU16String()),
-                            std::filesystem::path(path.toStdU16String()), ec);
+        std::filesystem::path(path.toStdU16String()), ec);
     if (ec) {
         QFile::remove(tempPath);
         return false;
@@ -97,8 +97,8 @@ bool write(const QString& path, const QByteArray& bytes)
 QStringList list(const QString& folder, const QString& suffix)
 {
     QStringList names;
-    const QStringList entries =
-        QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList entries
+        = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& name : entries) {
         if (name.endsWith(suffix, Qt::CaseInsensitive))
             names.append(name);

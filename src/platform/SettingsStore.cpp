@@ -8,10 +8,9 @@ const QString group = QStringLiteral("Nastav");
 
 QtSettingsStore::QtSettingsStore(const QString& iniFile)
     : settings_(iniFile.isEmpty()
-                    ? std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                                  QStringLiteral("Lomvida"),
-                                                  QStringLiteral("Lomvida 2.0.3"))
-                    : std::make_unique<QSettings>(iniFile, QSettings::IniFormat))
+            ? std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                QStringLiteral("Lomvida"), QStringLiteral("Lomvida 2.0.3"))
+            : std::make_unique<QSettings>(iniFile, QSettings::IniFormat))
 {
 }
 

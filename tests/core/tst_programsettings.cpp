@@ -45,42 +45,71 @@ void TestProgramSettings::missingKeysGiveDefaults()
     QCOMPARE(s.BarvaDovolena, 0xC0C000u);
     QCOMPARE(s.BarvaPravTermin, 0xFF00FFu);
     QCOMPARE(ProgramSettings::readPoradi(store), 0);
-    QVERIFY(store.writes.isEmpty());  // reading never writes
+    QVERIFY(store.writes.isEmpty()); // reading never writes
 }
 
 void TestProgramSettings::storedValuesAreRead_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("stored");
-    QTest::addColumn<QString>("expected");  // the value in memory as text
-    QTest::newRow("Start True") << "Start" << "True" << "1";
-    QTest::newRow("Novinky False") << "Novinky" << "False" << "0";
-    QTest::newRow("DnesniDen false, other case") << "DnesniDen" << "false" << "0";
-    QTest::newRow("Dekada as number -1") << "Dekada" << "-1" << "1";
-    QTest::newRow("ZobrazeniDekady as number 0") << "ZobrazeniDekady" << "0" << "0";
-    QTest::newRow("Oblibeny with blanks kept") << "Oblibeny" << QString::fromUtf8(" Jiří ")
-                                               << QString::fromUtf8(" Jiří ");
-    QTest::newRow("BarvaSobota") << "BarvaSobota" << "12632256" << "12632256";
-    QTest::newRow("BarvaPravTermin black") << "BarvaPravTermin" << "0" << "0";
-    QTest::newRow("BarvaAktTyden white") << "BarvaAktTyden" << "16777215" << "16777215";
+    QTest::addColumn<QString>("expected"); // the value in memory as text
+    QTest::newRow("Start True") << "Start"
+                                << "True"
+                                << "1";
+    QTest::newRow("Novinky False") << "Novinky"
+                                   << "False"
+                                   << "0";
+    QTest::newRow("DnesniDen false, other case") << "DnesniDen"
+                                                 << "false"
+                                                 << "0";
+    QTest::newRow("Dekada as number -1") << "Dekada"
+                                         << "-1"
+                                         << "1";
+    QTest::newRow("ZobrazeniDekady as number 0") << "ZobrazeniDekady"
+                                                 << "0"
+                                                 << "0";
+    QTest::newRow("Oblibeny with blanks kept")
+        << "Oblibeny" << QString::fromUtf8(" Jiří ") << QString::fromUtf8(" Jiří ");
+    QTest::newRow("BarvaSobota") << "BarvaSobota"
+                                 << "12632256"
+                                 << "12632256";
+    QTest::newRow("BarvaPravTermin black") << "BarvaPravTermin"
+                                           << "0"
+                                           << "0";
+    QTest::newRow("BarvaAktTyden white") << "BarvaAktTyden"
+                                         << "16777215"
+                                         << "16777215";
 }
 
 namespace {
 QString memoryValue(const ProgramSettings& s, const QString& key)
 {
-    if (key == "Start") return QString::number(s.Start);
-    if (key == "Novinky") return QString::number(s.Novinky);
-    if (key == "DnesniDen") return QString::number(s.DnesniDen);
-    if (key == "Dekada") return QString::number(s.Dekada);
-    if (key == "ZobrazeniDekady") return QString::number(s.ZobrazeniDekady);
-    if (key == "Oblibeny") return s.Oblibeny;
-    if (key == "BarvaSobota") return QString::number(s.BarvaSobota);
-    if (key == "BarvaNedele") return QString::number(s.BarvaNedele);
-    if (key == "BarvaStSvatek") return QString::number(s.BarvaStSvatek);
-    if (key == "BarvaPravTermin") return QString::number(s.BarvaPravTermin);
-    if (key == "BarvaAktTyden") return QString::number(s.BarvaAktTyden);
-    if (key == "PocitatDovolenou") return QString::number(s.PocitatDovolenou);
-    if (key == "AutoStart") return QString::number(s.AutoStart);
+    if (key == "Start")
+        return QString::number(s.Start);
+    if (key == "Novinky")
+        return QString::number(s.Novinky);
+    if (key == "DnesniDen")
+        return QString::number(s.DnesniDen);
+    if (key == "Dekada")
+        return QString::number(s.Dekada);
+    if (key == "ZobrazeniDekady")
+        return QString::number(s.ZobrazeniDekady);
+    if (key == "Oblibeny")
+        return s.Oblibeny;
+    if (key == "BarvaSobota")
+        return QString::number(s.BarvaSobota);
+    if (key == "BarvaNedele")
+        return QString::number(s.BarvaNedele);
+    if (key == "BarvaStSvatek")
+        return QString::number(s.BarvaStSvatek);
+    if (key == "BarvaPravTermin")
+        return QString::number(s.BarvaPravTermin);
+    if (key == "BarvaAktTyden")
+        return QString::number(s.BarvaAktTyden);
+    if (key == "PocitatDovolenou")
+        return QString::number(s.PocitatDovolenou);
+    if (key == "AutoStart")
+        return QString::number(s.AutoStart);
     return QStringLiteral("?");
 }
 }
@@ -99,15 +128,24 @@ void TestProgramSettings::malformedValuesGiveDefaults_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("Boolean word") << "PocitatDovolenou" << "ano";
-    QTest::newRow("Boolean empty") << "Novinky" << "";
-    QTest::newRow("Boolean yes") << "AutoStart" << "yes";
-    QTest::newRow("colour not a number") << "BarvaSobota" << "zelená";
-    QTest::newRow("colour empty") << "BarvaNedele" << "";
-    QTest::newRow("colour hex text") << "BarvaStSvatek" << "0xFF";
-    QTest::newRow("colour negative") << "BarvaAktTyden" << "-5";
-    QTest::newRow("colour over 24 bits") << "BarvaPravTermin" << "16777216";
-    QTest::newRow("colour decimal point") << "BarvaSobota" << "255.5";
+    QTest::newRow("Boolean word") << "PocitatDovolenou"
+                                  << "ano";
+    QTest::newRow("Boolean empty") << "Novinky"
+                                   << "";
+    QTest::newRow("Boolean yes") << "AutoStart"
+                                 << "yes";
+    QTest::newRow("colour not a number") << "BarvaSobota"
+                                         << "zelená";
+    QTest::newRow("colour empty") << "BarvaNedele"
+                                  << "";
+    QTest::newRow("colour hex text") << "BarvaStSvatek"
+                                     << "0xFF";
+    QTest::newRow("colour negative") << "BarvaAktTyden"
+                                     << "-5";
+    QTest::newRow("colour over 24 bits") << "BarvaPravTermin"
+                                         << "16777216";
+    QTest::newRow("colour decimal point") << "BarvaSobota"
+                                          << "255.5";
 }
 
 void TestProgramSettings::malformedValuesGiveDefaults()
@@ -116,8 +154,7 @@ void TestProgramSettings::malformedValuesGiveDefaults()
     QFETCH(QString, stored);
     MemorySettingsStore store;
     store.values.insert(key, stored);
-    QCOMPARE(memoryValue(ProgramSettings::read(store), key),
-             memoryValue(ProgramSettings(), key));
+    QCOMPARE(memoryValue(ProgramSettings::read(store), key), memoryValue(ProgramSettings(), key));
 }
 
 void TestProgramSettings::writtenForms()

@@ -10,8 +10,8 @@ using namespace Fixture;
 
 namespace {
 // A record saved by this version, with the given cycle, anchor and years.
-UserRecord savedRecord(const QList<int>& cycle, int anchor, const QString& cycleYear,
-                       int vacationYear)
+UserRecord savedRecord(
+    const QList<int>& cycle, int anchor, const QString& cycleYear, int vacationYear)
 {
     UserRecord r;
     ApplyNewUserDefaults(r, vacationYear);
@@ -66,7 +66,7 @@ private slots:
 void TestSession::startUpPreparesEverything()
 {
     TestPlatform tp(QDate(2024, 7, 9));
-    tp.settings.values = {{"Start", "True"}, {"BarvaSobota", "255"}, {"Poradi", "1"}};
+    tp.settings.values = { { "Start", "True" }, { "BarvaSobota", "255" }, { "Poradi", "1" } };
     tp.autoStart.entries.insert("MyApp", "/old/lomvida");
     Session session(tp.platform());
     session.PrintHeaderMode = 2;
@@ -82,7 +82,7 @@ void TestSession::startUpPreparesEverything()
     QVERIFY(QFileInfo(tp.dataFolder()).isDir());
     QCOMPARE(session.sharedFolder(), tp.programFolder());
     QCOMPARE(session.templatePath(), tp.programFolder() + "/mustr.dtt");
-    QVERIFY(tp.autoStart.entries.isEmpty());  // the entry of the last run is gone
+    QVERIFY(tp.autoStart.entries.isEmpty()); // the entry of the last run is gone
     QCOMPARE(session.store.UserCount, 1);
     QVERIFY(!session.MigrationDone);
 }
@@ -97,7 +97,7 @@ void TestSession::firstStartShowsNewUserWithDefaults()
     QVERIFY(!session.selectUser(session.store.UserNames.at(0)));
 
     const QString file = tp.userFile(QString::fromUtf8("První uživatel"));
-    QCOMPARE(QFileInfo(file).size(), 0);  // created empty, not saved
+    QCOMPARE(QFileInfo(file).size(), 0); // created empty, not saved
     const UserRecord& r = session.store.record;
     QCOMPARE(r.Initialized, int16_t(0));
     QCOMPARE(r.ShiftNames[4].text(), QString::fromUtf8("Čvrtá směna"));
@@ -115,7 +115,7 @@ void TestSession::dataFolderFallsBackWhenProgramFolderUnusable()
     TestPlatform tp;
     QVERIFY(writeFile(tp.programFolder() + "/Data", "not a folder"));
     const QString perUser = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QVERIFY(perUser.contains(".qttest"));  // test mode: never the user's real data
+    QVERIFY(perUser.contains(".qttest")); // test mode: never the user's real data
     QDir(perUser).removeRecursively();
 
     Session session(tp.platform());
@@ -132,7 +132,7 @@ void TestSession::dataFolderFallsBackWhenProgramFolderUnusable()
 
 void TestSession::startPosition_data()
 {
-    QTest::addColumn<QString>("poradi");  // "-" for a missing key
+    QTest::addColumn<QString>("poradi"); // "-" for a missing key
     QTest::addColumn<int>("users");
     QTest::addColumn<int>("expected");
     QTest::newRow("missing") << "-" << 3 << 0;
@@ -189,7 +189,7 @@ void TestSession::poradiAtShutdown()
     QFETCH(int, listCount);
     QFETCH(int, expected);
     TestPlatform tp;
-    makeUsers(tp, {"Adam", "Bob", "Cyril"});
+    makeUsers(tp, { "Adam", "Bob", "Cyril" });
     Session session(tp.platform());
     session.startUp();
     session.settings.Start = start;
@@ -222,8 +222,9 @@ void TestSession::autoStartEntryAtShutdown()
 void TestSession::favouriteGone()
 {
     TestPlatform tp;
-    makeUsers(tp, {"Adam", "Bob"});
-    tp.settings.values = {{"Start", "True"}, {"StartOblibeneho", "True"}, {"Oblibeny", "Bob"}};
+    makeUsers(tp, { "Adam", "Bob" });
+    tp.settings.values
+        = { { "Start", "True" }, { "StartOblibeneho", "True" }, { "Oblibeny", "Bob" } };
     Session session(tp.platform());
     session.startUp();
     QVERIFY(session.KontrolaOblibeneho());
@@ -232,11 +233,11 @@ void TestSession::favouriteGone()
     QVERIFY(QFile::remove(tp.userFile("Bob")));
     QVERIFY(!session.KontrolaOblibeneho());
     QVERIFY(!session.settings.StartOblibeneho);
-    QCOMPARE(tp.settings.values.value("StartOblibeneho"), QString("True"));  // store unchanged
+    QCOMPARE(tp.settings.values.value("StartOblibeneho"), QString("True")); // store unchanged
     session.shutDown(0, 2);
     QCOMPARE(tp.settings.values.value("Poradi"), QString("0"));
 
-    session.settings.Oblibeny.clear();  // no favourite at all
+    session.settings.Oblibeny.clear(); // no favourite at all
     session.settings.StartOblibeneho = true;
     QVERIFY(!session.KontrolaOblibeneho());
     QVERIFY(!session.settings.StartOblibeneho);
@@ -264,7 +265,8 @@ void TestSession::anchorMovedOnLoad()
     QFETCH(QDate, today);
     QFETCH(int, movedAnchor);
     TestPlatform tp(today);
-    const UserRecord saved = savedRecord({1, 1, 2, 2, 3, 3, 5, 5}, anchor, cycleYear, today.year());
+    const UserRecord saved
+        = savedRecord({ 1, 1, 2, 2, 3, 3, 5, 5 }, anchor, cycleYear, today.year());
     writeUser(tp, "Jan", saved);
     Session session(tp.platform());
     session.startUp();
@@ -283,10 +285,10 @@ void TestSession::vacationRolledOnceAndSaved()
 {
     TestPlatform tp(QDate(2024, 1, 2));
     UserRecord saved = savedRecord({}, 0, "2023", 2023);
-    saved.VacationDates[1 * 2 + 0].set("3.7.");    // this year's slot 1 (old)
-    saved.VacationDates[41 * 2 + 0].set("1.2.");   // next year's slot 1
+    saved.VacationDates[1 * 2 + 0].set("3.7."); // this year's slot 1 (old)
+    saved.VacationDates[41 * 2 + 0].set("1.2."); // next year's slot 1
     saved.VacationDates[42 * 2 + 0].set("14.2.");
-    saved.VacationDates[80 * 2 + 1].set("31.12.");  // next year's slot 40, mode 1
+    saved.VacationDates[80 * 2 + 1].set("31.12."); // next year's slot 40, mode 1
     writeUser(tp, "Jan", saved);
     Session session(tp.platform());
     session.startUp();
@@ -328,7 +330,7 @@ void TestSession::vacationNotRolledAfterTwoYears()
 void TestSession::userSwitchSavesOnlyChangedViewChoice()
 {
     TestPlatform tp(QDate(2024, 4, 4));
-    const UserRecord adam = savedRecord({1, 5}, 1, "2024", 2024);
+    const UserRecord adam = savedRecord({ 1, 5 }, 1, "2024", 2024);
     writeUser(tp, "Adam", adam);
     writeUser(tp, "Bob", savedRecord({}, 0, "2024", 2024));
     Session session(tp.platform());
@@ -346,14 +348,14 @@ void TestSession::userSwitchSavesOnlyChangedViewChoice()
     session.selectUser(session.store.UserNames.at(0));
     session.ViewMode = 1;
     session.setHolidaySet(false);
-    session.store.record.WorkHours.set("6");  // saved along with it, as the record is one
+    session.store.record.WorkHours.set("6"); // saved along with it, as the record is one
     session.leaveUser();
     session.selectUser(session.store.UserNames.at(1));
     const UserRecord after = decodeUserRecord(readFile(tp.userFile("Adam")));
     QCOMPARE(after.LastViewMode, int16_t(1));
     QCOMPARE(after.CzechHolidays, int16_t(0));
     QCOMPARE(after.WorkHours.text(), QString("6"));
-    QCOMPARE(session.ViewMode, 0);  // Bob's
+    QCOMPARE(session.ViewMode, 0); // Bob's
     QVERIFY(session.CzechHolidaysShown);
 }
 
@@ -365,7 +367,7 @@ void TestSession::noSaveBeforeFirstSelectionOrWhileSkipping()
     Session session(tp.platform());
     session.startUp();
     const QByteArray adam = readFile(tp.userFile("Adam"));
-    session.ViewMode = 1;  // differs from the all-zero record in memory
+    session.ViewMode = 1; // differs from the all-zero record in memory
     session.leaveUser();
     QCOMPARE(readFile(tp.userFile("Adam")), adam);
     session.selectUser(session.store.UserNames.at(0));
@@ -381,7 +383,7 @@ void TestSession::noSaveBeforeFirstSelectionOrWhileSkipping()
 void TestSession::konecSavesChangedViewChoice()
 {
     TestPlatform tp(QDate(2024, 4, 4));
-    writeUser(tp, "Adam", savedRecord({1, 5}, 1, "2024", 2024));
+    writeUser(tp, "Adam", savedRecord({ 1, 5 }, 1, "2024", 2024));
     Session session(tp.platform());
     session.startUp();
     session.selectUser(session.store.UserNames.at(0));
@@ -391,7 +393,7 @@ void TestSession::konecSavesChangedViewChoice()
     session.ViewMode = 1;
     session.saveViewChoiceIfChanged();
     QCOMPARE(int16At(readFile(tp.userFile("Adam")), 2), int16_t(1));
-    QCOMPARE(QDir(tp.dataFolder()).entryList(QDir::Files), QStringList{"Adam.da3"});
+    QCOMPARE(QDir(tp.dataFolder()).entryList(QDir::Files), QStringList { "Adam.da3" });
 }
 
 void TestSession::selectionResetsShownYearAndSetsHolidays()
@@ -408,7 +410,7 @@ void TestSession::selectionResetsShownYearAndSetsHolidays()
     QCOMPARE(session.ShownYear, QString("2024"));
     QVERIFY(!session.CzechHolidaysShown);
     QVERIFY(!session.holidays.czech);
-    QCOMPARE(session.holidays.easterMondayText, QString("1.4"));  // Easter 2024: 31 March
+    QCOMPARE(session.holidays.easterMondayText, QString("1.4")); // Easter 2024: 31 March
     QCOMPARE(session.holidays.goodFridayText, QString("29.3"));
     QCOMPARE(session.ViewMode, 1);
     QVERIFY(!session.selectUser(session.store.UserNames.at(0)));
@@ -424,28 +426,29 @@ void TestSession::saveFailureReportedOnce()
     session.selectUser(session.store.UserNames.at(0));
     const QByteArray before = readFile(tp.userFile("Adam"));
 
-    QVERIFY(QDir().mkpath(tp.dataFolder() + "/Adam.bak"));  // the temp file cannot be written
+    QVERIFY(QDir().mkpath(tp.dataFolder() + "/Adam.bak")); // the temp file cannot be written
     session.store.record.WorkHours.set("6");
     QVERIFY(!session.saveUser());
     QVERIFY(!session.saveUser());
     QCOMPARE(spy.count(), 1);
     const QString message = spy.at(0).at(0).toString();
-    QVERIFY(message.startsWith(QString::fromUtf8("Data uživatele se nepodařilo uložit do souboru")));
+    QVERIFY(
+        message.startsWith(QString::fromUtf8("Data uživatele se nepodařilo uložit do souboru")));
     QVERIFY(message.contains(tp.userFile("Adam")));
-    QCOMPARE(readFile(tp.userFile("Adam")), before);  // the old data is intact
+    QCOMPARE(readFile(tp.userFile("Adam")), before); // the old data is intact
 
     QVERIFY(QDir(tp.dataFolder() + "/Adam.bak").removeRecursively());
     QVERIFY(session.saveUser());
     QCOMPARE(decodeUserRecord(readFile(tp.userFile("Adam"))).WorkHours.text(), QString("6"));
     QVERIFY(QDir().mkpath(tp.dataFolder() + "/Adam.bak"));
     QVERIFY(!session.saveUser());
-    QCOMPARE(spy.count(), 2);  // a new failure after a success is told again
+    QCOMPARE(spy.count(), 2); // a new failure after a success is told again
 }
 
 void TestSession::unreadableFileIsNotOverwritten()
 {
     TestPlatform tp(QDate(2024, 4, 4));
-    QVERIFY(QDir().mkpath(tp.dataFolder() + "/Jan.da3/keep"));  // not a file: cannot be read
+    QVERIFY(QDir().mkpath(tp.dataFolder() + "/Jan.da3/keep")); // not a file: cannot be read
     Session session(tp.platform());
     QSignalSpy loadSpy(&session, &Session::loadFailed);
     QSignalSpy saveSpy(&session, &Session::saveFailed);
@@ -464,7 +467,7 @@ void TestSession::copyTakesShownViewChoice()
     TestPlatform tp(QDate(2024, 4, 4));
     Session session(tp.platform());
     session.startUp();
-    session.selectUser(session.store.UserNames.at(0));  // never saved
+    session.selectUser(session.store.UserNames.at(0)); // never saved
     session.ViewMode = 1;
     session.setHolidaySet(true);
     QVERIFY(session.createUser("Kopie", true));
@@ -478,7 +481,7 @@ void TestSession::copyTakesShownViewChoice()
     session.selectUser("Kopie");
     QCOMPARE(session.ViewMode, 1);
     QCOMPARE(session.store.record.ShiftNames[4].text(), QString::fromUtf8("Čvrtá směna"));
-    QCOMPARE(session.store.record.CountWorkedDaysOnly, (std::array<int16_t, 2>{-1, -1}));
+    QCOMPARE(session.store.record.CountWorkedDaysOnly, (std::array<int16_t, 2> { -1, -1 }));
 
     QVERIFY(session.createUser(QString::fromUtf8("Žofie"), false));
     QCOMPARE(QFileInfo(tp.userFile(QString::fromUtf8("Žofie"))).size(), 0);

@@ -12,32 +12,58 @@ enum Kind { Int16, Int32, Text, Raw };
 // The decoded value of one field element, as a test sees it.
 QVariant valueOf(const UserRecord& r, const QString& field, int i)
 {
-    if (field == "Initialized") return r.Initialized;
-    if (field == "LastViewMode") return r.LastViewMode;
-    if (field == "ShiftCycle") return r.ShiftCycle[i];
-    if (field == "CycleStartIndex") return r.CycleStartIndex;
-    if (field == "RegularDates") return r.RegularDates[i].text();
-    if (field == "ShiftColors") return r.ShiftColors[i];
-    if (field == "WeekendHoursDiffer") return r.WeekendHoursDiffer[i];
-    if (field == "ShiftHours") return r.ShiftHours[i].text();
-    if (field == "WorkHours") return r.WorkHours.text();
-    if (field == "CzechHolidays") return r.CzechHolidays;
-    if (field == "CycleYear") return r.CycleYear.text();
-    if (field == "VacationDates") return r.VacationDates[i].text();
-    if (field == "VacationOnFreeDays") return r.VacationOnFreeDays[i];
-    if (field == "ShowVacationOnPanel") return r.ShowVacationOnPanel[i];
-    if (field == "CountWorkedDaysOnly") return r.CountWorkedDaysOnly[i];
-    if (field == "SharedVacation") return r.SharedVacation;
-    if (field == "ShowRegularDate") return r.ShowRegularDate[i];
-    if (field == "RemindRegularDate") return r.RemindRegularDate[i];
-    if (field == "ShowHolidaysInShiftCalendar") return r.ShowHolidaysInShiftCalendar;
-    if (field == "VacationYear") return r.VacationYear;
-    if (field == "ShiftNames") return r.ShiftNames[i].text();
-    if (field == "LastReminderDates") return r.LastReminderDates[i].text();
-    if (field == "IrregularSetNames") return r.IrregularSetNames[i].text();
-    if (field == "IrregularDates") return r.IrregularDates[i].text();
-    if (field == "IrregularColors") return r.IrregularColors[i];
-    if (field == "Reserved") return QByteArray(r.Reserved.data(), int(r.Reserved.size()));
+    if (field == "Initialized")
+        return r.Initialized;
+    if (field == "LastViewMode")
+        return r.LastViewMode;
+    if (field == "ShiftCycle")
+        return r.ShiftCycle[i];
+    if (field == "CycleStartIndex")
+        return r.CycleStartIndex;
+    if (field == "RegularDates")
+        return r.RegularDates[i].text();
+    if (field == "ShiftColors")
+        return r.ShiftColors[i];
+    if (field == "WeekendHoursDiffer")
+        return r.WeekendHoursDiffer[i];
+    if (field == "ShiftHours")
+        return r.ShiftHours[i].text();
+    if (field == "WorkHours")
+        return r.WorkHours.text();
+    if (field == "CzechHolidays")
+        return r.CzechHolidays;
+    if (field == "CycleYear")
+        return r.CycleYear.text();
+    if (field == "VacationDates")
+        return r.VacationDates[i].text();
+    if (field == "VacationOnFreeDays")
+        return r.VacationOnFreeDays[i];
+    if (field == "ShowVacationOnPanel")
+        return r.ShowVacationOnPanel[i];
+    if (field == "CountWorkedDaysOnly")
+        return r.CountWorkedDaysOnly[i];
+    if (field == "SharedVacation")
+        return r.SharedVacation;
+    if (field == "ShowRegularDate")
+        return r.ShowRegularDate[i];
+    if (field == "RemindRegularDate")
+        return r.RemindRegularDate[i];
+    if (field == "ShowHolidaysInShiftCalendar")
+        return r.ShowHolidaysInShiftCalendar;
+    if (field == "VacationYear")
+        return r.VacationYear;
+    if (field == "ShiftNames")
+        return r.ShiftNames[i].text();
+    if (field == "LastReminderDates")
+        return r.LastReminderDates[i].text();
+    if (field == "IrregularSetNames")
+        return r.IrregularSetNames[i].text();
+    if (field == "IrregularDates")
+        return r.IrregularDates[i].text();
+    if (field == "IrregularColors")
+        return r.IrregularColors[i];
+    if (field == "Reserved")
+        return QByteArray(r.Reserved.data(), int(r.Reserved.size()));
     return {};
 }
 
@@ -80,7 +106,7 @@ void TestUserRecord::fieldAtDocumentedOffset_data()
 
     // Offsets as documented: start of the field plus index times element size.
     auto row = [](const char* tag, const char* field, int index, int offset, Kind kind, int width,
-                  QVariant value) {
+                   QVariant value) {
         QTest::newRow(tag) << QString(field) << index << offset << int(kind) << width << value;
     };
     row("Initialized", "Initialized", 0, 0, Int16, 2, -1);
@@ -134,10 +160,18 @@ void TestUserRecord::fieldAtDocumentedOffset()
 
     QByteArray file(UserRecord::Size, '\0');
     switch (kind) {
-    case Int16: putInt16(file, offset, int16_t(value.toInt())); break;
-    case Int32: putInt32(file, offset, value.toInt()); break;
-    case Text: putText(file, offset, width, value.toString()); break;
-    case Raw: putRaw(file, offset, value.toByteArray()); break;
+    case Int16:
+        putInt16(file, offset, int16_t(value.toInt()));
+        break;
+    case Int32:
+        putInt32(file, offset, value.toInt());
+        break;
+    case Text:
+        putText(file, offset, width, value.toString());
+        break;
+    case Raw:
+        putRaw(file, offset, value.toByteArray());
+        break;
     }
 
     const UserRecord record = decodeUserRecord(file);
@@ -156,7 +190,7 @@ void TestUserRecord::roundTripIsByteExact_data()
     QTest::newRow("other random bytes") << randomBytes(UserRecord::Size, 20071212);
     QByteArray saved(UserRecord::Size, '\0');
     putInt16(saved, 0, -1);
-    putText(saved, 120, 10, "0.0.0");       // unused index 0 entry with content
+    putText(saved, 120, 10, "0.0.0"); // unused index 0 entry with content
     putText(saved, 1477, 15, "Ranní");
     putRaw(saved, 1854, QByteArray("\x01\x80\xff reserved", 12));
     QTest::newRow("saved record with unused entries") << saved;
@@ -173,7 +207,7 @@ void TestUserRecord::roundTripIsByteExact()
 void TestUserRecord::missingBytesReadAsZero()
 {
     const QByteArray full = randomBytes(UserRecord::Size, 7);
-    for (int length : {0, 1, 3, 117, 463, 1000, 1899}) {
+    for (int length : { 0, 1, 3, 117, 463, 1000, 1899 }) {
         QByteArray expected = full.left(length);
         expected.append(QByteArray(UserRecord::Size - length, '\0'));
         QCOMPARE(encodeUserRecord(decodeUserRecord(full.left(length))), expected);
@@ -189,19 +223,20 @@ void TestUserRecord::extraBytesAreIgnored()
 void TestUserRecord::emptyFileGivesExactDefaults()
 {
     UserRecord r = decodeUserRecord(QByteArray());
-    QCOMPARE(r, UserRecord{});
+    QCOMPARE(r, UserRecord {});
     ApplyNewUserDefaults(r, 2024);
 
     QByteArray expected(UserRecord::Size, '\0');
-    const int colors[] = {0x8080FF, 0x80FFFF, 0xFFFF80, 0xFF80FF, 0x00FF00};
-    const char* names[] = {"První směna", "Druhá směna", "Třetí směna", "Čvrtá směna", "Volný den"};
+    const int colors[] = { 0x8080FF, 0x80FFFF, 0xFFFF80, 0xFF80FF, 0x00FF00 };
+    const char* names[]
+        = { "První směna", "Druhá směna", "Třetí směna", "Čvrtá směna", "Volný den" };
     for (int k = 1; k <= 5; ++k) {
         putInt32(expected, 380 + 4 * k, colors[k - 1]);
         putText(expected, 1462 + 15 * k, 15, QString::fromUtf8(names[k - 1]));
     }
     for (int m = 0; m <= 1; ++m) {
-        putInt16(expected, 1454 + 2 * m, -1);  // RemindRegularDate
-        putInt16(expected, 1444 + 2 * m, -1);  // CountWorkedDaysOnly
+        putInt16(expected, 1454 + 2 * m, -1); // RemindRegularDate
+        putInt16(expected, 1444 + 2 * m, -1); // CountWorkedDaysOnly
     }
     for (int i = 1; i <= 8; ++i)
         putText(expected, 408 + 5 * i, 5, "7.5");
@@ -224,7 +259,7 @@ void TestUserRecord::emptyFileGivesExactDefaults()
 void TestUserRecord::defaultsKeepWhatWasRead()
 {
     QByteArray file = randomBytes(UserRecord::Size, 3);
-    putInt16(file, 0, 0);  // never saved
+    putInt16(file, 0, 0); // never saved
     UserRecord r = decodeUserRecord(file);
     const UserRecord read = r;
     ApplyNewUserDefaults(r, 2030);
@@ -238,7 +273,7 @@ void TestUserRecord::defaultsKeepWhatWasRead()
     QCOMPARE(r.ShiftHours[0], read.ShiftHours[0]);
     QCOMPARE(r.RegularDates[0], read.RegularDates[0]);
     QCOMPARE(r.RegularDates[1], read.RegularDates[1]);
-    QCOMPARE(r.ShiftCycle, (std::array<int16_t, 57>{}));
+    QCOMPARE(r.ShiftCycle, (std::array<int16_t, 57> {}));
     QCOMPARE(r.VacationYear, int16_t(2030));
     QCOMPARE(r.Initialized, read.Initialized);
 }
@@ -248,18 +283,21 @@ void TestUserRecord::textFields_data()
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("readBack");
     QTest::addColumn<QByteArray>("raw");
-    QTest::newRow("padded with blanks") << "Noc" << "Noc" << QByteArray("Noc            ");
-    QTest::newRow("exactly the width") << "123456789012345" << "123456789012345"
-                                       << QByteArray("123456789012345");
-    QTest::newRow("cut to the width") << QString::fromUtf8("Odpolední směna dlouhá")
-                                      << QString::fromUtf8("Odpolední směna")
-                                      << QByteArray("Odpoledn\xed sm\xecna");
+    QTest::newRow("padded with blanks") << "Noc"
+                                        << "Noc" << QByteArray("Noc            ");
+    QTest::newRow("exactly the width") << "123456789012345"
+                                       << "123456789012345" << QByteArray("123456789012345");
+    QTest::newRow("cut to the width")
+        << QString::fromUtf8("Odpolední směna dlouhá") << QString::fromUtf8("Odpolední směna")
+        << QByteArray("Odpoledn\xed sm\xecna");
     QTest::newRow("Czech letters in code page 1250")
         << QString::fromUtf8("Žluťoučký kůň") << QString::fromUtf8("Žluťoučký kůň")
         << QByteArray("\x8elu\x9dou\xe8k\xfd k\xf9\xf2  ");
-    QTest::newRow("outside the code page") << QString::fromUtf8("Ноч 😀 €") << QString::fromUtf8("??? ? €")
-                                           << QByteArray("??? ? \x80        ");
-    QTest::newRow("blanks trimmed on reading") << "  Den  " << "Den" << QByteArray("  Den          ");
+    QTest::newRow("outside the code page")
+        << QString::fromUtf8("Ноч 😀 €") << QString::fromUtf8("??? ? €")
+        << QByteArray("??? ? \x80        ");
+    QTest::newRow("blanks trimmed on reading") << "  Den  "
+                                               << "Den" << QByteArray("  Den          ");
 }
 
 void TestUserRecord::textFields()
@@ -285,13 +323,13 @@ void TestUserRecord::nulFieldCountsAsEmpty()
 
 void TestUserRecord::cycleLength_data()
 {
-    QTest::addColumn<QList<int>>("days");  // day -> kind pairs
+    QTest::addColumn<QList<int>>("days"); // day -> kind pairs
     QTest::addColumn<int>("length");
-    QTest::newRow("empty") << QList<int>{} << 0;
-    QTest::newRow("one day") << QList<int>{1, 5} << 1;
-    QTest::newRow("eight days") << QList<int>{1, 1, 8, 5} << 8;
-    QTest::newRow("all 56") << QList<int>{1, 1, 56, 2} << 56;
-    QTest::newRow("index 0 is no day") << QList<int>{0, 3} << 0;
+    QTest::newRow("empty") << QList<int> {} << 0;
+    QTest::newRow("one day") << QList<int> { 1, 5 } << 1;
+    QTest::newRow("eight days") << QList<int> { 1, 1, 8, 5 } << 8;
+    QTest::newRow("all 56") << QList<int> { 1, 1, 56, 2 } << 56;
+    QTest::newRow("index 0 is no day") << QList<int> { 0, 3 } << 0;
 }
 
 void TestUserRecord::cycleLength()

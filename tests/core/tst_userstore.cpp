@@ -65,10 +65,11 @@ void TestUserStore::emptyFolderListsFirstUser()
     UserStore store(data_);
     store.ListUsers();
     QCOMPARE(store.UserCount, 1);
-    QCOMPARE(store.UserNames, QStringList{UserStore::padName(QString::fromUtf8("První uživatel"))});
+    QCOMPARE(
+        store.UserNames, QStringList { UserStore::padName(QString::fromUtf8("První uživatel")) });
     QCOMPARE(store.UserNames.first().size(), 30);
     QCOMPARE(store.UserFilePath, data_ + QString::fromUtf8("/První uživatel.da3"));
-    QVERIFY(QDir(data_).isEmpty());  // listing creates nothing
+    QVERIFY(QDir(data_).isEmpty()); // listing creates nothing
 }
 
 void TestUserStore::listsOnlyUserFiles()
@@ -81,7 +82,7 @@ void TestUserStore::listsOnlyUserFiles()
     QVERIFY(QDir().mkpath(data_ + "/Slozka.da3"));
     UserStore store(data_);
     store.ListUsers();
-    QCOMPARE(trimmed(store.UserNames), (QStringList{"Jana", "Karel"}));
+    QCOMPARE(trimmed(store.UserNames), (QStringList { "Jana", "Karel" }));
     QCOMPARE(store.UserCount, 2);
     QCOMPARE(store.UserFilePath, data_ + "/Jana.da3");
 }
@@ -90,16 +91,16 @@ void TestUserStore::czechOrder_data()
 {
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QStringList>("order");
-    QTest::newRow("Č after C") << QStringList{"Čeněk", "Cyril", "Adam"}
-                               << QStringList{"Adam", "Cyril", "Čeněk"};
-    QTest::newRow("ch after h") << QStringList{"chata", "Hana", "Ivan", "Cecílie"}
-                                << QStringList{"Cecílie", "Hana", "chata", "Ivan"};
-    QTest::newRow("case does not matter") << QStringList{"bob", "Alena", "Bára", "adéla"}
-                                          << QStringList{"adéla", "Alena", "Bára", "bob"};
-    QTest::newRow("shorter name first") << QStringList{"Jana", "Jan", "Jan Novák"}
-                                        << QStringList{"Jan", "Jan Novák", "Jana"};
-    QTest::newRow("Ř and Š and Ž") << QStringList{"Žofie", "Šárka", "Řehoř", "Radek", "Zdeněk"}
-                                   << QStringList{"Radek", "Řehoř", "Šárka", "Zdeněk", "Žofie"};
+    QTest::newRow("Č after C") << QStringList { "Čeněk", "Cyril", "Adam" }
+                               << QStringList { "Adam", "Cyril", "Čeněk" };
+    QTest::newRow("ch after h") << QStringList { "chata", "Hana", "Ivan", "Cecílie" }
+                                << QStringList { "Cecílie", "Hana", "chata", "Ivan" };
+    QTest::newRow("case does not matter") << QStringList { "bob", "Alena", "Bára", "adéla" }
+                                          << QStringList { "adéla", "Alena", "Bára", "bob" };
+    QTest::newRow("shorter name first")
+        << QStringList { "Jana", "Jan", "Jan Novák" } << QStringList { "Jan", "Jan Novák", "Jana" };
+    QTest::newRow("Ř and Š and Ž") << QStringList { "Žofie", "Šárka", "Řehoř", "Radek", "Zdeněk" }
+                                   << QStringList { "Radek", "Řehoř", "Šárka", "Zdeněk", "Žofie" };
 }
 
 void TestUserStore::czechOrder()
@@ -121,7 +122,8 @@ void TestUserStore::sortsPaddedEntriesInPlace()
     UserStore store;
     QStringList names;
     for (int i = 0; i < 40; ++i)
-        names.append(UserStore::padName(QString::fromUtf8("Uživatel %1").arg(40 - i, 2, 10, QChar('0'))));
+        names.append(
+            UserStore::padName(QString::fromUtf8("Uživatel %1").arg(40 - i, 2, 10, QChar('0'))));
     names.append(UserStore::padName("Adam"));
     names.append(UserStore::padName("adam"));
     store.UserNames = names;
@@ -130,18 +132,18 @@ void TestUserStore::sortsPaddedEntriesInPlace()
     QCOMPARE(store.UserNames.size(), names.size());
     for (int i = 1; i < store.UserNames.size(); ++i)
         QVERIFY2(compareNames(store.UserNames[i - 1], store.UserNames[i]) <= 0,
-                 qPrintable(store.UserNames[i]));
+            qPrintable(store.UserNames[i]));
     QStringList sortedIn = store.UserNames;
     std::sort(sortedIn.begin(), sortedIn.end());
     std::sort(names.begin(), names.end());
     QCOMPARE(sortedIn, names);
 
     // A part of the list only.
-    store.UserNames = {UserStore::padName("Zora"), UserStore::padName("Dan"),
-                       UserStore::padName("Cyril"), UserStore::padName("Adam")};
+    store.UserNames = { UserStore::padName("Zora"), UserStore::padName("Dan"),
+        UserStore::padName("Cyril"), UserStore::padName("Adam") };
     store.UserCount = 4;
     store.SortUserNames(2, 3);
-    QCOMPARE(trimmed(store.UserNames), (QStringList{"Zora", "Cyril", "Dan", "Adam"}));
+    QCOMPARE(trimmed(store.UserNames), (QStringList { "Zora", "Cyril", "Dan", "Adam" }));
 }
 
 void TestUserStore::longFileNameIsCutTo30()
@@ -160,10 +162,10 @@ void TestUserStore::loadCreatesMissingFileEmpty()
 {
     UserStore store(data_);
     store.ListUsers();
-    store.record.CycleStartIndex = 9;  // whatever was in memory before
+    store.record.CycleStartIndex = 9; // whatever was in memory before
     QVERIFY(store.LoadUser());
     QCOMPARE(QFileInfo(store.UserFilePath).size(), 0);
-    QCOMPARE(store.record, UserRecord{});
+    QCOMPARE(store.record, UserRecord {});
     QCOMPARE(store.CycleLength, 0);
 }
 
@@ -174,7 +176,7 @@ void TestUserStore::loadReadsShortFileAsFarAsItGoes()
     putInt16(bytes, 4 + 2 * 1, 1);
     putInt16(bytes, 4 + 2 * 2, 5);
     putInt16(bytes, 4 + 2 * 3, 3);
-    touch(data_ + "/Petr.da3", bytes);  // 12 bytes
+    touch(data_ + "/Petr.da3", bytes); // 12 bytes
     UserStore store(data_);
     store.UserFilePath = store.pathFor("Petr");
     QVERIFY(store.LoadUser());
@@ -182,7 +184,7 @@ void TestUserStore::loadReadsShortFileAsFarAsItGoes()
     QCOMPARE(store.record.ShiftCycle[3], int16_t(3));
     QCOMPARE(store.CycleLength, 3);
     QCOMPARE(store.record.VacationYear, int16_t(0));
-    QCOMPARE(QFileInfo(store.UserFilePath).size(), 12);  // loading writes nothing
+    QCOMPARE(QFileInfo(store.UserFilePath).size(), 12); // loading writes nothing
 }
 
 void TestUserStore::saveTwiceLeavesOneFileAndNoTemp()
@@ -195,7 +197,7 @@ void TestUserStore::saveTwiceLeavesOneFileAndNoTemp()
     store.record.ShiftNames[2].set("Odpolední");
     QVERIFY(store.SaveUser());
     QCOMPARE(QDir(data_).entryList(QDir::Files | QDir::Hidden),
-             QStringList{QString::fromUtf8("První uživatel.da3")});
+        QStringList { QString::fromUtf8("První uživatel.da3") });
     const QByteArray file = readFile(store.UserFilePath);
     QCOMPARE(file.size(), 1900);
     QCOMPARE(int16At(file, 0), int16_t(-1));
@@ -232,10 +234,10 @@ void TestUserStore::createPlainAndCopy()
     const QByteArray copy = readFile(data_ + "/Adam.da3");
     QCOMPARE(copy, encodeUserRecord(store.record));
     QCOMPARE(trimmed(store.UserNames),
-             (QStringList{"Adam", QString::fromUtf8("Bára"), QString::fromUtf8("První uživatel")}));
+        (QStringList { "Adam", QString::fromUtf8("Bára"), QString::fromUtf8("První uživatel") }));
     QCOMPARE(store.UserCount, 3);
     QCOMPARE(store.positionOf("Adam"), 0);
-    QVERIFY(QDir(data_).entryList({"*.bak"}, QDir::Files | QDir::Hidden).isEmpty());
+    QVERIFY(QDir(data_).entryList({ "*.bak" }, QDir::Files | QDir::Hidden).isEmpty());
 }
 
 void TestUserStore::copyOfNeverSavedUserStaysNeverSaved()
@@ -249,7 +251,7 @@ void TestUserStore::copyOfNeverSavedUserStaysNeverSaved()
     UserStore other(data_);
     other.UserFilePath = other.pathFor("Kopie");
     QVERIFY(other.LoadUser());
-    QCOMPARE(other.record.Initialized, int16_t(0));  // the loader will apply the defaults
+    QCOMPARE(other.record.Initialized, int16_t(0)); // the loader will apply the defaults
     QCOMPARE(other.record.LastViewMode, int16_t(1));
 }
 
@@ -263,7 +265,7 @@ void TestUserStore::renameMovesFileAndEntry()
     QVERIFY(!QFileInfo::exists(data_ + "/Adam.da3"));
     QCOMPARE(readFile(data_ + QString::fromUtf8("/Zbyněk.da3")), QByteArray(1900, 'a'));
     QCOMPARE(store.UserFilePath, data_ + QString::fromUtf8("/Zbyněk.da3"));
-    QCOMPARE(trimmed(store.UserNames), (QStringList{"Milan", QString::fromUtf8("Zbyněk")}));
+    QCOMPARE(trimmed(store.UserNames), (QStringList { "Milan", QString::fromUtf8("Zbyněk") }));
 }
 
 void TestUserStore::renameRefusesExistingTarget()
@@ -275,22 +277,22 @@ void TestUserStore::renameRefusesExistingTarget()
     QVERIFY(!store.renameUserFile("Adam", "Bob"));
     QCOMPARE(readFile(data_ + "/Adam.da3"), QByteArray("A"));
     QCOMPARE(readFile(data_ + "/Bob.da3"), QByteArray("B"));
-    QCOMPARE(trimmed(store.UserNames), (QStringList{"Adam", "Bob"}));
+    QCOMPARE(trimmed(store.UserNames), (QStringList { "Adam", "Bob" }));
     QVERIFY(!store.renameUserFile("Adam", "../Adam"));
     QVERIFY(!store.renameUserFile("Nikdo", "Někdo"));
-    QCOMPARE(trimmed(store.UserNames), (QStringList{"Adam", "Bob"}));
+    QCOMPARE(trimmed(store.UserNames), (QStringList { "Adam", "Bob" }));
 }
 
 void TestUserStore::deleteOneOfSeveral()
 {
-    for (const char* n : {"Adam", "Bob", "Cyril"})
+    for (const char* n : { "Adam", "Bob", "Cyril" })
         touch(data_ + "/" + n + ".da3");
     UserStore store(data_);
     store.ListUsers();
     store.UserFilePath = store.pathFor("Bob");
     QVERIFY(store.deleteCurrentUserFile());
     QVERIFY(!QFileInfo::exists(data_ + "/Bob.da3"));
-    QCOMPARE(trimmed(store.UserNames), (QStringList{"Adam", "Cyril"}));
+    QCOMPARE(trimmed(store.UserNames), (QStringList { "Adam", "Cyril" }));
     QCOMPARE(store.UserCount, 2);
 }
 
@@ -309,22 +311,22 @@ void TestUserStore::deleteOnlyUser()
     QVERIFY(QDir(data_).isEmpty());
     // A new user after that is the only one.
     QVERIFY(store.createUserFile("Nový", false));
-    QCOMPARE(trimmed(store.UserNames), QStringList{QString::fromUtf8("Nový")});
+    QCOMPARE(trimmed(store.UserNames), QStringList { QString::fromUtf8("Nový") });
     QCOMPARE(store.UserCount, 1);
 }
 
 void TestUserStore::positionOfIsExactOnTrimmedNames()
 {
     UserStore store;
-    store.UserNames = {UserStore::padName("Adam"), UserStore::padName("Adam Novák"),
-                       UserStore::padName("eva")};
+    store.UserNames = { UserStore::padName("Adam"), UserStore::padName("Adam Novák"),
+        UserStore::padName("eva") };
     store.UserCount = 3;
     QCOMPARE(store.positionOf("Adam"), 0);
     QCOMPARE(store.positionOf("  Adam Novák "), 1);
     QCOMPARE(store.positionOf("Eva"), -1);
     QCOMPARE(store.positionOf("eva"), 2);
     QCOMPARE(store.positionOf(""), -1);
-    store.UserCount = 2;  // entries past the count do not count
+    store.UserCount = 2; // entries past the count do not count
     QCOMPARE(store.positionOf("eva"), -1);
 }
 
@@ -367,8 +369,8 @@ void TestUserStore::noNameReachesOutsideTheFolder()
 {
     UserStore store(data_);
     store.ListUsers();
-    for (const QString& bad : {QString("../venku"), QString("/tmp/venku"), QString(".."),
-                               QString("a/../../venku")}) {
+    for (const QString& bad :
+        { QString("../venku"), QString("/tmp/venku"), QString(".."), QString("a/../../venku") }) {
         QVERIFY(!store.createUserFile(bad, false));
         QVERIFY(!store.createUserFile(bad, true));
         QVERIFY(!store.userFileExists(bad));

@@ -86,8 +86,8 @@ void TestPlatform::codePage_data()
     QTest::newRow("Slovak") << QString::fromUtf8("ľĺôä") << QByteArray("\xbe\xe5\xf4\xe4")
                             << QString::fromUtf8("ľĺôä");
     QTest::newRow("euro") << QString::fromUtf8("€") << QByteArray("\x80") << QString::fromUtf8("€");
-    QTest::newRow("not in the code page") << QString::fromUtf8("aЖ😀b") << QByteArray("a??b")
-                                          << "a??b";
+    QTest::newRow("not in the code page")
+        << QString::fromUtf8("aЖ😀b") << QByteArray("a??b") << "a??b";
 }
 
 void TestPlatform::codePage()
@@ -114,9 +114,12 @@ void TestPlatform::namesCompareByCzechCollation_data()
     QTest::addColumn<QString>("b");
     QTest::addColumn<int>("sign");
     QTest::newRow("Čeněk after Cyril") << QString::fromUtf8("Čeněk") << "Cyril" << 1;
-    QTest::newRow("chata after Hana") << "chata" << "Hana" << 1;
-    QTest::newRow("chata before Ivan") << "chata" << "Ivan" << -1;
-    QTest::newRow("case-insensitive") << "jana" << "JANA" << 0;
+    QTest::newRow("chata after Hana") << "chata"
+                                      << "Hana" << 1;
+    QTest::newRow("chata before Ivan") << "chata"
+                                       << "Ivan" << -1;
+    QTest::newRow("case-insensitive") << "jana"
+                                      << "JANA" << 0;
     QTest::newRow("padded shorter first") << "Jan                           "
                                           << "Jana                          " << -1;
     QTest::newRow("Ř after R") << QString::fromUtf8("Řehoř") << "Rudolf" << 1;
@@ -140,7 +143,7 @@ void TestPlatform::writeReplacingReplacesAndLeavesNoTemp()
     QVERIFY(Fixture::writeFile(temp, "left over from a crash"));
     QVERIFY(Files::writeReplacing(path, temp, "new bytes"));
     QCOMPARE(Fixture::readFile(path), QByteArray("new bytes"));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Eva.da3"});
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "Eva.da3" });
     // Also when there was no file yet.
     QVERIFY(Files::writeReplacing(dir.filePath("Nový.da3"), dir.filePath("Nový.bak"), "x"));
     QCOMPARE(Fixture::readFile(dir.filePath("Nový.da3")), QByteArray("x"));
@@ -185,10 +188,10 @@ void TestPlatform::ensureExistsKeepsContent()
 void TestPlatform::listMatchesSuffixOnly()
 {
     QTemporaryDir dir;
-    for (const char* n : {"b.da2", "a.DA2", "c.da3", "d.da2x", ".e.da2", "xda2"})
+    for (const char* n : { "b.da2", "a.DA2", "c.da3", "d.da2x", ".e.da2", "xda2" })
         QVERIFY(Fixture::writeFile(dir.filePath(n), ""));
     QVERIFY(QDir().mkpath(dir.filePath("f.da2")));
-    QCOMPARE(Files::list(dir.path(), ".da2"), (QStringList{".e.da2", "a.DA2", "b.da2"}));
+    QCOMPARE(Files::list(dir.path(), ".da2"), (QStringList { ".e.da2", "a.DA2", "b.da2" }));
     QCOMPARE(Files::list(dir.filePath("none"), ".da2"), QStringList());
 }
 
@@ -209,7 +212,7 @@ void TestPlatform::writableFolder()
 {
     QTemporaryDir dir;
     QVERIFY(Files::isWritableFolder(dir.path()));
-    QVERIFY(QDir(dir.path()).isEmpty());  // the probe is gone
+    QVERIFY(QDir(dir.path()).isEmpty()); // the probe is gone
     QVERIFY(Fixture::writeFile(dir.filePath("file"), ""));
     QVERIFY(!Files::isWritableFolder(dir.filePath("file")));
     QVERIFY(!Files::isWritableFolder(dir.filePath("missing")));
@@ -229,7 +232,7 @@ void TestPlatform::settingsStoreUsesIniFileSection()
     store.write("BarvaSobota", "65280");
     // Written at once, under the section "Nastav".
     QSettings raw(ini, QSettings::IniFormat);
-    QCOMPARE(raw.childGroups(), QStringList{"Nastav"});
+    QCOMPARE(raw.childGroups(), QStringList { "Nastav" });
     QCOMPARE(raw.value("Nastav/BarvaSobota").toString(), QString("65280"));
 }
 
@@ -237,7 +240,8 @@ void TestPlatform::autoStartEntry_data()
 {
     QTest::addColumn<QString>("program");
     QTest::addColumn<QString>("execLine");
-    QTest::newRow("plain") << "/opt/lomvida/lomvida" << "Exec=\"/opt/lomvida/lomvida\"";
+    QTest::newRow("plain") << "/opt/lomvida/lomvida"
+                           << "Exec=\"/opt/lomvida/lomvida\"";
     QTest::newRow("blanks") << "/home/jan/Můj program/lomvida"
                             << QString::fromUtf8("Exec=\"/home/jan/Můj program/lomvida\"");
     QTest::newRow("reserved characters") << "/x/a\"b`c$d\\e%f/lomvida"
@@ -252,18 +256,18 @@ void TestPlatform::autoStartEntry()
     XdgAutoStart autoStart(dir.filePath("autostart"));
     QCOMPARE(autoStart.entryPath("MyApp"), dir.filePath("autostart/MyApp.desktop"));
     autoStart.registerRunOnce("MyApp", program);
-    const QStringList lines =
-        QString::fromUtf8(Fixture::readFile(autoStart.entryPath("MyApp"))).split('\n');
+    const QStringList lines
+        = QString::fromUtf8(Fixture::readFile(autoStart.entryPath("MyApp"))).split('\n');
     QCOMPARE(lines.first(), QString("[Desktop Entry]"));
     QVERIFY(lines.contains("Type=Application"));
     QVERIFY2(lines.contains(execLine), qPrintable(lines.join(" | ")));
     // Written again at the next end: still one entry.
     autoStart.registerRunOnce("MyApp", program);
     QCOMPARE(QDir(dir.filePath("autostart")).entryList(QDir::Files | QDir::Hidden),
-             QStringList{"MyApp.desktop"});
+        QStringList { "MyApp.desktop" });
     autoStart.removeRunOnce("MyApp");
     QVERIFY(!QFileInfo::exists(autoStart.entryPath("MyApp")));
-    autoStart.removeRunOnce("MyApp");  // nothing there: no harm
+    autoStart.removeRunOnce("MyApp"); // nothing there: no harm
 }
 
 void TestPlatform::autoStartDefaultFolder()
@@ -286,8 +290,8 @@ void TestPlatform::dateRefusalReasons_data()
                                     << QString::fromUtf8("Změna systémového data nebyla povolena.");
     QTest::newRow("no agent") << "Failed to set time: Interactive authentication required."
                               << QString::fromUtf8("Změna systémového data nebyla povolena.");
-    QTest::newRow("anything else") << "Failed to connect to bus"
-                                   << QString::fromUtf8("Systémové datum se nepodařilo změnit.");
+    QTest::newRow("anything else")
+        << "Failed to connect to bus" << QString::fromUtf8("Systémové datum se nepodařilo změnit.");
 }
 
 void TestPlatform::dateRefusalReasons()
@@ -307,21 +311,21 @@ void TestPlatform::messageBox_data()
     QTest::addColumn<QString>("preselected");
     QTest::addColumn<MessageResult>("onEnter");
     QTest::addColumn<MessageResult>("onEscape");
-    QTest::newRow("information OK") << MessageIcon::Information << MessageButtons::Ok
-                                    << MessageResult::Ok << QMessageBox::Information
-                                    << QStringList{"OK"} << "OK" << MessageResult::Ok
-                                    << MessageResult::Ok;
-    QTest::newRow("exclamation OK") << MessageIcon::Exclamation << MessageButtons::Ok
-                                    << MessageResult::Ok << QMessageBox::Warning
-                                    << QStringList{"OK"} << "OK" << MessageResult::Ok
-                                    << MessageResult::Ok;
+    QTest::newRow("information OK")
+        << MessageIcon::Information << MessageButtons::Ok << MessageResult::Ok
+        << QMessageBox::Information << QStringList { "OK" } << "OK" << MessageResult::Ok
+        << MessageResult::Ok;
+    QTest::newRow("exclamation OK")
+        << MessageIcon::Exclamation << MessageButtons::Ok << MessageResult::Ok
+        << QMessageBox::Warning << QStringList { "OK" } << "OK" << MessageResult::Ok
+        << MessageResult::Ok;
     QTest::newRow("critical Yes/No, No preselected")
         << MessageIcon::Critical << MessageButtons::YesNo << MessageResult::No
-        << QMessageBox::Critical << QStringList{"&Ano", "&Ne"} << "&Ne" << MessageResult::No
+        << QMessageBox::Critical << QStringList { "&Ano", "&Ne" } << "&Ne" << MessageResult::No
         << MessageResult::No;
     QTest::newRow("Yes/No, Yes preselected")
         << MessageIcon::Information << MessageButtons::YesNo << MessageResult::Yes
-        << QMessageBox::Information << QStringList{"&Ano", "&Ne"} << "&Ano" << MessageResult::Yes
+        << QMessageBox::Information << QStringList { "&Ano", "&Ne" } << "&Ano" << MessageResult::Yes
         << MessageResult::No;
 }
 
@@ -338,7 +342,7 @@ void TestPlatform::messageBox()
 
     QtDialogs dialogs;
     const QString text = QString::fromUtf8("První řádek\nDruhý řádek ");
-    for (const int key : {int(Qt::Key_Return), int(Qt::Key_Escape)}) {
+    for (const int key : { int(Qt::Key_Return), int(Qt::Key_Escape) }) {
         bool looked = false;
         whenModalOpens([&](QWidget* w) {
             auto* box = qobject_cast<QMessageBox*>(w);
@@ -355,8 +359,8 @@ void TestPlatform::messageBox()
             QCOMPARE(box->defaultButton()->text(), preselected);
             QTest::keyClick(box, Qt::Key(key));
         });
-        const MessageResult result =
-            dialogs.message(nullptr, text, icon, buttons, defaultButton, QStringLiteral("Lomvida"));
+        const MessageResult result = dialogs.message(
+            nullptr, text, icon, buttons, defaultButton, QStringLiteral("Lomvida"));
         QVERIFY(looked);
         QCOMPARE(result, key == Qt::Key_Return ? onEnter : onEscape);
     }
@@ -375,7 +379,7 @@ void TestPlatform::inputBox()
         dialog->accept();
     });
     QCOMPARE(dialogs.input(nullptr, QString::fromUtf8("Korekce data"), "Zadejte datum", "1.1.2024"),
-             QString("2.2.2024"));
+        QString("2.2.2024"));
     whenModalOpens([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
     QCOMPARE(dialogs.input(nullptr, "T", "P", "preset"), QString());
 }

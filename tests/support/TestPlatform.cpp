@@ -17,8 +17,7 @@ void MemorySettingsStore::write(const QString& key, const QString& value)
 }
 
 MessageResult ScriptedDialogs::message(QWidget*, const QString& text, MessageIcon icon,
-                                       MessageButtons buttons, MessageResult defaultButton,
-                                       const QString& title)
+    MessageButtons buttons, MessageResult defaultButton, const QString& title)
 {
     DialogCall call;
     call.kind = DialogCall::Message;
@@ -37,8 +36,8 @@ MessageResult ScriptedDialogs::message(QWidget*, const QString& text, MessageIco
     return answer;
 }
 
-QString ScriptedDialogs::input(QWidget*, const QString& title, const QString& prompt,
-                               const QString& preset)
+QString ScriptedDialogs::input(
+    QWidget*, const QString& title, const QString& prompt, const QString& preset)
 {
     DialogCall call;
     call.kind = DialogCall::Input;
@@ -106,8 +105,8 @@ QStringList ScriptedDialogs::messageTexts() const
 
 int ScriptedDialogs::pendingAnswers() const
 {
-    return int(messageAnswers.size() + inputAnswers.size() + colorAnswers.size()
-               + printerAnswers.size());
+    return int(
+        messageAnswers.size() + inputAnswers.size() + colorAnswers.size() + printerAnswers.size());
 }
 
 void ScriptedDialogs::clear()
@@ -154,8 +153,8 @@ bool enableTestPaths()
 }
 
 TestPlatform::TestPlatform(QDate today)
-    : clock((enableTestPaths(), today)),
-      platform_{clock, settings, dialogs, desktop, autoStart, dateSetter, folder_.path()}
+    : clock((enableTestPaths(), today))
+    , platform_ { clock, settings, dialogs, desktop, autoStart, dateSetter, folder_.path() }
 {
     dateSetter.clock = &clock;
 }

@@ -20,7 +20,10 @@
 // Today as the test wants it.
 class FixedClock final : public Clock {
 public:
-    explicit FixedClock(QDate date = QDate(2024, 5, 15)) : date(date) {}
+    explicit FixedClock(QDate date = QDate(2024, 5, 15))
+        : date(date)
+    {
+    }
     QDate today() const override { return date; }
     void set(QDate d) { date = d; }
 
@@ -34,20 +37,20 @@ public:
     void write(const QString& key, const QString& value) override;
 
     QMap<QString, QString> values;
-    QStringList writes;  // keys in the order they were written
+    QStringList writes; // keys in the order they were written
 };
 
 // One call of a dialog, as the program made it.
 struct DialogCall {
     enum Kind { Message, Input, Color, Printer };
     Kind kind = Message;
-    QString text;  // message text
+    QString text; // message text
     QString title;
     MessageIcon icon = MessageIcon::Information;
     MessageButtons buttons = MessageButtons::Ok;
     MessageResult defaultButton = MessageResult::Ok;
-    QString prompt;  // input box
-    QString preset;  // input box
+    QString prompt; // input box
+    QString preset; // input box
     quint32 initialColor = 0;
 };
 
@@ -58,10 +61,9 @@ struct DialogCall {
 class ScriptedDialogs final : public Dialogs {
 public:
     MessageResult message(QWidget* parent, const QString& text, MessageIcon icon,
-                          MessageButtons buttons, MessageResult defaultButton,
-                          const QString& title) override;
+        MessageButtons buttons, MessageResult defaultButton, const QString& title) override;
     QString input(QWidget* parent, const QString& title, const QString& prompt,
-                  const QString& preset) override;
+        const QString& preset) override;
     quint32 chooseColor(QWidget* parent, quint32 initial) override;
     bool choosePrinter(QWidget* parent, QPrinter& printer) override;
 
