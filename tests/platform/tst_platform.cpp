@@ -7,6 +7,7 @@
 #include "support/ByteFixture.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDialog>
 #include <QDir>
 #include <QInputDialog>
@@ -71,6 +72,7 @@ private slots:
     void messageBox_data();
     void messageBox();
     void inputBox();
+    void colourDialogUsesRedInLowByte();
 };
 
 void TestPlatform::codePage_data()
@@ -382,6 +384,21 @@ void TestPlatform::inputBox()
         QString("2.2.2024"));
     whenModalOpens([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
     QCOMPARE(dialogs.input(nullptr, "T", "P", "preset"), QString());
+}
+
+void TestPlatform::colourDialogUsesRedInLowByte()
+{
+    QtDialogs dialogs;
+    whenModalOpens([](QWidget* w) {
+        auto* dialog = qobject_cast<QColorDialog*>(w);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->currentColor(), QColor(0x80, 0xC0, 0xFF)); // from 0xFFC080
+        dialog->setCurrentColor(QColor(0x12, 0x34, 0x56));
+        dialog->accept();
+    });
+    QCOMPARE(dialogs.chooseColor(nullptr, 0xFFC080), 0x563412u);
+    whenModalOpens([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+    QCOMPARE(dialogs.chooseColor(nullptr, 0x00FF00), 0u);
 }
 
 QTEST_MAIN(TestPlatform)
