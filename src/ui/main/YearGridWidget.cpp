@@ -33,17 +33,28 @@ void drawBox(QPainter& p, const QRectF& r, const QColor& back)
     drawEdge(p, r, BoxEdge);
 }
 
+// Text centred in a rectangle, in the painter's current font (regular or bold).
+void drawCentered(QPainter& p, GridTextCache& texts, const QRectF& r, const QString& text, bool bold)
+{
+    const QStaticText& laidOut = texts.text(text, p.font(), bold);
+    const QSizeF size = laidOut.size();
+    p.drawStaticText(QPointF(r.left() + (r.width() - size.width()) / 2,
+                             r.top() + (r.height() - size.height()) / 2),
+                     laidOut);
+}
+
 // A label inside a box: top in twips from the box top, one cell line high.
-void drawBoxLabel(QPainter& p, const QRectF& box, int topTwips, const QString& text)
+void drawBoxLabel(QPainter& p, GridTextCache& texts, const QRectF& box, int topTwips, const QString& text)
 {
     if (text.isEmpty())
         return;
     const QRectF r(box.left(), box.top() + twipsToPixels(topTwips), box.width(),
                    twipsToPixels(195));
-    p.drawText(r, Qt::AlignCenter | Qt::TextDontClip, text);
+    drawCentered(p, texts, r, text, false);
 }
 
-void drawLabel(QPainter& p, const GridLabel& l, const QFont& regular, const QFont& bold)
+void drawLabel(QPainter& p, GridTextCache& texts, const GridLabel& l, const QFont& regular,
+               const QFont& bold)
 {
     if (!l.visible)
         return;
@@ -51,13 +62,34 @@ void drawLabel(QPainter& p, const GridLabel& l, const QFont& regular, const QFon
     if (l.filled)
         p.fillRect(r, colorFromBgr(l.back));
     p.setFont(l.bold ? bold : regular);
-    p.drawText(r, int(l.align) | Qt::TextDontClip, l.text);
+    if (l.align == Qt::AlignCenter)
+        drawCentered(p, texts, r, l.text, l.bold);
+    else
+        p.drawText(r, int(l.align) | Qt::TextDontClip, l.text);
 }
 
 } // namespace
 
-void paintGrid(QPainter& p, const YearGrid& grid)
+const QStaticText& GridTextCache::text(const QString& text, const QFont& font, bool bold)
 {
+    QHash<QString, QStaticText>& cache = bold ? bold_ : regular_;
+    auto it = cache.find(text);
+    if (it == cache.end()) {
+        if (cache.size() > 4000)
+            cache.clear(); // hour texts of many settings; never in ordinary use
+        QStaticText staticText(text);
+        staticText.setTextFormat(Qt::PlainText);
+        staticText.setPerformanceHint(QStaticText::AggressiveCaching);
+        staticText.prepare(QTransform(), font);
+        it = cache.insert(text, staticText);
+    }
+    return *it;
+}
+
+void paintGrid(QPainter& p, const YearGrid& grid, GridTextCache* cache)
+{
+    GridTextCache localCache;
+    GridTextCache& texts = cache ? *cache : localCache;
     const QFont regular = arialFont(8.25);
     const QFont bold = arialFont(8.25, true);
     p.save();
@@ -66,9 +98,9 @@ void paintGrid(QPainter& p, const YearGrid& grid)
 
     p.setPen(Qt::black);
     for (const GridLabel& l : grid.Lb2)
-        drawLabel(p, l, regular, bold);
-    drawLabel(p, grid.Label14, regular, bold);
-    drawLabel(p, grid.Label3, regular, bold);
+        drawLabel(p, texts, l, regular, bold);
+    drawLabel(p, texts, grid.Label14, regular, bold);
+    drawLabel(p, texts, grid.Label3, regular, bold);
 
     // Cells: backs first, then the texts grouped by font to keep font switches few.
     for (int i = 1; i <= grid.usedCells; ++i) {
@@ -84,7 +116,7 @@ void paintGrid(QPainter& p, const YearGrid& grid)
             const GridCell& c = grid.Lb1[std::size_t(i)];
             if (c.hidden || c.bold != boldPass || c.text.isEmpty())
                 continue;
-            p.drawText(cellRect(c), Qt::AlignCenter | Qt::TextDontClip, c.text);
+            drawCentered(p, texts, cellRect(c), c.text, boldPass);
         }
     }
     p.setBrush(Qt::NoBrush);
@@ -106,12 +138,12 @@ void paintGrid(QPainter& p, const YearGrid& grid)
         drawBox(p, hours, back);
         p.setFont(regular);
         p.setPen(VacationRed);
-        drawBoxLabel(p, days, 120, box.Label15);
-        drawBoxLabel(p, hours, 120, box.Label16);
+        drawBoxLabel(p, texts, days, 120, box.Label15);
+        drawBoxLabel(p, texts, hours, 120, box.Label16);
         p.setPen(Qt::black);
-        drawBoxLabel(p, days, box.height - 195, box.Label10);
-        drawBoxLabel(p, hours, box.height - 390, box.Label21);
-        drawBoxLabel(p, hours, box.height - 195, box.Label11);
+        drawBoxLabel(p, texts, days, box.height - 195, box.Label10);
+        drawBoxLabel(p, texts, hours, box.height - 390, box.Label21);
+        drawBoxLabel(p, texts, hours, box.height - 195, box.Label11);
 
         // The name reads upwards beside the month.
         const QRectF name = twipRectF(box.nameRect());
@@ -137,9 +169,9 @@ void paintGrid(QPainter& p, const YearGrid& grid)
         drawBox(p, hours, back);
         p.setFont(regular);
         p.setPen(Qt::black);
-        drawBoxLabel(p, days, box.height - 195, box.Label12);
-        drawBoxLabel(p, hours, box.height - 390, box.Label23);
-        drawBoxLabel(p, hours, box.height - 195, box.Label13);
+        drawBoxLabel(p, texts, days, box.height - 195, box.Label12);
+        drawBoxLabel(p, texts, hours, box.height - 390, box.Label23);
+        drawBoxLabel(p, texts, hours, box.height - 195, box.Label13);
         p.setFont(numeralFont);
         p.setPen(NumeralBlue);
         p.drawText(twipRectF(box.numeralRect()), Qt::AlignCenter | Qt::TextDontClip, box.numeral);
@@ -184,7 +216,7 @@ void YearGridWidget::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.fillRect(rect(), Silver);
     if (grid_)
-        paintGrid(p, *grid_);
+        paintGrid(p, *grid_, &textCache_);
 }
 
 void YearGridWidget::mousePressEvent(QMouseEvent* event)

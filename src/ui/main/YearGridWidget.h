@@ -2,13 +2,25 @@
 
 #include "ui/main/YearGrid.h"
 
+#include <QHash>
+#include <QStaticText>
 #include <QWidget>
 
 class QPainter;
 
+// Laid-out cell texts ("1".."31", week numbers, counts), kept between paints:
+// the same few dozen texts come back in every year.
+class GridTextCache {
+public:
+    const QStaticText& text(const QString& text, const QFont& font, bool bold);
+
+private:
+    QHash<QString, QStaticText> regular_, bold_;
+};
+
 // Paints the whole year grid model in logical pixels (15 twips each); the same
 // function serves the screen and the printer.
-void paintGrid(QPainter& painter, const YearGrid& grid);
+void paintGrid(QPainter& painter, const YearGrid& grid, GridTextCache* cache = nullptr);
 
 // One widget for the whole grid: no widget per cell.
 class YearGridWidget : public QWidget {
@@ -38,4 +50,5 @@ protected:
 private:
     const YearGrid* grid_ = nullptr;
     int pressedCell_ = 0;
+    GridTextCache textCache_;
 };
