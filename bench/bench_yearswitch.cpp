@@ -1,0 +1,58 @@
+#include "core/Session.h"
+#include "core/UserRecord.h"
+#include "platform/Files.h"
+#include "support/TestPlatform.h"
+#include "ui/main/App.h"
+#include "ui/main/MainWindow.h"
+
+#include <QDir>
+#include <QStandardPaths>
+#include <QTest>
+
+// A whole "rokPlus" in the main window: the year procedure, the model and the paint.
+class BenchYearSwitch : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void rokPlus_data()
+    {
+        QTest::addColumn<int>("viewMode");
+        QTest::newRow("working-week") << 0;
+        QTest::newRow("continuous-operation") << 1;
+    }
+    void rokPlus()
+    {
+        QFETCH(int, viewMode);
+        TestPlatform test;
+        QDir().mkpath(test.dataFolder());
+        UserRecord record;
+        ApplyNewUserDefaults(record, 2024);
+        const int kinds[] = {1, 1, 2, 2, 3, 3, 5, 5};
+        for (int d = 1; d <= 8; ++d)
+            record.ShiftCycle[d] = qint16(kinds[d - 1]);
+        record.CycleStartIndex = 2;
+        record.CycleYear.set(QStringLiteral("2024"));
+        record.LastViewMode = qint16(viewMode);
+        record.CzechHolidays = -1;
+        record.Initialized = -1;
+        QVERIFY(Files::write(test.userFile(QStringLiteral("Adam")), encodeUserRecord(record)));
+        test.settings.values.insert(QStringLiteral("Novinky"), QStringLiteral("False"));
+
+        App app(test.platform(), StartOptions{false, {}, {}});
+        app.Main();
+        MainWindow& window = *app.mainWindow();
+        window.repaint();
+        QAction* rokPlus = window.action(QStringLiteral("rokPlus"));
+        QBENCHMARK {
+            // Always 2024 to 2025, so every round does the same work.
+            app.session().ShownYear = QStringLiteral("2024");
+            rokPlus->trigger();
+            window.repaint();
+        }
+        QCOMPARE(app.session().ShownYear, QStringLiteral("2025"));
+    }
+};
+
+QTEST_MAIN(BenchYearSwitch)
+#include "bench_yearswitch.moc"
