@@ -24,7 +24,8 @@ WorkingWeekGridInputs workingWeek(int year)
     in.Dekada = true;
     in.StSvatky = true;
     for (int m = 1; m <= 12; ++m)
-        in.regularDates[std::size_t(m)] = QStringLiteral("15.%1.%2").arg(m).arg(year).leftJustified(10);
+        in.regularDates[std::size_t(m)]
+            = QStringLiteral("15.%1.%2").arg(m).arg(year).leftJustified(10);
     for (int slot = 1; slot <= 20; ++slot) {
         in.irregularDates[0].append(slot <= 5 ? QStringLiteral("%1.3.").arg(slot) : QString());
         in.irregularDates[1].append(slot <= 5 ? QStringLiteral("%1.9.").arg(slot) : QString());
@@ -38,13 +39,14 @@ ShiftGridInputs shift(int year)
     in.year = year;
     in.today = QDate(year, 4, 9);
     in.holidays = holidaysForYear(true, year);
-    const int kinds[] = {1, 1, 2, 2, 3, 3, 5, 5};
+    const int kinds[] = { 1, 1, 2, 2, 3, 3, 5, 5 };
     for (int d = 0; d < 8; ++d)
         in.shiftCycle[std::size_t(d + 1)] = qint16(kinds[d]);
     in.yearCycleStartIndex = 2;
-    in.shiftColors = {0, 0x8080FF, 0x80FFFF, 0xFFFF80, 0xFF80FF, 0x00FF00};
-    in.shiftNames = {QString(), QStringLiteral("První směna"), QStringLiteral("Druhá směna"),
-                     QStringLiteral("Třetí směna"), QStringLiteral("Čtvrtá směna"), QStringLiteral("Volný den")};
+    in.shiftColors = { 0, 0x8080FF, 0x80FFFF, 0xFFFF80, 0xFF80FF, 0x00FF00 };
+    in.shiftNames = { QString(), QStringLiteral("První směna"), QStringLiteral("Druhá směna"),
+        QStringLiteral("Třetí směna"), QStringLiteral("Čtvrtá směna"),
+        QStringLiteral("Volný den") };
     for (int k = 1; k <= 8; ++k)
         in.shiftHours[std::size_t(k)] = QStringLiteral("7.5");
     in.showHolidays = true;
@@ -68,7 +70,8 @@ private slots:
     void workingWeekModel()
     {
         const WorkingWeekGridInputs in = workingWeek(2007);
-        QBENCHMARK {
+        QBENCHMARK
+        {
             const YearGrid grid = buildWorkingWeekGrid(in);
             Q_UNUSED(grid);
         }
@@ -76,7 +79,8 @@ private slots:
     void shiftModel()
     {
         const ShiftGridInputs in = shift(2007);
-        QBENCHMARK {
+        QBENCHMARK
+        {
             const YearGrid grid = buildShiftGrid(in);
             Q_UNUSED(grid);
         }
@@ -86,7 +90,8 @@ private slots:
         const WorkingWeekGridInputs in = workingWeek(2007);
         QImage image = screen();
         GridTextCache cache; // as the widget keeps it between year switches
-        QBENCHMARK {
+        QBENCHMARK
+        {
             const YearGrid grid = buildWorkingWeekGrid(in);
             image.fill(QColor(0xC0, 0xC0, 0xC0));
             QPainter p(&image);
@@ -98,7 +103,8 @@ private slots:
         const ShiftGridInputs in = shift(2007);
         QImage image = screen();
         GridTextCache cache;
-        QBENCHMARK {
+        QBENCHMARK
+        {
             const YearGrid grid = buildShiftGrid(in);
             image.fill(QColor(0xC0, 0xC0, 0xC0));
             QPainter p(&image);

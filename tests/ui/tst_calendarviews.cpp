@@ -91,7 +91,7 @@ void TestCalendarViews::vacationOnlyForCurrentAndNextYear()
     r.VacationDates[2 * 2].set(QStringLiteral("18.7."));
     r.VacationDates[41 * 2].set(QStringLiteral("2.1."));
     r.VacationDates[42 * 2].set(QStringLiteral("4.1."));
-    f.session.VacationDayList = QStringList{QStringLiteral("earlier")};
+    f.session.VacationDayList = QStringList { QStringLiteral("earlier") };
     f.session.ShownYear = shownYear;
     CalendarArea area(f.session);
     const DrawResult result = area.NahrejKalendar();
@@ -103,7 +103,7 @@ void TestCalendarViews::vacationOnlyForCurrentAndNextYear()
         QVERIFY(result.vacationButtons->notDovEnabled);
         QCOMPARE(backOf(area.grid(), vacationDay), 0xC0C000u);
     } else {
-        QCOMPARE(f.session.VacationDayList, QStringList{QStringLiteral("earlier")});
+        QCOMPARE(f.session.VacationDayList, QStringList { QStringLiteral("earlier") });
         QVERIFY(backOf(area.grid(), vacationDay) != 0xC0C000u);
     }
 }
@@ -126,13 +126,14 @@ void TestCalendarViews::shiftCycleAcrossYears()
     QFETCH(int, firstCycleDay);
     QFETCH(quint32, firstColor);
     GridSession f(QDate(2007, 12, 12));
-    f.setCycle({1, 1, 2, 2, 3, 3, 5, 5}, 2, QStringLiteral("2007"));
+    f.setCycle({ 1, 1, 2, 2, 3, 3, 5, 5 }, 2, QStringLiteral("2007"));
     f.session.ShownYear = shownYear;
     f.session.YearCycleStartIndex = 1; // whatever the caller left
     CalendarArea area(f.session);
     const DrawResult result = area.NahrejNepretrzity();
 
-    QCOMPARE(result.caption, QStringLiteral("Kalendář nepřetržitého provozu pro rok: ") + shownYear);
+    QCOMPARE(
+        result.caption, QStringLiteral("Kalendář nepřetržitého provozu pro rok: ") + shownYear);
     QVERIFY(result.pracEnabled);
     QVERIFY(!result.nepEnabled);
     QCOMPARE(f.session.YearCycleStartIndex, firstCycleDay);
@@ -165,13 +166,13 @@ void TestCalendarViews::shiftViewWithEmptyCycle()
     auto* text1 = area.findChild<QLineEdit*>(QStringLiteral("Text1"));
     text1->setText(QStringLiteral("5"));
     QCOMPARE(area.findChild<QLabel*>(QStringLiteral("Label9_5"))->text(),
-             QStringLiteral("Součet vybraného data a pracovních dní je : "));
+        QStringLiteral("Součet vybraného data a pracovních dní je : "));
 }
 
 void TestCalendarViews::shiftVacationUsesItsOwnSlots()
 {
     GridSession f;
-    f.setCycle({1, 2, 3, 5}, 1, QStringLiteral("2007"));
+    f.setCycle({ 1, 2, 3, 5 }, 1, QStringLiteral("2007"));
     UserRecord& r = f.record();
     // Vacation only in the working-week slots: the shift calendar shows none.
     r.ShowVacationOnPanel[1] = -1;
@@ -220,7 +221,7 @@ void TestCalendarViews::clickOpensDayPanelBesideTheHalf()
 
     // Another day while open refills the panel without a second "opened".
     QTest::mouseClick(area.gridWidget(), Qt::LeftButton, {},
-                      area.gridWidget()->cellCenter(cellOf(area.grid(), QDate(2007, 1, 2))));
+        area.gridWidget()->cellCenter(cellOf(area.grid(), QDate(2007, 1, 2))));
     QCOMPARE(area.dayPanel()->selectedDate(), QDate(2007, 1, 2));
     QCOMPARE(opened.count(), 1);
 
@@ -238,12 +239,13 @@ void TestCalendarViews::clickOnEmptyCellDoesNothing()
     QVERIFY(QTest::qWaitForWindowExposed(&area));
     QSignalSpy opened(&area, &CalendarArea::dayPanelOpened);
     const YearGrid& grid = area.grid();
-    const int februaryMonday = 5 * 11 + 1;              // before 1 February 2007
-    const int afterJanuary = 4 * 11 + 5;                 // after 31 January
-    const int julyLeading = grid.CellMonth[0] + 1;       // before 1 July 2007 (a Sunday)
-    const int weekCell = 8;                              // column "T"
-    for (int index : {februaryMonday, afterJanuary, julyLeading, weekCell}) {
-        QTest::mouseClick(area.gridWidget(), Qt::LeftButton, {}, area.gridWidget()->cellCenter(index));
+    const int februaryMonday = 5 * 11 + 1; // before 1 February 2007
+    const int afterJanuary = 4 * 11 + 5; // after 31 January
+    const int julyLeading = grid.CellMonth[0] + 1; // before 1 July 2007 (a Sunday)
+    const int weekCell = 8; // column "T"
+    for (int index : { februaryMonday, afterJanuary, julyLeading, weekCell }) {
+        QTest::mouseClick(
+            area.gridWidget(), Qt::LeftButton, {}, area.gridWidget()->cellCenter(index));
         QVERIFY2(!area.dayPanelOpen(), qPrintable(QString::number(index)));
         QVERIFY(!area.openDayPanel(index));
     }
@@ -278,7 +280,7 @@ void TestCalendarViews::paintsAtBothScales()
     CalendarArea area(f.session);
     area.resize(area.sizeHint());
     area.NahrejKalendar();
-    for (int dpr : {1, 2}) {
+    for (int dpr : { 1, 2 }) {
         QImage image(area.size() * dpr, QImage::Format_RGB32);
         image.setDevicePixelRatio(dpr);
         image.fill(Qt::magenta);

@@ -24,7 +24,8 @@ int cellOf(const YearGrid& grid, QDate date)
 
 // The area shown, with the calendar of the date's year drawn and the date clicked.
 struct OpenPanel {
-    OpenPanel(GridSession& f, QDate date, bool shift) : area(f.session)
+    OpenPanel(GridSession& f, QDate date, bool shift)
+        : area(f.session)
     {
         f.session.ShownYear = QString::number(date.year());
         if (shift)
@@ -34,7 +35,7 @@ struct OpenPanel {
         area.show();
         QVERIFY(QTest::qWaitForWindowExposed(&area));
         QTest::mouseClick(area.gridWidget(), Qt::LeftButton, {},
-                          area.gridWidget()->cellCenter(cellOf(area.grid(), date)));
+            area.gridWidget()->cellCenter(cellOf(area.grid(), date)));
         text1 = area.findChild<QLineEdit*>(QStringLiteral("Text1"));
         QVERIFY(area.dayPanelOpen());
         QVERIFY(text1);
@@ -71,17 +72,21 @@ void TestDayInfo::describesTheDay_data()
     QTest::addColumn<QString>("longText");
     QTest::addColumn<QString>("dayOfYear");
     QTest::addColumn<QString>("holiday");
-    QTest::newRow("Easter Monday") << QDate(2007, 4, 9) << true << QStringLiteral("pondělí   -  9.duben 2007")
-                                   << QStringLiteral("Pořadí dne v roce  99,  číslo týdne 15")
-                                   << QStringLiteral("Velikonoční pondělí");
-    QTest::newRow("ordinary day") << QDate(2007, 4, 10) << true << QStringLiteral("úterý   -  10.duben 2007")
-                                  << QStringLiteral("Pořadí dne v roce  100,  číslo týdne 15") << QString();
-    QTest::newRow("week 1 of the next year") << QDate(2007, 12, 31) << true
-                                             << QStringLiteral("pondělí   -  31.prosinec 2007")
-                                             << QStringLiteral("Pořadí dne v roce  365,  číslo týdne 1") << QString();
-    QTest::newRow("Slovak Good Friday") << QDate(2007, 4, 6) << false << QStringLiteral("pátek   -  6.duben 2007")
-                                        << QStringLiteral("Pořadí dne v roce  96,  číslo týdne 14")
-                                        << QStringLiteral("Veľký piatok");
+    QTest::newRow("Easter Monday")
+        << QDate(2007, 4, 9) << true << QStringLiteral("pondělí   -  9.duben 2007")
+        << QStringLiteral("Pořadí dne v roce  99,  číslo týdne 15")
+        << QStringLiteral("Velikonoční pondělí");
+    QTest::newRow("ordinary day") << QDate(2007, 4, 10) << true
+                                  << QStringLiteral("úterý   -  10.duben 2007")
+                                  << QStringLiteral("Pořadí dne v roce  100,  číslo týdne 15")
+                                  << QString();
+    QTest::newRow("week 1 of the next year")
+        << QDate(2007, 12, 31) << true << QStringLiteral("pondělí   -  31.prosinec 2007")
+        << QStringLiteral("Pořadí dne v roce  365,  číslo týdne 1") << QString();
+    QTest::newRow("Slovak Good Friday")
+        << QDate(2007, 4, 6) << false << QStringLiteral("pátek   -  6.duben 2007")
+        << QStringLiteral("Pořadí dne v roce  96,  číslo týdne 14")
+        << QStringLiteral("Veľký piatok");
 }
 
 void TestDayInfo::describesTheDay()
@@ -103,7 +108,7 @@ void TestDayInfo::describesTheDay()
     QCOMPARE(panel.label(5), WorkDays);
     QVERIFY(panel.text1->text().isEmpty());
     QCOMPARE(panel.area.dayPanel()->selectedDateText(),
-             QStringLiteral("%1.%2.%3").arg(date.day()).arg(date.month()).arg(date.year()));
+        QStringLiteral("%1.%2.%3").arg(date.day()).arg(date.month()).arg(date.year()));
 }
 
 void TestDayInfo::sums_data()
@@ -113,16 +118,34 @@ void TestDayInfo::sums_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("allDays");
     QTest::addColumn<QString>("workDays");
-    QTest::newRow("over May Day") << false << QDate(2007, 4, 27) << "2" << "29.duben  2007" << "2.květen  2007";
-    QTest::newRow("over Christmas") << false << QDate(2007, 12, 21) << "3" << "24.prosinec  2007" << "31.prosinec  2007";
-    QTest::newRow("into the next year") << false << QDate(2007, 12, 28) << "2" << "30.prosinec  2007" << "2.leden  2008";
-    QTest::newRow("to a leap day") << false << QDate(2007, 3, 1) << "365" << "29.únor  2008" << "12.srpen  2008";
-    QTest::newRow("half rounds to even") << false << QDate(2007, 4, 27) << "2.5" << "29.duben  2007" << "2.květen  2007";
-    QTest::newRow("point only") << false << QDate(2007, 4, 27) << "." << "" << "";
-    QTest::newRow("zero") << false << QDate(2007, 4, 27) << "0" << "" << "";
+    QTest::newRow("over May Day") << false << QDate(2007, 4, 27) << "2"
+                                  << "29.duben  2007"
+                                  << "2.květen  2007";
+    QTest::newRow("over Christmas") << false << QDate(2007, 12, 21) << "3"
+                                    << "24.prosinec  2007"
+                                    << "31.prosinec  2007";
+    QTest::newRow("into the next year") << false << QDate(2007, 12, 28) << "2"
+                                        << "30.prosinec  2007"
+                                        << "2.leden  2008";
+    QTest::newRow("to a leap day") << false << QDate(2007, 3, 1) << "365"
+                                   << "29.únor  2008"
+                                   << "12.srpen  2008";
+    QTest::newRow("half rounds to even") << false << QDate(2007, 4, 27) << "2.5"
+                                         << "29.duben  2007"
+                                         << "2.květen  2007";
+    QTest::newRow("point only") << false << QDate(2007, 4, 27) << "."
+                                << ""
+                                << "";
+    QTest::newRow("zero") << false << QDate(2007, 4, 27) << "0"
+                          << ""
+                          << "";
     // Cycle 1,1,2,2,3,3,5,5 with 1 January 2007 on cycle day 2: 6 and 7 January are free.
-    QTest::newRow("shift days") << true << QDate(2007, 1, 1) << "5" << "6.leden  2007" << "8.leden  2007";
-    QTest::newRow("shift days of a past year") << true << QDate(2006, 1, 1) << "1" << "2.leden  2006" << "2.leden  2006";
+    QTest::newRow("shift days") << true << QDate(2007, 1, 1) << "5"
+                                << "6.leden  2007"
+                                << "8.leden  2007";
+    QTest::newRow("shift days of a past year") << true << QDate(2006, 1, 1) << "1"
+                                               << "2.leden  2006"
+                                               << "2.leden  2006";
 }
 
 void TestDayInfo::sums()
@@ -133,7 +156,7 @@ void TestDayInfo::sums()
     QFETCH(QString, allDays);
     QFETCH(QString, workDays);
     GridSession f;
-    f.setCycle({1, 1, 2, 2, 3, 3, 5, 5}, 2, QStringLiteral("2007"));
+    f.setCycle({ 1, 1, 2, 2, 3, 3, 5, 5 }, 2, QStringLiteral("2007"));
     OpenPanel panel(f, date, shift);
     QTest::keyClicks(panel.text1, typed);
     QCOMPARE(panel.text1->text(), typed);
@@ -142,7 +165,7 @@ void TestDayInfo::sums()
 
     // Reopening empties the box and the sums.
     QTest::mouseClick(panel.area.gridWidget(), Qt::LeftButton, {},
-                      panel.area.gridWidget()->cellCenter(cellOf(panel.area.grid(), date)));
+        panel.area.gridWidget()->cellCenter(cellOf(panel.area.grid(), date)));
     QVERIFY(panel.text1->text().isEmpty());
     QCOMPARE(panel.label(4), AllDays);
 }
@@ -151,10 +174,14 @@ void TestDayInfo::keyFilter_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("letters rejected") << "a1b2c" << "12";
-    QTest::newRow("at most three characters") << "12345" << "123";
-    QTest::newRow("comma, minus and blank rejected") << ",-1 0" << "10";
-    QTest::newRow("point passes") << "1.5" << "1.5";
+    QTest::newRow("letters rejected") << "a1b2c"
+                                      << "12";
+    QTest::newRow("at most three characters") << "12345"
+                                              << "123";
+    QTest::newRow("comma, minus and blank rejected") << ",-1 0"
+                                                     << "10";
+    QTest::newRow("point passes") << "1.5"
+                                  << "1.5";
 }
 
 void TestDayInfo::keyFilter()

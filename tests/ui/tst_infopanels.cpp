@@ -28,9 +28,12 @@ void TestInfoPanels::panelsToggleIndependently_data()
     QTest::addColumn<QString>("closeButton");
     QTest::addColumn<QPoint>("place");
     QTest::addColumn<QSize>("size");
-    QTest::newRow("symbols") << "Frame1_1" << "cmdOK" << QPoint(56, 12) << QSize(305, 464);
-    QTest::newRow("Czech holidays") << "Frame1_2" << "ComStatniSvatky" << QPoint(34, 10) << QSize(425, 414);
-    QTest::newRow("Slovak holidays") << "Frame1_3" << "ComStatniSvatkySK" << QPoint(506, 10) << QSize(425, 412);
+    QTest::newRow("symbols") << "Frame1_1"
+                             << "cmdOK" << QPoint(56, 12) << QSize(305, 464);
+    QTest::newRow("Czech holidays") << "Frame1_2"
+                                    << "ComStatniSvatky" << QPoint(34, 10) << QSize(425, 414);
+    QTest::newRow("Slovak holidays") << "Frame1_3"
+                                     << "ComStatniSvatkySK" << QPoint(506, 10) << QSize(425, 412);
 }
 
 void TestInfoPanels::panelsToggleIndependently()
@@ -44,7 +47,8 @@ void TestInfoPanels::panelsToggleIndependently()
     area.NahrejKalendar();
     area.show();
     QVERIFY(QTest::qWaitForWindowExposed(&area));
-    const QStringList names{QStringLiteral("Frame1_1"), QStringLiteral("Frame1_2"), QStringLiteral("Frame1_3")};
+    const QStringList names { QStringLiteral("Frame1_1"), QStringLiteral("Frame1_2"),
+        QStringLiteral("Frame1_3") };
     auto shown = [&](const QString& name) { return !area.findChild<QWidget*>(name)->isHidden(); };
     for (const QString& name : names)
         QVERIFY(!shown(name));
@@ -83,10 +87,11 @@ void TestInfoPanels::overviewsWithEasterOfTheCurrentYear_data()
                           << QStringLiteral("9.duben - Velikonoční pondělí   ( pohyblivý svátek )")
                           << QStringLiteral("6.duben - Veľký piatok   (pohyblivý svátek)")
                           << QStringLiteral("9.duben - Veľkonočný pondelok   ( pohyblivý svátek )");
-    QTest::newRow("2024, two months") << QDate(2024, 5, 15)
-                                      << QStringLiteral("1.duben - Velikonoční pondělí   ( pohyblivý svátek )")
-                                      << QStringLiteral("29.březen - Veľký piatok   (pohyblivý svátek)")
-                                      << QStringLiteral("1.duben - Veľkonočný pondelok   ( pohyblivý svátek )");
+    QTest::newRow("2024, two months")
+        << QDate(2024, 5, 15)
+        << QStringLiteral("1.duben - Velikonoční pondělí   ( pohyblivý svátek )")
+        << QStringLiteral("29.březen - Veľký piatok   (pohyblivý svátek)")
+        << QStringLiteral("1.duben - Veľkonočný pondelok   ( pohyblivý svátek )");
 }
 
 void TestInfoPanels::overviewsWithEasterOfTheCurrentYear()
@@ -99,8 +104,10 @@ void TestInfoPanels::overviewsWithEasterOfTheCurrentYear()
     f.session.ShownYear = QStringLiteral("2030"); // the overview follows the current year
     CalendarArea area(f.session);
     area.writeEasterDates();
-    const QStringList czech = area.findChild<HolidayOverviewPanel*>(QStringLiteral("Frame1_2"))->lines();
-    const QStringList slovak = area.findChild<HolidayOverviewPanel*>(QStringLiteral("Frame1_3"))->lines();
+    const QStringList czech
+        = area.findChild<HolidayOverviewPanel*>(QStringLiteral("Frame1_2"))->lines();
+    const QStringList slovak
+        = area.findChild<HolidayOverviewPanel*>(QStringLiteral("Frame1_3"))->lines();
     QCOMPARE(czech.size(), 12);
     QCOMPARE(slovak.size(), 15);
     QCOMPARE(czech[0], QStringLiteral("1. leden - Den obnovy samostatného českého státu (1993)"));
@@ -113,10 +120,12 @@ void TestInfoPanels::overviewsWithEasterOfTheCurrentYear()
     f.session.setHolidaySet(false);
     area.NahrejKalendar();
     QCOMPARE(area.findChild<HolidayOverviewPanel*>(QStringLiteral("Frame1_2"))->lines().size(), 12);
-    QCOMPARE(area.findChild<HolidayOverviewPanel*>(QStringLiteral("Frame1_2"))->lines()[1], czechEaster);
+    QCOMPARE(
+        area.findChild<HolidayOverviewPanel*>(QStringLiteral("Frame1_2"))->lines()[1], czechEaster);
     // Rows alternate white and light grey.
-    const auto rows = area.findChild<QWidget*>(QStringLiteral("Frame1_3"))->findChildren<QLabel*>(
-        QRegularExpression(QStringLiteral("^Frame1_3_line")));
+    const auto rows
+        = area.findChild<QWidget*>(QStringLiteral("Frame1_3"))
+              ->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^Frame1_3_line")));
     QCOMPARE(rows.size(), 15);
     QCOMPARE(rows[0]->palette().color(QPalette::Window), QColor(Qt::white));
     QCOMPARE(rows[1]->palette().color(QPalette::Window), QColor(0xE0, 0xE0, 0xE0));
@@ -128,7 +137,7 @@ void TestInfoPanels::symbolLegendFollowsTheShownCalendar()
     CalendarArea area(f.session);
     area.setUserCount(3);
     QCOMPARE(area.findChild<QLabel*>(QStringLiteral("Label1_46"))->text(),
-             QStringLiteral("Počet osob v databázi je : 3"));
+        QStringLiteral("Počet osob v databázi je : 3"));
     auto caption = [&](int i) { return area.findChild<QLabel*>(QStringLiteral("Lbi_%1").arg(i)); };
     auto square = [&](int i) { return area.findChild<QLabel*>(QStringLiteral("LbN_%1").arg(i)); };
     // As designed before any drawing.
@@ -144,7 +153,7 @@ void TestInfoPanels::symbolLegendFollowsTheShownCalendar()
     QCOMPARE(caption(5)->text(), QStringLiteral("Státní svátek"));
     QCOMPARE(square(5)->palette().color(QPalette::Window), QColor(Qt::red));
 
-    f.setCycle({1, 2, 5}, 1, QStringLiteral("2007"));
+    f.setCycle({ 1, 2, 5 }, 1, QStringLiteral("2007"));
     area.NahrejNepretrzity();
     QCOMPARE(caption(1)->text(), QStringLiteral("První směna"));
     QVERIFY(!caption(2)->isHidden());
@@ -158,7 +167,7 @@ void TestInfoPanels::symbolLegendFollowsTheShownCalendar()
 void TestInfoPanels::legendStripTakesTheLegend()
 {
     GridSession f;
-    f.setCycle({1, 2, 5}, 1, QStringLiteral("2007"));
+    f.setCycle({ 1, 2, 5 }, 1, QStringLiteral("2007"));
     CalendarArea area(f.session);
     const DrawResult result = area.NahrejNepretrzity();
     LegendStrip strip;

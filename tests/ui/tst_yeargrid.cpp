@@ -23,8 +23,8 @@ WorkingWeekGridInputs inputs(int year, QDate today = QDate(2007, 4, 9))
     in.BarvaDovolena = Vacation;
     in.BarvaPravTermin = Regular;
     in.BarvaAktTyden = Week;
-    in.irregularColors = {Set1, Set2};
-    in.irregularSetNames = {QStringLiteral("Porady         "), QStringLiteral("Školení        ")};
+    in.irregularColors = { Set1, Set2 };
+    in.irregularSetNames = { QStringLiteral("Porady         "), QStringLiteral("Školení        ") };
     return in;
 }
 
@@ -129,9 +129,8 @@ void TestYearGrid::rowsAndBoxesMoveByTheViewsGaps_data()
     // 2007: January 5 rows, February 5, March 5, April 6, May 5, June 5.
     QTest::newRow("working week") << false << 800 + 5 * 240 + 30 << 800 + 15 * 240 + 2 * 30 + 60
                                   << 3 * (5 * 240 - 20) + 100;
-    QTest::newRow("continuous operation") << true << 800 + 5 * 240 + 20
-                                          << 800 + 15 * 240 + 2 * 20 + 50
-                                          << 3 * (5 * 240 - 20) + 90;
+    QTest::newRow("continuous operation")
+        << true << 800 + 5 * 240 + 20 << 800 + 15 * 240 + 2 * 20 + 50 << 3 * (5 * 240 - 20) + 90;
 }
 
 void TestYearGrid::rowsAndBoxesMoveByTheViewsGaps()
@@ -158,7 +157,7 @@ void TestYearGrid::rowsAndBoxesMoveByTheViewsGaps()
     QCOMPARE(grid.quarters[1].height, quarterHeight);
     QCOMPARE(grid.quarters[2].top, aprilTop);
     QCOMPARE(grid.months[7].top, 800);
-    QCOMPARE(grid.months[7].daysRect(), (TwipRect{11385, 800, 600, grid.months[7].height}));
+    QCOMPARE(grid.months[7].daysRect(), (TwipRect { 11385, 800, 600, grid.months[7].height }));
     QCOMPARE(grid.months[1].hoursRect().x, 5025);
     QCOMPARE(grid.quarters[3].hoursRect().x, 13245);
     QCOMPARE(grid.months[12].name, QStringLiteral("PROSINEC"));
@@ -186,33 +185,58 @@ void TestYearGrid::dayColours_data()
     QTest::addColumn<quint32>("expected");
 
     const QStringList none;
-    const QStringList mayVacation{QStringLiteral("1.5"), QStringLiteral("4.5"), QStringLiteral("5.5")};
-    QTest::newRow("weekday") << QDate(2007, 5, 2) << none << false << false << QString() << none << none << White;
-    QTest::newRow("saturday") << QDate(2007, 5, 5) << none << false << false << QString() << none << none << Saturday;
-    QTest::newRow("sunday") << QDate(2007, 5, 6) << none << false << false << QString() << none << none << Sunday;
-    QTest::newRow("holiday on saturday") << QDate(2007, 11, 17) << none << false << false << QString() << none << none << Holiday;
-    QTest::newRow("vacation weekday") << QDate(2007, 5, 4) << mayVacation << false << false << QString() << none << none << Vacation;
-    QTest::newRow("vacation on a weekday holiday") << QDate(2007, 5, 1) << mayVacation << false << false << QString() << none << none << Holiday;
-    QTest::newRow("vacation saturday, free days off") << QDate(2007, 5, 5) << mayVacation << false << false << QString() << none << none << Saturday;
-    QTest::newRow("vacation saturday, free days on") << QDate(2007, 5, 5) << mayVacation << true << false << QString() << none << none << Vacation;
-    QTest::newRow("sunday after a vacation saturday") << QDate(2007, 5, 6) << mayVacation << true << false << QString() << none << none << Sunday;
+    const QStringList mayVacation { QStringLiteral("1.5"), QStringLiteral("4.5"),
+        QStringLiteral("5.5") };
+    QTest::newRow("weekday") << QDate(2007, 5, 2) << none << false << false << QString() << none
+                             << none << White;
+    QTest::newRow("saturday") << QDate(2007, 5, 5) << none << false << false << QString() << none
+                              << none << Saturday;
+    QTest::newRow("sunday") << QDate(2007, 5, 6) << none << false << false << QString() << none
+                            << none << Sunday;
+    QTest::newRow("holiday on saturday")
+        << QDate(2007, 11, 17) << none << false << false << QString() << none << none << Holiday;
+    QTest::newRow("vacation weekday") << QDate(2007, 5, 4) << mayVacation << false << false
+                                      << QString() << none << none << Vacation;
+    QTest::newRow("vacation on a weekday holiday") << QDate(2007, 5, 1) << mayVacation << false
+                                                   << false << QString() << none << none << Holiday;
+    QTest::newRow("vacation saturday, free days off")
+        << QDate(2007, 5, 5) << mayVacation << false << false << QString() << none << none
+        << Saturday;
+    QTest::newRow("vacation saturday, free days on")
+        << QDate(2007, 5, 5) << mayVacation << true << false << QString() << none << none
+        << Vacation;
+    QTest::newRow("sunday after a vacation saturday")
+        << QDate(2007, 5, 6) << mayVacation << true << false << QString() << none << none << Sunday;
     QTest::newRow("vacation on a weekend holiday, free days on")
-        << QDate(2007, 11, 17) << QStringList{QStringLiteral("17.11")} << true << false << QString() << none << none << Vacation;
-    QTest::newRow("regular appointment on a holiday") << QDate(2007, 5, 8) << none << false << false << QStringLiteral("8.5.2007") << none << none << Regular;
-    QTest::newRow("regular appointment of another year") << QDate(2007, 5, 8) << none << false << false << QStringLiteral("8.5.2004") << none << none << Regular;
-    QTest::newRow("regular over irregular") << QDate(2007, 5, 9) << none << false << false << QStringLiteral("9.5.2007")
-                                            << QStringList{QStringLiteral("9.5.")} << none << Regular;
-    QTest::newRow("irregular set 1 on a holiday") << QDate(2007, 5, 8) << none << false << false << QString()
-                                                  << QStringList{QStringLiteral(" 8.5.  ")} << none << Set1;
-    QTest::newRow("irregular set 2 over set 1") << QDate(2007, 5, 9) << none << false << false << QString()
-                                                << QStringList{QStringLiteral("9.5.")} << QStringList{QStringLiteral("9.5.")} << Set2;
-    QTest::newRow("irregular with leading zero marks nothing") << QDate(2007, 5, 9) << none << false << false << QString()
-                                                               << QStringList{QStringLiteral("09.05.")} << none << White;
-    QTest::newRow("dekada weekday") << QDate(2007, 1, 15) << none << false << true << QString() << none << none << DecadeOrange;
-    QTest::newRow("dekada weekend") << QDate(2007, 1, 13) << none << false << true << QString() << none << none << Saturday;
-    QTest::newRow("dekada outside 11..20") << QDate(2007, 1, 22) << none << false << true << QString() << none << none << White;
-    QTest::newRow("vacation inside the decade") << QDate(2007, 1, 15) << QStringList{QStringLiteral("15.1")} << false << true
-                                                << QString() << none << none << Vacation;
+        << QDate(2007, 11, 17) << QStringList { QStringLiteral("17.11") } << true << false
+        << QString() << none << none << Vacation;
+    QTest::newRow("regular appointment on a holiday")
+        << QDate(2007, 5, 8) << none << false << false << QStringLiteral("8.5.2007") << none << none
+        << Regular;
+    QTest::newRow("regular appointment of another year")
+        << QDate(2007, 5, 8) << none << false << false << QStringLiteral("8.5.2004") << none << none
+        << Regular;
+    QTest::newRow("regular over irregular")
+        << QDate(2007, 5, 9) << none << false << false << QStringLiteral("9.5.2007")
+        << QStringList { QStringLiteral("9.5.") } << none << Regular;
+    QTest::newRow("irregular set 1 on a holiday")
+        << QDate(2007, 5, 8) << none << false << false << QString()
+        << QStringList { QStringLiteral(" 8.5.  ") } << none << Set1;
+    QTest::newRow("irregular set 2 over set 1")
+        << QDate(2007, 5, 9) << none << false << false << QString()
+        << QStringList { QStringLiteral("9.5.") } << QStringList { QStringLiteral("9.5.") } << Set2;
+    QTest::newRow("irregular with leading zero marks nothing")
+        << QDate(2007, 5, 9) << none << false << false << QString()
+        << QStringList { QStringLiteral("09.05.") } << none << White;
+    QTest::newRow("dekada weekday")
+        << QDate(2007, 1, 15) << none << false << true << QString() << none << none << DecadeOrange;
+    QTest::newRow("dekada weekend")
+        << QDate(2007, 1, 13) << none << false << true << QString() << none << none << Saturday;
+    QTest::newRow("dekada outside 11..20")
+        << QDate(2007, 1, 22) << none << false << true << QString() << none << none << White;
+    QTest::newRow("vacation inside the decade")
+        << QDate(2007, 1, 15) << QStringList { QStringLiteral("15.1") } << false << true
+        << QString() << none << none << Vacation;
 }
 
 void TestYearGrid::dayColours()
@@ -235,7 +259,7 @@ void TestYearGrid::dayColours()
     in.UkazatPravidelneTerminy = true;
     in.regularDates[std::size_t(date.month())] = regular.leftJustified(10);
     in.ZobrazitNep = true;
-    in.irregularDates = {set1, set2};
+    in.irregularDates = { set1, set2 };
     const YearGrid grid = buildWorkingWeekGrid(in);
     const int index = cellOf(grid, date);
     QVERIFY(index > 0);
@@ -244,7 +268,7 @@ void TestYearGrid::dayColours()
 
 void TestYearGrid::todayFramedAndWeekHighlighted()
 {
-    for (int year : {2007, 2010}) {
+    for (int year : { 2007, 2010 }) {
         const YearGrid grid = buildWorkingWeekGrid(inputs(year, QDate(2007, 4, 9)));
         int framed = 0;
         for (int i = 1; i <= grid.usedCells; ++i) {
@@ -356,7 +380,7 @@ void TestYearGrid::workingWeekLegend()
     in.UkazatPravidelneTerminy = regular;
     const Legend legend = buildWorkingWeekGrid(in).legend;
 
-    for (const auto* items : {&legend.strip, &legend.print}) {
+    for (const auto* items : { &legend.strip, &legend.print }) {
         QCOMPARE((*items)[1].visible, irregular);
         QVERIFY(!(*items)[2].visible);
         QCOMPARE((*items)[3].visible, irregular);
@@ -383,14 +407,14 @@ void TestYearGrid::workingWeekLegend()
 
 void TestYearGrid::shiftLegendRightToLeft()
 {
-    std::array<qint16, 57> cycle{};
-    const int kinds[] = {1, 1, 2, 2, 3, 3, 5, 5};
+    std::array<qint16, 57> cycle {};
+    const int kinds[] = { 1, 1, 2, 2, 3, 3, 5, 5 };
     for (int d = 0; d < 8; ++d)
         cycle[std::size_t(d + 1)] = qint16(kinds[d]);
-    const std::array<quint32, 6> colors{0, 0x8080FF, 0x80FFFF, 0xFFFF80, 0xFF80FF, 0x00FF00};
-    const std::array<QString, 6> names{QString(), QStringLiteral("První směna"), QStringLiteral("Druhá směna"),
-                                       QStringLiteral("Třetí směna"), QStringLiteral("Čvrtá směna"),
-                                       QStringLiteral("Volný den")};
+    const std::array<quint32, 6> colors { 0, 0x8080FF, 0x80FFFF, 0xFFFF80, 0xFF80FF, 0x00FF00 };
+    const std::array<QString, 6> names { QString(), QStringLiteral("První směna"),
+        QStringLiteral("Druhá směna"), QStringLiteral("Třetí směna"), QStringLiteral("Čvrtá směna"),
+        QStringLiteral("Volný den") };
     const Legend legend = NastavUkazateleBarev_Nepretrzite(cycle, colors, names, Vacation);
     QCOMPARE(legend.strip[3].squareX, 2600);
     QCOMPARE(legend.strip[3].captionX, 2950);
@@ -421,11 +445,11 @@ void TestYearGrid::cellAtMapsTwipsToCells()
     const YearGrid grid = buildWorkingWeekGrid(inputs(2007));
     QCOMPARE(grid.cellAt(660, 800), 1);
     QCOMPARE(grid.cellAt(660 + 314, 800 + 224), 1);
-    QCOMPARE(grid.cellAt(660 + 315, 800), 0);    // the gap between two cells
+    QCOMPARE(grid.cellAt(660 + 315, 800), 0); // the gap between two cells
     QCOMPARE(grid.cellAt(990, 800 + 240), 13);
     QCOMPARE(grid.cellAt(7630, 800), 31 * 11 + 1);
-    QCOMPARE(grid.cellAt(4500, 900), 0);         // a month box
-    QCOMPARE(grid.cellAt(660, 100), 0);          // above the grid
+    QCOMPARE(grid.cellAt(4500, 900), 0); // a month box
+    QCOMPARE(grid.cellAt(660, 100), 0); // above the grid
 }
 
 QTEST_MAIN(TestYearGrid)

@@ -10,7 +10,9 @@
 
 // A session with a fresh user of default settings on a fixed day, Czech holidays.
 struct GridSession {
-    explicit GridSession(QDate today = QDate(2007, 4, 9)) : platform(today), session(platform.platform())
+    explicit GridSession(QDate today = QDate(2007, 4, 9))
+        : platform(today)
+        , session(platform.platform())
     {
         session.CurrentYear = QString::number(today.year());
         session.ShownYear = session.CurrentYear;

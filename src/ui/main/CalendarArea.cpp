@@ -16,8 +16,7 @@
 namespace {
 
 // A record text with its padding, as it is stored (never-written NULs read as blanks).
-template <int N>
-QString paddedText(const FixedText<N>& field)
+template <int N> QString paddedText(const FixedText<N>& field)
 {
     QByteArray raw(field.raw.data(), N);
     raw.replace('\0', ' ');
@@ -46,13 +45,15 @@ AppointmentDisplay appointmentsOf(const Session& session, int mode)
 {
     const UserRecord& r = session.store.record;
     return UkazPravidelneTerminy(regularDates(r, mode), r.ShowRegularDate[std::size_t(mode)] != 0,
-                                 r.RemindRegularDate[std::size_t(mode)] != 0,
-                                 r.LastReminderDates[std::size_t(mode)].text(), session.today());
+        r.RemindRegularDate[std::size_t(mode)] != 0, r.LastReminderDates[std::size_t(mode)].text(),
+        session.today());
 }
 
 } // namespace
 
-CalendarArea::CalendarArea(Session& session, QWidget* parent) : QWidget(parent), session_(session)
+CalendarArea::CalendarArea(Session& session, QWidget* parent)
+    : QWidget(parent)
+    , session_(session)
 {
     setObjectName(QStringLiteral("Picture1"));
     gridWidget_ = new YearGridWidget(this);
@@ -66,8 +67,8 @@ CalendarArea::CalendarArea(Session& session, QWidget* parent) : QWidget(parent),
     slovakPanel_ = new HolidayOverviewPanel(false, this);
     slovakPanel_->move(twipsToPixelsRounded(7590), twipsToPixelsRounded(150));
     dayPanel_ = new DayInfoPanel(this);
-    for (QWidget* panel : {static_cast<QWidget*>(symbolPanel_), static_cast<QWidget*>(czechPanel_),
-                           static_cast<QWidget*>(slovakPanel_), static_cast<QWidget*>(dayPanel_)})
+    for (QWidget* panel : { static_cast<QWidget*>(symbolPanel_), static_cast<QWidget*>(czechPanel_),
+             static_cast<QWidget*>(slovakPanel_), static_cast<QWidget*>(dayPanel_) })
         panel->hide();
 
     connect(gridWidget_, &YearGridWidget::cellClicked, this, &CalendarArea::openDayPanel);
@@ -110,8 +111,8 @@ DrawResult CalendarArea::NahrejKalendar()
     in.today = s.today();
     if (const std::optional<int> first = vacationFirstSlot(year, s.currentYear())) {
         s.VacationDayList = BuildVacationDayList(vacationSlots(r, 0), *first, *first + 39, year);
-        result.vacationButtons = vacationButtons(r.ShowVacationOnPanel[0] != 0,
-                                                 int(s.VacationDayList.size()));
+        result.vacationButtons
+            = vacationButtons(r.ShowVacationOnPanel[0] != 0, int(s.VacationDayList.size()));
         in.vacationInForce = r.ShowVacationOnPanel[0] != 0;
         in.vacationDays = s.VacationDayList;
     }
@@ -126,7 +127,8 @@ DrawResult CalendarArea::NahrejKalendar()
         for (int slot = 1; slot <= 20; ++slot)
             dates.append(r.IrregularDates[std::size_t(slot * 2 + set_)].text());
         in.irregularDates[std::size_t(set_)] = dates;
-        in.irregularSetNames[std::size_t(set_)] = paddedText(r.IrregularSetNames[std::size_t(set_)]);
+        in.irregularSetNames[std::size_t(set_)]
+            = paddedText(r.IrregularSetNames[std::size_t(set_)]);
         in.irregularColors[std::size_t(set_)] = quint32(r.IrregularColors[std::size_t(set_)]);
     }
     in.DnesniDen = set.DnesniDen;
@@ -168,14 +170,15 @@ DrawResult CalendarArea::NahrejNepretrzity()
     for (std::size_t d = 0; d < in.shiftCycle.size(); ++d)
         in.shiftCycle[d] = r.ShiftCycle[d];
     const int length = cycleLengthOf(in.shiftCycle);
-    if (const std::optional<int> start = PocitejRoky(r.CycleStartIndex, r.CycleYear.text(), length, year))
+    if (const std::optional<int> start
+        = PocitejRoky(r.CycleStartIndex, r.CycleYear.text(), length, year))
         s.YearCycleStartIndex = *start;
     in.yearCycleStartIndex = s.YearCycleStartIndex;
 
     if (const std::optional<int> first = vacationFirstSlot(year, s.currentYear())) {
         s.VacationDayList = BuildVacationDayList(vacationSlots(r, 1), *first, *first + 39, year);
-        result.vacationButtons = vacationButtons(r.ShowVacationOnPanel[1] != 0,
-                                                 int(s.VacationDayList.size()));
+        result.vacationButtons
+            = vacationButtons(r.ShowVacationOnPanel[1] != 0, int(s.VacationDayList.size()));
         in.vacationInForce = r.ShowVacationOnPanel[1] != 0;
         in.vacationDays = s.VacationDayList;
     }

@@ -17,14 +17,14 @@ class HolidayOverviewPanel;
 
 // What a drawing leaves for the main window to show.
 struct DrawResult {
-    QString caption;                               // window caption
-    StatusFigures status;                          // status-bar panels 4, 6, 8, 10
-    bool pracEnabled = false, nepEnabled = true;   // toolbar keys "prac", "nep"
+    QString caption; // window caption
+    StatusFigures status; // status-bar panels 4, 6, 8, 10
+    bool pracEnabled = false, nepEnabled = true; // toolbar keys "prac", "nep"
     std::optional<VacationButtons> vacationButtons; // only when the vacation list was rebuilt
     // Combo1, panel 1, "ter"/"notTer". When appointments.armReminder is set the frame
     // stores newLastReminder in the record, saves it and starts Timer5.
     AppointmentDisplay appointments;
-    Legend legend;                                 // for LegendStrip (Picture3) and printing
+    Legend legend; // for LegendStrip (Picture3) and printing
 };
 
 // The calendar area Picture1: the year grid of either view, the day information
@@ -35,7 +35,7 @@ public:
     explicit CalendarArea(Session& session, QWidget* parent = nullptr);
     ~CalendarArea() override;
 
-    DrawResult NahrejKalendar();     // working-week view of session.ShownYear
+    DrawResult NahrejKalendar(); // working-week view of session.ShownYear
     // Continuous-operation view (runs PocitejRoky itself). The frame calls it only with
     // a cycle; without one it draws the empty grid and does not crash.
     DrawResult NahrejNepretrzity();
@@ -44,11 +44,11 @@ public:
     YearGridWidget* gridWidget() const { return gridWidget_; }
     DayInfoPanel* dayPanel() const { return dayPanel_; }
 
-    void setSlovakLabelVisible(bool visible);   // Label14
-    void showSymbolLegend();                    // Frame1(1)
-    void setUserCount(int count);               // Label1(46)
-    void showHolidayOverview(bool czech);       // Frame1(2) / Frame1(3)
-    void writeEasterDates();                    // Easter of the current year into the overviews
+    void setSlovakLabelVisible(bool visible); // Label14
+    void showSymbolLegend(); // Frame1(1)
+    void setUserCount(int count); // Label1(46)
+    void showHolidayOverview(bool czech); // Frame1(2) / Frame1(3)
+    void writeEasterDates(); // Easter of the current year into the overviews
     bool dayPanelOpen() const;
     void closeDayPanel();
 
@@ -61,8 +61,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 signals:
-    void dayPanelOpened();   // the frame disables toolbar and menus
-    void dayPanelClosed();   // and enables them again
+    void dayPanelOpened(); // the frame disables toolbar and menus
+    void dayPanelClosed(); // and enables them again
 
 private:
     void showGrid(YearGrid grid);

@@ -29,7 +29,8 @@ QLabel* makeLabel(QWidget* parent, int index, const QFont& font, Qt::Alignment a
 
 } // namespace
 
-DayInfoPanel::DayInfoPanel(QWidget* parent) : QFrame(parent)
+DayInfoPanel::DayInfoPanel(QWidget* parent)
+    : QFrame(parent)
 {
     setObjectName(QStringLiteral("Picture5"));
     setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -43,11 +44,11 @@ DayInfoPanel::DayInfoPanel(QWidget* parent) : QFrame(parent)
     const QFont regular = arialFont(8.25);
     setFont(regular);
 
-    auto* frame2 = new PanelFrame(QStringLiteral(" Informace o vybraném dni "), arialFont(8.25, true),
-                                  Silver, this);
+    auto* frame2 = new PanelFrame(
+        QStringLiteral(" Informace o vybraném dni "), arialFont(8.25, true), Silver, this);
     frame2->setObjectName(QStringLiteral("Frame2"));
-    auto* frame3 = new PanelFrame(QStringLiteral(" Výpočet přírustku "), arialFont(8.25, true),
-                                  Silver, this);
+    auto* frame3 = new PanelFrame(
+        QStringLiteral(" Výpočet přírustku "), arialFont(8.25, true), Silver, this);
     frame3->setObjectName(QStringLiteral("Frame3"));
 
     label9_[1] = makeLabel(frame2, 1, arialFont(12, true), Qt::AlignCenter);
@@ -71,8 +72,8 @@ DayInfoPanel::DayInfoPanel(QWidget* parent) : QFrame(parent)
     text1_->setFixedWidth(twipsToPixelsRounded(735));
     text1_->setAlignment(Qt::AlignRight);
     // The key filter below rejects typed letters; the validator keeps pasted ones out too.
-    text1_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9. ]{0,3}")),
-                                                         text1_));
+    text1_->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9. ]{0,3}")), text1_));
     text1_->installEventFilter(this);
     label9_[6] = makeLabel(frame3, 6, regular, Qt::AlignLeft | Qt::AlignVCenter);
     label9_[6]->setText(QStringLiteral("dnu  [max. 999]"));
@@ -128,7 +129,10 @@ QString DayInfoPanel::selectedDateText() const
 {
     if (!selectedDate_.isValid())
         return {};
-    return QStringLiteral("%1.%2.%3").arg(selectedDate_.day()).arg(selectedDate_.month()).arg(selectedDate_.year());
+    return QStringLiteral("%1.%2.%3")
+        .arg(selectedDate_.day())
+        .arg(selectedDate_.month())
+        .arg(selectedDate_.year());
 }
 
 bool DayInfoPanel::eventFilter(QObject* watched, QEvent* event)
@@ -158,9 +162,9 @@ void DayInfoPanel::updateSums()
     const QLocale locale = regionalLocale();
     const QDate allDays = AddCalendarDays(selectedDate_, n);
     const QDate workDays = rules_.viewMode == 0
-                               ? AddWorkingDays(selectedDate_, n, rules_.czechHolidays)
-                               : AddShiftWorkingDays(selectedDate_, n, rules_.shiftCycle,
-                                                     rules_.cycleLength, rules_.startCycleDay);
+        ? AddWorkingDays(selectedDate_, n, rules_.czechHolidays)
+        : AddShiftWorkingDays(
+            selectedDate_, n, rules_.shiftCycle, rules_.cycleLength, rules_.startCycleDay);
     label9_[4]->setText(AllDaysText + sumDateText(allDays, locale));
     label9_[5]->setText(WorkDaysText + sumDateText(workDays, locale));
 }

@@ -11,11 +11,11 @@ class QPushButton;
 
 // How the shown calendar counts working days for the date calculator.
 struct DaySumRules {
-    int viewMode = 0;                 // 0 working-week, 1 continuous-operation
-    bool czechHolidays = true;        // the set in force
-    std::array<qint16, 57> shiftCycle{};
+    int viewMode = 0; // 0 working-week, 1 continuous-operation
+    bool czechHolidays = true; // the set in force
+    std::array<qint16, 57> shiftCycle {};
     int cycleLength = 0;
-    int startCycleDay = 0;            // cycle day of the selected date
+    int startCycleDay = 0; // cycle day of the selected date
 };
 
 // The day information panel Picture5 with the date calculator.
@@ -43,7 +43,7 @@ private:
 
     QDate selectedDate_;
     DaySumRules rules_;
-    std::array<QLabel*, 7> label9_{};
+    std::array<QLabel*, 7> label9_ {};
     QLineEdit* text1_ = nullptr;
     QPushButton* close_ = nullptr;
 };

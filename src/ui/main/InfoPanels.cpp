@@ -90,12 +90,12 @@ QString movingFeastPrefix(QDate date)
     if (!date.isValid())
         return {};
     return QString::number(date.day()) + u'.' + regionalLocale().standaloneMonthName(date.month())
-           + QStringLiteral(" -");
+        + QStringLiteral(" -");
 }
 
 SymbolLegendPanel::SymbolLegendPanel(QWidget* parent)
-    : PanelFrame(QStringLiteral(" Vysvětlivky použitých symbolů "), arialFont(11.25, true), Qt::white,
-                 parent)
+    : PanelFrame(QStringLiteral(" Vysvětlivky použitých symbolů "), arialFont(11.25, true),
+        Qt::white, parent)
 {
     setObjectName(QStringLiteral("Frame1_1"));
     setFixedSize(twipsToPixelsRounded(4575), twipsToPixelsRounded(6960));
@@ -107,9 +107,8 @@ SymbolLegendPanel::SymbolLegendPanel(QWidget* parent)
     grid->setColumnMinimumWidth(0, twipsToPixelsRounded(315));
     grid->setColumnStretch(1, 1);
     int row = 0;
-    auto addHeading = [&](const QString& text) {
-        grid->addWidget(heading(text, this), row++, 0, 1, 2);
-    };
+    auto addHeading
+        = [&](const QString& text) { grid->addWidget(heading(text, this), row++, 0, 1, 2); };
     auto addSymbol = [&](const QString& symbol, const QString& text) {
         grid->addWidget(symbolBox(symbol, this), row, 0);
         grid->addWidget(new QLabel(text, this), row++, 1);
@@ -149,8 +148,8 @@ SymbolLegendPanel::SymbolLegendPanel(QWidget* parent)
 
     // As designed, before the first drawing.
     std::array<LegendItem, 7> designed;
-    static const char16_t* const names[] = {u"První směna",  u"Druhá směna ", u"Třetí směna ",
-                                            u"Čtvrtá směna ", u"Volný den",    u"Plánovaná dovolená"};
+    static const char16_t* const names[] = { u"První směna", u"Druhá směna ", u"Třetí směna ",
+        u"Čtvrtá směna ", u"Volný den", u"Plánovaná dovolená" };
     for (int i = 1; i <= 6; ++i) {
         designed[i].visible = true;
         designed[i].caption = QString::fromUtf16(names[i - 1]);
@@ -179,8 +178,8 @@ void SymbolLegendPanel::setUserCount(int count)
 HolidayOverviewPanel::HolidayOverviewPanel(bool czech, QWidget* parent)
     : PanelFrame(czech ? QStringLiteral(" Státní svátky a dny volna České republiky  ")
                        : QStringLiteral(" Státní svátky a dny volna Slovenské republiky  "),
-                 arialFont(11.25, true), Qt::white, parent),
-      czech_(czech)
+        arialFont(11.25, true), Qt::white, parent)
+    , czech_(czech)
 {
     setObjectName(czech ? QStringLiteral("Frame1_2") : QStringLiteral("Frame1_3"));
     setFixedSize(twipsToPixelsRounded(6375), twipsToPixelsRounded(czech ? 6210 : 6180));
@@ -207,15 +206,16 @@ HolidayOverviewPanel::HolidayOverviewPanel(bool czech, QWidget* parent)
     easterMondayLine_ = czech ? 1 : 3;
     goodFridayLine_ = czech ? -1 : 2;
     layout->addStretch(1);
-    auto* close = closeButton(czech ? QStringLiteral("ComStatniSvatky") : QStringLiteral("ComStatniSvatkySK"),
-                              this);
+    auto* close = closeButton(
+        czech ? QStringLiteral("ComStatniSvatky") : QStringLiteral("ComStatniSvatkySK"), this);
     connect(close, &QPushButton::clicked, this, &QWidget::hide);
     layout->addSpacing(8);
     layout->addWidget(close, 0, Qt::AlignRight);
     placeIcon(this);
 }
 
-void HolidayOverviewPanel::setMovingFeastDates(const QString& easterMonday, const QString& goodFriday)
+void HolidayOverviewPanel::setMovingFeastDates(
+    const QString& easterMonday, const QString& goodFriday)
 {
     lines_[easterMondayLine_]->setText(easterMonday + baseTexts_[easterMondayLine_]);
     if (goodFridayLine_ >= 0)
@@ -230,7 +230,8 @@ QStringList HolidayOverviewPanel::lines() const
     return texts;
 }
 
-HolidayIcon::HolidayIcon(QWidget* parent) : QWidget(parent)
+HolidayIcon::HolidayIcon(QWidget* parent)
+    : QWidget(parent)
 {
     setFixedSize(twipsToPixelsRounded(480), twipsToPixelsRounded(480));
 }
@@ -253,7 +254,8 @@ void HolidayIcon::paintEvent(QPaintEvent*)
     // Rings of the leaf.
     p.setPen(QPen(QColor(0x40, 0x40, 0x40), 1.5));
     p.drawLine(QPointF(page.left() + 7, page.top() - 3), QPointF(page.left() + 7, page.top() + 3));
-    p.drawLine(QPointF(page.right() - 7, page.top() - 3), QPointF(page.right() - 7, page.top() + 3));
+    p.drawLine(
+        QPointF(page.right() - 7, page.top() - 3), QPointF(page.right() - 7, page.top() + 3));
     // A star for the feast day.
     QPainterPath star;
     const QPointF c(page.center().x(), page.top() + 8 + (page.height() - 8) / 2);

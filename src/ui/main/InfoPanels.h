@@ -21,8 +21,8 @@ public:
 
 private:
     QLabel* userCount_ = nullptr;
-    std::array<QLabel*, 7> squares_{};  // LbN(1..6)
-    std::array<QLabel*, 7> captions_{}; // Lbi(1..6)
+    std::array<QLabel*, 7> squares_ {}; // LbN(1..6)
+    std::array<QLabel*, 7> captions_ {}; // Lbi(1..6)
 };
 
 // Frame1(2) and Frame1(3): the fixed overview of the Czech or Slovak public holidays.

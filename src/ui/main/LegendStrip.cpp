@@ -18,17 +18,18 @@ void paintLegendItems(QPainter& p, const std::array<LegendItem, 7>& items)
         const LegendItem& item = items[std::size_t(i)];
         if (!item.visible)
             continue;
-        const QRectF square = twipRectF({item.squareX, SquareY, SquareSize, SquareSize});
+        const QRectF square = twipRectF({ item.squareX, SquareY, SquareSize, SquareSize });
         p.fillRect(square, colorFromBgr(item.color));
         p.setPen(QPen(Qt::black, 1));
         p.drawRect(square.adjusted(0.5, 0.5, -0.5, -0.5));
-        const QRectF caption = twipRectF({item.captionX, CaptionY, 1500, SquareSize});
+        const QRectF caption = twipRectF({ item.captionX, CaptionY, 1500, SquareSize });
         p.drawText(caption, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, item.caption);
     }
     p.restore();
 }
 
-LegendStrip::LegendStrip(QWidget* parent) : QWidget(parent)
+LegendStrip::LegendStrip(QWidget* parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("Picture3"));
     setFixedSize(sizeHint());

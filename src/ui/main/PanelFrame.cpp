@@ -2,9 +2,12 @@
 
 #include <QPainter>
 
-PanelFrame::PanelFrame(const QString& caption, const QFont& captionFont, const QColor& background,
-                       QWidget* parent)
-    : QWidget(parent), caption_(caption), captionFont_(captionFont), background_(background)
+PanelFrame::PanelFrame(
+    const QString& caption, const QFont& captionFont, const QColor& background, QWidget* parent)
+    : QWidget(parent)
+    , caption_(caption)
+    , captionFont_(captionFont)
+    , background_(background)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }

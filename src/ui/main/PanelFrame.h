@@ -8,7 +8,7 @@ class PanelFrame : public QWidget {
     Q_OBJECT
 public:
     PanelFrame(const QString& caption, const QFont& captionFont, const QColor& background,
-               QWidget* parent = nullptr);
+        QWidget* parent = nullptr);
 
     QString caption() const { return caption_; }
     // Space the caption takes at the top; children start below it.

@@ -1,12 +1,12 @@
 #include "ui/main/YearGrid.h"
 
+#include "platform/Text.h"
 #include "rules/Appointments.h"
 #include "rules/DayMarks.h"
 #include "rules/Numbers.h"
 #include "rules/ShiftCycle.h"
 #include "rules/ShiftYear.h"
 #include "rules/WorkingWeekFund.h"
-#include "platform/Text.h"
 
 #include <algorithm>
 
@@ -18,16 +18,16 @@ constexpr quint32 White = 0xFFFFFF;
 constexpr quint32 DecadeOrange = 0xC0E0FF;
 
 struct Gaps {
-    int afterMonth;   // extra space below a month's last row
+    int afterMonth; // extra space below a month's last row
     int afterQuarter; // further space after March and September
     int quarterExtra; // added to the three month box heights
 };
-constexpr Gaps WorkingWeekGaps{30, 30, 100};
-constexpr Gaps ShiftGaps{20, 30, 90};
+constexpr Gaps WorkingWeekGaps { 30, 30, 100 };
+constexpr Gaps ShiftGaps { 20, 30, 90 };
 
 void addHeaders(YearGrid& grid, quint32 saturday, quint32 sunday)
 {
-    static const char16_t* const dayNames[] = {u"Po", u"Út", u"St", u"Čt", u"Pá", u"So", u"Ne"};
+    static const char16_t* const dayNames[] = { u"Po", u"Út", u"St", u"Čt", u"Pá", u"So", u"Ne" };
     constexpr int topY = 320, lowY = 560, h = CellHeight;
     grid.Lb2.reserve(2 * 20);
     for (int half = 0; half < 2; ++half) {
@@ -35,24 +35,28 @@ void addHeaders(YearGrid& grid, quint32 saturday, quint32 sunday)
         auto title = [&](const QString& text, int x, int w) {
             GridLabel l;
             l.text = text;
-            l.rect = {x, topY, w, h};
+            l.rect = { x, topY, w, h };
             l.bold = true;
             grid.Lb2.push_back(l);
         };
         auto head = [&](const QString& text, int x, int w, quint32 back = White) {
             GridLabel l;
             l.text = text;
-            l.rect = {x, lowY, w, h};
+            l.rect = { x, lowY, w, h };
             l.filled = true;
             l.back = back;
             grid.Lb2.push_back(l);
         };
-        title(QStringLiteral("Dny"), base + CellOffset[1], CellOffset[7] - CellOffset[1] + CellWidth);
-        title(QStringLiteral("Týden"), base + CellOffset[8], CellOffset[9] - CellOffset[8] + CellWidth);
-        title(QStringLiteral("Dekáda"), base + CellOffset[10], CellOffset[11] - CellOffset[10] + CellWidth);
-        title(QStringLiteral("Měsíc"), MonthDaysX[half], MonthHoursX[half] - MonthDaysX[half] + BoxWidth);
+        title(
+            QStringLiteral("Dny"), base + CellOffset[1], CellOffset[7] - CellOffset[1] + CellWidth);
+        title(QStringLiteral("Týden"), base + CellOffset[8],
+            CellOffset[9] - CellOffset[8] + CellWidth);
+        title(QStringLiteral("Dekáda"), base + CellOffset[10],
+            CellOffset[11] - CellOffset[10] + CellWidth);
+        title(QStringLiteral("Měsíc"), MonthDaysX[half],
+            MonthHoursX[half] - MonthDaysX[half] + BoxWidth);
         title(QStringLiteral("Čtvrtletí"), QuarterDaysX[half],
-              QuarterHoursX[half] - QuarterDaysX[half] + BoxWidth);
+            QuarterHoursX[half] - QuarterDaysX[half] + BoxWidth);
         for (int k = 1; k <= 7; ++k) {
             const quint32 back = k == 6 ? saturday : k == 7 ? sunday : White;
             head(QString::fromUtf16(dayNames[k - 1]), base + CellOffset[k], CellWidth, back);
@@ -71,12 +75,12 @@ void addHeaders(YearGrid& grid, quint32 saturday, quint32 sunday)
 void addFixedLabels(YearGrid& grid)
 {
     grid.Label14.text = QStringLiteral("Slovenské státní svátky ");
-    grid.Label14.rect = {240, 8700, 3600, 210};
+    grid.Label14.rect = { 240, 8700, 3600, 210 };
     grid.Label14.bold = true;
     grid.Label14.visible = false;
     grid.Label14.align = Qt::AlignLeft | Qt::AlignVCenter;
     grid.Label3.text = QStringLiteral("www.lomvida.cz");
-    grid.Label3.rect = {10845, 8700, 3000, 210};
+    grid.Label3.rect = { 10845, 8700, 3000, 210 };
     grid.Label3.bold = true;
     grid.Label3.align = Qt::AlignRight | Qt::AlignVCenter;
 }
@@ -85,7 +89,7 @@ void addFixedLabels(YearGrid& grid)
 // gives a day cell's back colour.
 template <typename Look>
 void layOut(YearGrid& grid, const std::vector<RowFigures>& rows, const Gaps& gaps, QDate today,
-            bool dnesniDen, bool barevnyTyden, bool dekada, quint32 barvaAktTyden, Look look)
+    bool dnesniDen, bool barevnyTyden, bool dekada, quint32 barvaAktTyden, Look look)
 {
     int dayIndex = 0;
     int y = FirstRowY;
@@ -112,8 +116,8 @@ void layOut(YearGrid& grid, const std::vector<RowFigures>& rows, const Gaps& gap
         }
         ++monthRows;
         const bool leadingBlank = monthStarts && (row.month == 1 || row.month == 7);
-        const bool isCurrentWeek = row.month == todayMonth && todayDay >= row.firstDay
-                                   && todayDay <= row.lastDay;
+        const bool isCurrentWeek
+            = row.month == todayMonth && todayDay >= row.firstDay && todayDay <= row.lastDay;
         const int lastDayOfMonth = QDate(grid.year, row.month, 1).daysInMonth();
 
         for (int k = 1; k <= CellsPerRow; ++k) {
@@ -127,9 +131,8 @@ void layOut(YearGrid& grid, const std::vector<RowFigures>& rows, const Gaps& gap
             if (k <= 7) {
                 const int day = row.firstDay + (k - row.firstColumn);
                 const bool hasDay = k >= row.firstColumn && day <= row.lastDay;
-                grid.CellMonth[std::size_t(index)] = (!hasDay && leadingBlank && k < row.firstColumn)
-                                                         ? 0
-                                                         : row.month;
+                grid.CellMonth[std::size_t(index)]
+                    = (!hasDay && leadingBlank && k < row.firstColumn) ? 0 : row.month;
                 if (!hasDay)
                     continue;
                 c.text = QString::number(day);
@@ -170,8 +173,8 @@ void layOut(YearGrid& grid, const std::vector<RowFigures>& rows, const Gaps& gap
                 QuarterBox& quarter = grid.quarters[q];
                 quarter.half = half;
                 quarter.top = grid.months[row.month - 2].top;
-                quarter.height = grid.months[row.month - 2].height + grid.months[row.month - 1].height
-                                 + box.height + gaps.quarterExtra;
+                quarter.height = grid.months[row.month - 2].height
+                    + grid.months[row.month - 1].height + box.height + gaps.quarterExtra;
             }
         }
     }
@@ -252,13 +255,13 @@ DayMarks irregularMarks(const QStringList& setDates, int year)
 
 TwipRect MonthBox::nameRect() const
 {
-    return {GridGeometry::MonthNameX[half], top, GridGeometry::MonthNameWidth,
-            std::min(GridGeometry::MonthNameHeight, height)};
+    return { GridGeometry::MonthNameX[half], top, GridGeometry::MonthNameWidth,
+        std::min(GridGeometry::MonthNameHeight, height) };
 }
 
 TwipRect QuarterBox::numeralRect() const
 {
-    return {GridGeometry::QuarterDaysX[half], top + 120, GridGeometry::BoxWidth, 600};
+    return { GridGeometry::QuarterDaysX[half], top + 120, GridGeometry::BoxWidth, 600 };
 }
 
 int YearGrid::cellAt(int x, int y) const
@@ -295,9 +298,8 @@ void Nahrej_qvartal(YearGrid& grid, int month, quint32 highlightColor)
 
 QString monthNameCaps(int month)
 {
-    static const char16_t* const names[] = {u"LEDEN", u"ÚNOR", u"BŘEZEN", u"DUBEN",
-                                            u"KVĚTEN", u"ČERVEN", u"ČERVENEC", u"SRPEN",
-                                            u"ZÁŘÍ", u"ŘÍJEN", u"LISTOPAD", u"PROSINEC"};
+    static const char16_t* const names[] = { u"LEDEN", u"ÚNOR", u"BŘEZEN", u"DUBEN", u"KVĚTEN",
+        u"ČERVEN", u"ČERVENEC", u"SRPEN", u"ZÁŘÍ", u"ŘÍJEN", u"LISTOPAD", u"PROSINEC" };
     return month >= 1 && month <= 12 ? QString::fromUtf16(names[month - 1]) : QString();
 }
 
@@ -316,10 +318,9 @@ namespace {
 Legend designedLegend()
 {
     Legend legend;
-    static const char16_t* const shortNames[] = {u"1.", u"2.", u"3.", u"4.", u"Vol.", u"Dov."};
-    static const char16_t* const longNames[] = {u"První směna",   u"Druhá směna ",
-                                                u"Třetí směna ",  u"Čtvrtá směna ",
-                                                u"Volný den",     u"Plánovaná dovolená"};
+    static const char16_t* const shortNames[] = { u"1.", u"2.", u"3.", u"4.", u"Vol.", u"Dov." };
+    static const char16_t* const longNames[] = { u"První směna", u"Druhá směna ", u"Třetí směna ",
+        u"Čtvrtá směna ", u"Volný den", u"Plánovaná dovolená" };
     for (int i = 1; i <= 6; ++i) {
         legend.strip[i].caption = QString::fromUtf16(shortNames[i - 1]);
         legend.print[i].caption = legend.strip[i].caption;
@@ -344,11 +345,11 @@ Legend NastavUkazateleBarev_Pracovni(const WorkingWeekGridInputs& in)
     Legend legend = designedLegend();
     NastavUkazateleBarev_Vymazat(legend);
     if (in.ZobrazitNep) {
-        const int items[2] = {1, 3};
-        const int squares[2] = {200, 1800};
+        const int items[2] = { 1, 3 };
+        const int squares[2] = { 200, 1800 };
         for (int set = 0; set < 2; ++set) {
             const int i = items[set];
-            for (auto* items : {&legend.strip, &legend.print, &legend.symbols}) {
+            for (auto* items : { &legend.strip, &legend.print, &legend.symbols }) {
                 LegendItem& item = (*items)[i];
                 item.visible = true;
                 item.color = in.irregularColors[set];
@@ -358,10 +359,11 @@ Legend NastavUkazateleBarev_Pracovni(const WorkingWeekGridInputs& in)
             }
         }
     }
-    for (auto* items : {&legend.strip, &legend.print}) {
+    for (auto* items : { &legend.strip, &legend.print }) {
         LegendItem& item = (*items)[5];
         item.color = in.UkazatPravidelneTerminy ? in.BarvaPravTermin : in.BarvaStSvatek;
-        item.caption = in.UkazatPravidelneTerminy ? QStringLiteral("Pr. ter") : QStringLiteral("St.sv");
+        item.caption
+            = in.UkazatPravidelneTerminy ? QStringLiteral("Pr. ter") : QStringLiteral("St.sv");
         (*items)[6].color = in.BarvaDovolena;
         (*items)[6].caption = QStringLiteral("Dov.");
     }
@@ -376,9 +378,8 @@ Legend NastavUkazateleBarev_Pracovni(const WorkingWeekGridInputs& in)
 }
 
 Legend NastavUkazateleBarev_Nepretrzite(const std::array<qint16, 57>& shiftCycle,
-                                        const std::array<quint32, 6>& shiftColors,
-                                        const std::array<QString, 6>& shiftNames,
-                                        quint32 barvaDovolena)
+    const std::array<quint32, 6>& shiftColors, const std::array<QString, 6>& shiftNames,
+    quint32 barvaDovolena)
 {
     Legend legend = designedLegend();
     NastavUkazateleBarev_Vymazat(legend);
@@ -386,12 +387,14 @@ Legend NastavUkazateleBarev_Nepretrzite(const std::array<qint16, 57>& shiftCycle
         const int kind = shiftCycle[std::size_t(d)];
         if (kind < 1 || kind > 5)
             continue; // a damaged record: no such item
-        legend.strip[kind].visible = legend.print[kind].visible = legend.symbols[kind].visible = true;
+        legend.strip[kind].visible = legend.print[kind].visible = legend.symbols[kind].visible
+            = true;
     }
     for (int k = 1; k <= 5; ++k) {
         const QString name = shiftNames[std::size_t(k)];
         const QString shortName = name.left(3) + u'.';
-        legend.strip[k].color = legend.print[k].color = legend.symbols[k].color = shiftColors[std::size_t(k)];
+        legend.strip[k].color = legend.print[k].color = legend.symbols[k].color
+            = shiftColors[std::size_t(k)];
         legend.strip[k].caption = legend.print[k].caption = shortName;
         legend.symbols[k].caption = name;
     }
@@ -400,7 +403,7 @@ Legend NastavUkazateleBarev_Nepretrzite(const std::array<qint16, 57>& shiftCycle
     for (int k = 4; k >= 1; --k) {
         if (!legend.strip[k].visible)
             continue;
-        for (auto* items : {&legend.strip, &legend.print}) {
+        for (auto* items : { &legend.strip, &legend.print }) {
             (*items)[k].squareX = x;
             (*items)[k].captionX = x + 350;
         }
@@ -430,12 +433,15 @@ YearGrid buildWorkingWeekGrid(const WorkingWeekGridInputs& in)
     const WorkingWeekFund fund = ComputeWorkingWeekFund(fundIn);
 
     const DayMarks holidays = holidayMarks(in.holidays, in.year);
-    const DayMarks vacation = in.vacationInForce ? dayKeyMarks(in.vacationDays, in.year) : DayMarks{};
-    const DayMarks set1 = in.ZobrazitNep ? irregularMarks(in.irregularDates[0], in.year) : DayMarks{};
-    const DayMarks set2 = in.ZobrazitNep ? irregularMarks(in.irregularDates[1], in.year) : DayMarks{};
+    const DayMarks vacation
+        = in.vacationInForce ? dayKeyMarks(in.vacationDays, in.year) : DayMarks {};
+    const DayMarks set1
+        = in.ZobrazitNep ? irregularMarks(in.irregularDates[0], in.year) : DayMarks {};
+    const DayMarks set2
+        = in.ZobrazitNep ? irregularMarks(in.irregularDates[1], in.year) : DayMarks {};
     const DayMarks regular = in.showRegularDate && in.UkazatPravidelneTerminy
-                                 ? regularCandidates(in.regularDates, in.year)
-                                 : DayMarks{};
+        ? regularCandidates(in.regularDates, in.year)
+        : DayMarks {};
 
     // Each later rule overrides the earlier ones.
     auto look = [&](int dayIndex, int weekday, const RowFigures& row) {
@@ -460,7 +466,7 @@ YearGrid buildWorkingWeekGrid(const WorkingWeekGridInputs& in)
         return back;
     };
     layOut(grid, fund.rows, WorkingWeekGaps, in.today, in.DnesniDen, in.BarevnyTyden, in.Dekada,
-           in.BarvaAktTyden, look);
+        in.BarvaAktTyden, look);
     Nahrej_qvartal(grid, grid.highlightedMonth, in.BarvaAktTyden);
     fillMonthTexts(grid, fund);
     grid.legend = NastavUkazateleBarev_Pracovni(in);
@@ -470,7 +476,8 @@ YearGrid buildWorkingWeekGrid(const WorkingWeekGridInputs& in)
 YearGrid buildShiftGrid(const ShiftGridInputs& in)
 {
     YearGrid grid = emptyGrid(in.year, 1, in.BarvaSobota, in.BarvaNedele);
-    grid.caption = QStringLiteral("Kalendář nepřetržitého provozu pro rok: ") + QString::number(in.year);
+    grid.caption
+        = QStringLiteral("Kalendář nepřetržitého provozu pro rok: ") + QString::number(in.year);
     grid.czechHolidays = in.holidays.czech;
     grid.holidays = in.holidays;
     grid.shiftCycle = in.shiftCycle;
@@ -503,10 +510,10 @@ YearGrid buildShiftGrid(const ShiftGridInputs& in)
         return i < shift.dayColors.size() ? shift.dayColors[i] : White;
     };
     layOut(grid, shift.rows, ShiftGaps, in.today, in.DnesniDen, in.BarevnyTyden, in.Dekada,
-           in.BarvaAktTyden, look);
+        in.BarvaAktTyden, look);
     Nahrej_qvartal(grid, grid.highlightedMonth, in.BarvaAktTyden);
     fillMonthTexts(grid, shift);
-    grid.legend = NastavUkazateleBarev_Nepretrzite(in.shiftCycle, in.shiftColors, in.shiftNames,
-                                                   in.BarvaDovolena);
+    grid.legend = NastavUkazateleBarev_Nepretrzite(
+        in.shiftCycle, in.shiftColors, in.shiftNames, in.BarvaDovolena);
     return grid;
 }

@@ -28,13 +28,14 @@ constexpr int FirstRowY = 800;
 constexpr int LeftBase = 330;
 constexpr int RightBase = 7300;
 // Offsets of the eleven cells of a row from the half's base.
-constexpr std::array<int, 12> CellOffset{0, 330, 660, 990, 1320, 1650, 1980, 2310, 2670, 3020, 3370, 3700};
+constexpr std::array<int, 12> CellOffset { 0, 330, 660, 990, 1320, 1650, 1980, 2310, 2670, 3020,
+    3370, 3700 };
 constexpr int BoxWidth = 600;
-constexpr int MonthDaysX[2] = {4410, 11385};   // Picture10
-constexpr int MonthHoursX[2] = {5025, 12000};  // Picture11
-constexpr int QuarterDaysX[2] = {5655, 12630}; // Picture12
-constexpr int QuarterHoursX[2] = {6270, 13245};// Picture13
-constexpr int MonthNameX[2] = {240, 7260};     // Image10
+constexpr int MonthDaysX[2] = { 4410, 11385 }; // Picture10
+constexpr int MonthHoursX[2] = { 5025, 12000 }; // Picture11
+constexpr int QuarterDaysX[2] = { 5655, 12630 }; // Picture12
+constexpr int QuarterHoursX[2] = { 6270, 13245 }; // Picture13
+constexpr int MonthNameX[2] = { 240, 7260 }; // Image10
 constexpr int MonthNameWidth = 225;
 constexpr int MonthNameHeight = 1100;
 // The calendar area Picture1 (the part the status bar does not cover).
@@ -55,7 +56,7 @@ struct GridCell {
     bool bold = false;
     bool border = false;
     bool hidden = true;
-    int x = 0, y = 0;        // top left; size CellWidth x CellHeight
+    int x = 0, y = 0; // top left; size CellWidth x CellHeight
 };
 
 // A fixed label of the grid (Lb2 headers, Label14, Label3).
@@ -63,7 +64,7 @@ struct GridLabel {
     QString text;
     TwipRect rect;
     quint32 back = 0xFFFFFF;
-    bool filled = false;     // false: transparent on the area's silver
+    bool filled = false; // false: transparent on the area's silver
     bool bold = false;
     bool visible = true;
     Qt::Alignment align = Qt::AlignCenter;
@@ -72,12 +73,18 @@ struct GridLabel {
 // Picture10/Picture11 and Image10 of one month.
 struct MonthBox {
     int top = 0, height = 0;
-    int half = 0;            // 0 left, 1 right
+    int half = 0; // 0 left, 1 right
     quint32 back = 0xFFFFFF;
-    QString name;            // LEDEN .. PROSINEC, drawn upwards
+    QString name; // LEDEN .. PROSINEC, drawn upwards
     QString Label10, Label11, Label21, Label15, Label16;
-    TwipRect daysRect() const { return {GridGeometry::MonthDaysX[half], top, GridGeometry::BoxWidth, height}; }
-    TwipRect hoursRect() const { return {GridGeometry::MonthHoursX[half], top, GridGeometry::BoxWidth, height}; }
+    TwipRect daysRect() const
+    {
+        return { GridGeometry::MonthDaysX[half], top, GridGeometry::BoxWidth, height };
+    }
+    TwipRect hoursRect() const
+    {
+        return { GridGeometry::MonthHoursX[half], top, GridGeometry::BoxWidth, height };
+    }
     TwipRect nameRect() const;
 };
 
@@ -86,10 +93,16 @@ struct QuarterBox {
     int top = 0, height = 0;
     int half = 0;
     quint32 back = 0xFFFFFF;
-    QString numeral;         // "1." .. "4."
+    QString numeral; // "1." .. "4."
     QString Label12, Label13, Label23;
-    TwipRect daysRect() const { return {GridGeometry::QuarterDaysX[half], top, GridGeometry::BoxWidth, height}; }
-    TwipRect hoursRect() const { return {GridGeometry::QuarterHoursX[half], top, GridGeometry::BoxWidth, height}; }
+    TwipRect daysRect() const
+    {
+        return { GridGeometry::QuarterDaysX[half], top, GridGeometry::BoxWidth, height };
+    }
+    TwipRect hoursRect() const
+    {
+        return { GridGeometry::QuarterHoursX[half], top, GridGeometry::BoxWidth, height };
+    }
     TwipRect numeralRect() const;
 };
 
@@ -112,24 +125,24 @@ struct Legend {
 
 struct YearGrid {
     int year = 0;
-    int viewMode = 0;                    // 0 working-week, 1 continuous-operation
+    int viewMode = 0; // 0 working-week, 1 continuous-operation
     QString caption;
-    std::array<GridCell, 716> Lb1;       // 1..715
-    std::array<int, 716> CellMonth{};    // entry 0: last cell index of the left half
-    int usedCells = 0;                   // cells 1..usedCells are shown
-    std::vector<GridLabel> Lb2;          // header labels
-    std::array<MonthBox, 13> months;     // 1..12
-    std::array<QuarterBox, 5> quarters;  // 1..4
-    int highlightedMonth = 0;            // Nahrej_qvartal argument
+    std::array<GridCell, 716> Lb1; // 1..715
+    std::array<int, 716> CellMonth {}; // entry 0: last cell index of the left half
+    int usedCells = 0; // cells 1..usedCells are shown
+    std::vector<GridLabel> Lb2; // header labels
+    std::array<MonthBox, 13> months; // 1..12
+    std::array<QuarterBox, 5> quarters; // 1..4
+    int highlightedMonth = 0; // Nahrej_qvartal argument
     GridLabel Label14, Label3;
     Legend legend;
     StatusFigures status;
     // What the day panel needs to answer for a clicked cell.
     bool czechHolidays = true;
-    HolidayTable holidays;               // the shown year's table as drawn
-    int yearCycleStartIndex = 0;         // continuous-operation view
+    HolidayTable holidays; // the shown year's table as drawn
+    int yearCycleStartIndex = 0; // continuous-operation view
     int cycleLength = 0;
-    std::array<qint16, 57> shiftCycle{};
+    std::array<qint16, 57> shiftCycle {};
 
     // Cell index (1..715) at a point in twips, or 0.
     int cellAt(int x, int y) const;
@@ -145,17 +158,17 @@ void Nahrej_qvartal(YearGrid& grid, int month, quint32 highlightColor);
 struct WorkingWeekGridInputs {
     int year = 0;
     QDate today;
-    HolidayTable holidays;               // with the year's Easter
-    bool vacationInForce = false;        // list valid and ShowVacationOnPanel(0) on
-    QStringList vacationDays;            // "d.m"
-    bool vacationOnFreeDays = false;     // VacationOnFreeDays(0)
+    HolidayTable holidays; // with the year's Easter
+    bool vacationInForce = false; // list valid and ShowVacationOnPanel(0) on
+    QStringList vacationDays; // "d.m"
+    bool vacationOnFreeDays = false; // VacationOnFreeDays(0)
     bool countWorkedDaysOnly = true;
     QString workHours;
-    std::array<QString, 13> regularDates;// working-week entries by month
-    bool showRegularDate = false;        // ShowRegularDate(0)
+    std::array<QString, 13> regularDates; // working-week entries by month
+    bool showRegularDate = false; // ShowRegularDate(0)
     std::array<QStringList, 2> irregularDates;
     std::array<QString, 2> irregularSetNames;
-    std::array<quint32, 2> irregularColors{0xFF80FF, 0x80C0FF};
+    std::array<quint32, 2> irregularColors { 0xFF80FF, 0x80C0FF };
     // Program settings.
     bool DnesniDen = true, BarevnyTyden = true, Dekada = false;
     bool StSvatky = false, PocitatDovolenou = true, ZobrazeniDekady = true;
@@ -168,11 +181,11 @@ struct ShiftGridInputs {
     int year = 0;
     QDate today;
     HolidayTable holidays;
-    std::array<qint16, 57> shiftCycle{};
+    std::array<qint16, 57> shiftCycle {};
     int yearCycleStartIndex = 0;
-    std::array<quint32, 6> shiftColors{};
-    std::array<QString, 6> shiftNames;   // 1..5
-    std::array<QString, 9> shiftHours;   // 1..8
+    std::array<quint32, 6> shiftColors {};
+    std::array<QString, 6> shiftNames; // 1..5
+    std::array<QString, 9> shiftHours; // 1..8
     QString workHours;
     bool weekendHoursDiffer = false;
     bool showHolidays = false;
@@ -191,9 +204,8 @@ YearGrid buildShiftGrid(const ShiftGridInputs& in);
 // The legends of the two views.
 Legend NastavUkazateleBarev_Pracovni(const WorkingWeekGridInputs& in);
 Legend NastavUkazateleBarev_Nepretrzite(const std::array<qint16, 57>& shiftCycle,
-                                        const std::array<quint32, 6>& shiftColors,
-                                        const std::array<QString, 6>& shiftNames,
-                                        quint32 barvaDovolena);
+    const std::array<quint32, 6>& shiftColors, const std::array<QString, 6>& shiftNames,
+    quint32 barvaDovolena);
 // Hides items 1..4 of all three legends.
 void NastavUkazateleBarev_Vymazat(Legend& legend);
 

@@ -16,7 +16,7 @@ const QColor VacationRed = colorFromBgr(0x0000FF);
 
 QRectF cellRect(const GridCell& c)
 {
-    return twipRectF({c.x, c.y, CellWidth, CellHeight});
+    return twipRectF({ c.x, c.y, CellWidth, CellHeight });
 }
 
 // A one-pixel line just inside the rectangle, sharp at any device pixel ratio.
@@ -34,27 +34,29 @@ void drawBox(QPainter& p, const QRectF& r, const QColor& back)
 }
 
 // Text centred in a rectangle, in the painter's current font (regular or bold).
-void drawCentered(QPainter& p, GridTextCache& texts, const QRectF& r, const QString& text, bool bold)
+void drawCentered(
+    QPainter& p, GridTextCache& texts, const QRectF& r, const QString& text, bool bold)
 {
     const QStaticText& laidOut = texts.text(text, p.font(), bold);
     const QSizeF size = laidOut.size();
     p.drawStaticText(QPointF(r.left() + (r.width() - size.width()) / 2,
-                             r.top() + (r.height() - size.height()) / 2),
-                     laidOut);
+                         r.top() + (r.height() - size.height()) / 2),
+        laidOut);
 }
 
 // A label inside a box: top in twips from the box top, one cell line high.
-void drawBoxLabel(QPainter& p, GridTextCache& texts, const QRectF& box, int topTwips, const QString& text)
+void drawBoxLabel(
+    QPainter& p, GridTextCache& texts, const QRectF& box, int topTwips, const QString& text)
 {
     if (text.isEmpty())
         return;
-    const QRectF r(box.left(), box.top() + twipsToPixels(topTwips), box.width(),
-                   twipsToPixels(195));
+    const QRectF r(
+        box.left(), box.top() + twipsToPixels(topTwips), box.width(), twipsToPixels(195));
     drawCentered(p, texts, r, text, false);
 }
 
-void drawLabel(QPainter& p, GridTextCache& texts, const GridLabel& l, const QFont& regular,
-               const QFont& bold)
+void drawLabel(
+    QPainter& p, GridTextCache& texts, const GridLabel& l, const QFont& regular, const QFont& bold)
 {
     if (!l.visible)
         return;
@@ -152,7 +154,7 @@ void paintGrid(QPainter& p, const YearGrid& grid, GridTextCache* cache)
         p.rotate(-90);
         p.setFont(bold);
         p.drawText(QRectF(-name.height() / 2, -name.width() / 2, name.height(), name.width()),
-                   Qt::AlignCenter | Qt::TextDontClip, box.name);
+            Qt::AlignCenter | Qt::TextDontClip, box.name);
         p.restore();
     }
 
@@ -179,7 +181,8 @@ void paintGrid(QPainter& p, const YearGrid& grid, GridTextCache* cache)
     p.restore();
 }
 
-YearGridWidget::YearGridWidget(QWidget* parent) : QWidget(parent)
+YearGridWidget::YearGridWidget(QWidget* parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("YearGrid"));
     setAttribute(Qt::WA_OpaquePaintEvent);
