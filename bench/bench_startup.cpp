@@ -18,7 +18,7 @@ private slots:
     {
         TestPlatform test;
         QDir().mkpath(test.dataFolder());
-        for (const char* name : {"Adam", "Bára", "Cyril", "Dana", "Emil"}) {
+        for (const char* name : { "Adam", "Bára", "Cyril", "Dana", "Emil" }) {
             UserRecord record;
             ApplyNewUserDefaults(record, 2024);
             record.Initialized = -1;
@@ -26,8 +26,9 @@ private slots:
             QVERIFY(Files::write(test.userFile(QString::fromUtf8(name)), encodeUserRecord(record)));
         }
         test.settings.values.insert(QStringLiteral("Novinky"), QStringLiteral("False"));
-        QBENCHMARK {
-            App app(test.platform(), StartOptions{false, {}, {}});
+        QBENCHMARK
+        {
+            App app(test.platform(), StartOptions { false, {}, {} });
             app.Main();
             app.mainWindow()->repaint();
         }

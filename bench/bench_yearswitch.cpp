@@ -28,7 +28,7 @@ private slots:
         QDir().mkpath(test.dataFolder());
         UserRecord record;
         ApplyNewUserDefaults(record, 2024);
-        const int kinds[] = {1, 1, 2, 2, 3, 3, 5, 5};
+        const int kinds[] = { 1, 1, 2, 2, 3, 3, 5, 5 };
         for (int d = 1; d <= 8; ++d)
             record.ShiftCycle[d] = qint16(kinds[d - 1]);
         record.CycleStartIndex = 2;
@@ -39,12 +39,13 @@ private slots:
         QVERIFY(Files::write(test.userFile(QStringLiteral("Adam")), encodeUserRecord(record)));
         test.settings.values.insert(QStringLiteral("Novinky"), QStringLiteral("False"));
 
-        App app(test.platform(), StartOptions{false, {}, {}});
+        App app(test.platform(), StartOptions { false, {}, {} });
         app.Main();
         MainWindow& window = *app.mainWindow();
         window.repaint();
         QAction* rokPlus = window.action(QStringLiteral("rokPlus"));
-        QBENCHMARK {
+        QBENCHMARK
+        {
             // Always 2024 to 2025, so every round does the same work.
             app.session().ShownYear = QStringLiteral("2024");
             rokPlus->trigger();

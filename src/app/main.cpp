@@ -20,7 +20,7 @@ int main(int argc, char* argv[])
     QtDesktop desktop;
     XdgAutoStart autoStart;
     SystemDateSetter dateSetter;
-    Platform platform{clock, settings, dialogs, desktop, autoStart, dateSetter,
-                      QApplication::applicationDirPath()};
+    Platform platform { clock, settings, dialogs, desktop, autoStart, dateSetter,
+        QApplication::applicationDirPath() };
     return runLomvida(platform);
 }

@@ -33,7 +33,7 @@ private slots:
         QVERIFY(version);
         QCOMPARE(version->text(), QStringLiteral("verze  2.0.3 pro 32-bit Windows "));
         QCOMPARE(about.findChild<QLabel*>(QStringLiteral("Label2_7"))->text(),
-                 QStringLiteral("Czech Republic"));
+            QStringLiteral("Czech Republic"));
         QCOMPARE(about.findChild<QLabel*>(QStringLiteral("Label2_6"))->text(), QString());
         auto* close = about.findChild<QPushButton*>(QStringLiteral("cmdOK"));
         QCOMPARE(close->text(), QStringLiteral("&Zavřít"));
@@ -61,7 +61,7 @@ private slots:
     void aboutClosesWithEscAndEnter()
     {
         RecordingDesktop desktop;
-        for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+        for (Qt::Key key : { Qt::Key_Escape, Qt::Key_Return }) {
             AboutDialog about(desktop);
             QTimer::singleShot(0, &about, [&] { QTest::keyClick(&about, key); });
             about.exec();
@@ -72,7 +72,7 @@ private slots:
     void splashShowsTheMainWindowOnlyWhenItsTimerFires()
     {
         TestPlatform test;
-        App app(test.platform(), StartOptions{});
+        App app(test.platform(), StartOptions {});
         app.Main();
         Splash* splash = app.splash();
         QVERIFY(splash);
@@ -116,16 +116,17 @@ private slots:
         QDir().mkpath(test.dataFolder());
         UserRecord shifts;
         ApplyNewUserDefaults(shifts, 2024);
-        const int cycle[] = {1, 1, 2, 2, 3, 3, 4, 4, 5, 5};
+        const int cycle[] = { 1, 1, 2, 2, 3, 3, 4, 4, 5, 5 };
         for (int d = 1; d <= 10; ++d)
             shifts.ShiftCycle[d] = qint16(cycle[d - 1]);
         shifts.CycleStartIndex = 3;
         shifts.CycleYear.set(QStringLiteral("2024"));
         shifts.LastViewMode = 1;
         shifts.Initialized = -1;
-        QVERIFY(Files::write(test.userFile(QStringLiteral("Směnový provoz")), encodeUserRecord(shifts)));
+        QVERIFY(Files::write(
+            test.userFile(QStringLiteral("Směnový provoz")), encodeUserRecord(shifts)));
         QVERIFY(Files::ensureExists(test.userFile(QStringLiteral("Jan Novák"))));
-        App app(test.platform(), StartOptions{});
+        App app(test.platform(), StartOptions {});
         app.Main();
         save(*app.splash(), QStringLiteral("splash"));
         MainWindow& window = *app.mainWindow();
@@ -141,8 +142,8 @@ private slots:
         about.show();
         save(about, QStringLiteral("about"));
 
-        NameDialog dialog(NameDialog::Rename, QStringLiteral("Jan Novák"), app.session().store,
-                          test.dialogs, {});
+        NameDialog dialog(
+            NameDialog::Rename, QStringLiteral("Jan Novák"), app.session().store, test.dialogs, {});
         dialog.show();
         save(dialog, QStringLiteral("namedialog"));
     }

@@ -28,13 +28,14 @@ namespace {
 
 // The whole program on test doubles, started without the splash wait.
 struct Program {
-    explicit Program(QDate today = QDate(2024, 5, 15)) : test(today)
+    explicit Program(QDate today = QDate(2024, 5, 15))
+        : test(today)
     {
         QDir().mkpath(test.dataFolder());
     }
     void start()
     {
-        app = std::make_unique<App>(test.platform(), StartOptions{false, {}, {}});
+        app = std::make_unique<App>(test.platform(), StartOptions { false, {}, {} });
         app->Main();
     }
     // A saved user with the defaults of a new user, changed by `edit`.
@@ -118,17 +119,16 @@ private slots:
             // Sharp at both scales: the picture is painted, not scaled up.
             QCOMPARE(action->icon().pixmap(QSize(16, 16), 2.0).size(), QSize(32, 32));
         }
-        QCOMPARE(keys, QStringList({"new", "edit", "del", "prac", "nep", "oblibeny", "dov",
-                                    "notDov", "ter", "notTer", "rokMinus", "dnes", "rokPlus",
-                                    "tisk", "setup", "info"}));
-        QCOMPARE(tips, QStringList({"Nový uživatel", "Editace jména uživatele",
-                                    "Vymazání uživatele ze seznamu", "Lomvida",
-                                    "Nepřetržitý provoz", "Oblíbený uživatel",
-                                    "Zobrazit dovolenou na panelu", "Skrýt dovolenou",
-                                    "Zobrazit termín na panelu", "Skrýt termím",
-                                    "Mínus jeden rok", "Dnešní den", "Plus jeden rok ",
-                                    "Tisk kalendáře", "Nastavení programu",
-                                    "Informace o použitých symbolech"}));
+        QCOMPARE(keys,
+            QStringList({ "new", "edit", "del", "prac", "nep", "oblibeny", "dov", "notDov", "ter",
+                "notTer", "rokMinus", "dnes", "rokPlus", "tisk", "setup", "info" }));
+        QCOMPARE(tips,
+            QStringList(
+                { "Nový uživatel", "Editace jména uživatele", "Vymazání uživatele ze seznamu",
+                    "Lomvida", "Nepřetržitý provoz", "Oblíbený uživatel",
+                    "Zobrazit dovolenou na panelu", "Skrýt dovolenou", "Zobrazit termín na panelu",
+                    "Skrýt termím", "Mínus jeden rok", "Dnešní den", "Plus jeden rok ",
+                    "Tisk kalendáře", "Nastavení programu", "Informace o použitých symbolech" }));
     }
 
     void menuItems_data()
@@ -139,7 +139,7 @@ private slots:
         QTest::addColumn<QKeySequence>("shortcut");
         QTest::addColumn<bool>("enabledAtCreation");
         auto row = [](const char* menu, const char* name, const char* caption,
-                      QKeySequence shortcut = {}, bool enabled = true) {
+                       QKeySequence shortcut = {}, bool enabled = true) {
             QTest::newRow(name) << QString::fromUtf8(menu) << QString::fromUtf8(name)
                                 << QString::fromUtf8(caption) << shortcut << enabled;
         };
@@ -175,7 +175,7 @@ private slots:
         QFETCH(bool, enabledAtCreation);
         Program program;
         program.test.settings.values.insert(QStringLiteral("Poradi"), QStringLiteral("-1"));
-        program.start();  // nothing selected: the menus as created
+        program.start(); // nothing selected: the menus as created
         QMenu* parent = program.window().menu(menu);
         QVERIFY(parent);
         QAction* item = program.window().action(name);
@@ -193,7 +193,8 @@ private slots:
         QStringList captions;
         for (QAction* action : program.window().menuBar()->actions())
             captions << action->text();
-        QCOMPARE(captions, QStringList({"&Soubory", "Nastavení &programu", "Programy", "&Nápověda"}));
+        QCOMPARE(
+            captions, QStringList({ "&Soubory", "Nastavení &programu", "Programy", "&Nápověda" }));
         QCOMPARE(program.window().menu(QStringLiteral("miProgramy"))->actions().size(), 3);
     }
 
@@ -215,8 +216,8 @@ private slots:
         program.openMenu("miSoubory");
         QVERIFY(!program.action("me_Pracovni")->isEnabled());
         QVERIFY(program.action("me_Nepretrzity")->isEnabled());
-        for (const char* name : {"me_EditaceJmena", "me_VymazatJmeno", "me_UlozJakoNovy",
-                                 "me_NovyUzivatel", "me_Tisk", "me_Konec"})
+        for (const char* name : { "me_EditaceJmena", "me_VymazatJmeno", "me_UlozJakoNovy",
+                 "me_NovyUzivatel", "me_Tisk", "me_Konec" })
             QVERIFY2(program.action(name)->isEnabled(), name);
 
         program.session().ViewMode = 1;
@@ -240,10 +241,10 @@ private slots:
             if (!item->isSeparator() && item->isEnabled())
                 enabled << item->objectName();
         }
-        QCOMPARE(enabled, QStringList({"me_NovyUzivatel", "me_Tisk", "me_Konec"}));
+        QCOMPARE(enabled, QStringList({ "me_NovyUzivatel", "me_Tisk", "me_Konec" }));
         program.openMenu("miOvladani");
         QVERIFY(!program.action("me_Nastaveni")->isEnabled());
-        for (const char* key : {"del", "setup", "edit", "nep"})
+        for (const char* key : { "del", "setup", "edit", "nep" })
             QVERIFY2(!program.action(key)->isEnabled(), key);
     }
 
@@ -301,10 +302,10 @@ private slots:
 
         QTest::mouseClick(check, Qt::LeftButton);
         QCOMPARE(program.test.settings.values.value(QStringLiteral("Novinky")),
-                 shown ? QStringLiteral("False") : QStringLiteral("True"));
+            shown ? QStringLiteral("False") : QStringLiteral("True"));
         QTest::mouseClick(check, Qt::LeftButton);
         QCOMPARE(program.test.settings.values.value(QStringLiteral("Novinky")),
-                 shown ? QStringLiteral("True") : QStringLiteral("False"));
+            shown ? QStringLiteral("True") : QStringLiteral("False"));
 
         auto* close = news->findChild<QPushButton*>(QStringLiteral("ComNovinkyProgramu"));
         QCOMPARE(close->text(), QStringLiteral("&Zavřít"));
@@ -319,7 +320,7 @@ private slots:
         QCOMPARE(NewsPanel::newerNews().size(), 12);
         NewsPanel panel;
         QCOMPARE(panel.findChild<QLabel*>(QStringLiteral("Label10_0"))->text(),
-                 QStringLiteral(" Novinky Lomvida verze 2.0.3 "));
+            QStringLiteral(" Novinky Lomvida verze 2.0.3 "));
         // Rows alternate white and light grey.
         auto* first = panel.findChild<QLabel*>(QStringLiteral("newsNewer_1"));
         auto* second = panel.findChild<QLabel*>(QStringLiteral("newsNewer_2"));
@@ -345,7 +346,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&program.window()));
         QTest::keyClick(&program.window(), Qt::Key_F1);
         if (present)
-            QCOMPARE(program.test.desktop.opened, QList<QUrl>{QUrl::fromLocalFile(help)});
+            QCOMPARE(program.test.desktop.opened, QList<QUrl> { QUrl::fromLocalFile(help) });
         else
             QVERIFY(program.test.desktop.opened.isEmpty());
         QVERIFY(program.test.dialogs.messages().isEmpty());
@@ -369,7 +370,8 @@ private slots:
 
         program.action("nep")->trigger();
         QCOMPARE(program.session().ViewMode, 1);
-        QCOMPARE(window.windowTitle(), QStringLiteral("Kalendář nepřetržitého provozu pro rok: 2024"));
+        QCOMPARE(
+            window.windowTitle(), QStringLiteral("Kalendář nepřetržitého provozu pro rok: 2024"));
         QVERIFY(program.action("prac")->isEnabled());
         QVERIFY(!program.action("nep")->isEnabled());
         QVERIFY(!window.legendStrip()->isHidden());
@@ -397,8 +399,8 @@ private slots:
         program.start();
         program.window().action(command)->trigger();
         QCOMPARE(program.test.dialogs.messageTexts(),
-                 QStringList{QStringLiteral(
-                     "Nejsou nastavany hodnoty pro nepřetržitý provoz. Nastave si je, prosím.")});
+            QStringList { QStringLiteral(
+                "Nejsou nastavany hodnoty pro nepřetržitý provoz. Nastave si je, prosím.") });
         const DialogCall call = program.test.dialogs.messages().first();
         QCOMPARE(call.icon, MessageIcon::Information);
         QCOMPARE(call.title, QStringLiteral("Lomvida"));
@@ -417,9 +419,9 @@ private slots:
         QCOMPARE(window.statusPanelText(7), QStringLiteral("Počet pracovních dnů:"));
         QCOMPARE(window.statusPanelText(9), QStringLiteral("Počet volných dnů: "));
         // Filled by the drawing.
-        for (int panel : {4, 6, 8, 10})
+        for (int panel : { 4, 6, 8, 10 })
             QVERIFY2(!window.statusPanelText(panel).isEmpty(), qPrintable(QString::number(panel)));
-        const int widths[] = {1900, 1200, 1500, 500, 1800, 1000, 2000, 1000, 1800, 1000};
+        const int widths[] = { 1900, 1200, 1500, 500, 1800, 1000, 2000, 1000, 1800, 1000 };
         for (int i = 0; i < 10; ++i) {
             auto* panel = window.findChild<QLabel*>(QStringLiteral("StatusBar1_%1").arg(i + 1));
             QCOMPARE(panel->width(), (widths[i] + 7) / 15);
@@ -447,7 +449,7 @@ private slots:
         QVERIFY(program.action("notTer")->isEnabled());
         QVERIFY(!program.window().appointmentList()->isHidden());
         QCOMPARE(program.window().appointmentList()->currentText().trimmed(),
-                 QStringLiteral("20.6.2024"));
+            QStringLiteral("20.6.2024"));
         QCOMPARE(program.window().statusPanelText(1), QStringLiteral("Nejbližší termín:"));
 
         program.action("notDov")->trigger();
@@ -479,13 +481,13 @@ private slots:
         QVERIFY(timer->isSingleShot());
         // Armed means saved at once.
         QCOMPARE(program.readUser(QStringLiteral("Adam")).LastReminderDates[0].text(),
-                 QStringLiteral("15.5."));
+            QStringLiteral("15.5."));
         QVERIFY(program.test.dialogs.messages().isEmpty());
 
         QVERIFY(fire(timer));
         QCOMPARE(program.test.dialogs.messageTexts(),
-                 QStringList{QStringLiteral("Upozornění. Na dnešní den je nastaven termín ")
-                             + QStringLiteral("15.5.2024 ") + QString(9, QLatin1Char(' '))});
+            QStringList { QStringLiteral("Upozornění. Na dnešní den je nastaven termín ")
+                + QStringLiteral("15.5.2024 ") + QString(9, QLatin1Char(' ')) });
         QCOMPARE(program.test.dialogs.messages().first().icon, MessageIcon::Information);
         QVERIFY(!timer->isActive());
 
@@ -496,7 +498,7 @@ private slots:
         Program again;
         again.test.clock.set(QDate(2024, 5, 15));
         QVERIFY(Files::write(again.test.userFile(QStringLiteral("Adam")),
-                             Files::read(program.test.userFile(QStringLiteral("Adam")))));
+            Files::read(program.test.userFile(QStringLiteral("Adam")))));
         again.start();
         QVERIFY(!again.window().reminderTimer()->isActive());
     }
@@ -528,7 +530,7 @@ private slots:
     void infoShowsTheNumberOfListedUsers()
     {
         QFETCH(QString, command);
-        Program program;  // empty Data: "První uživatel" only
+        Program program; // empty Data: "První uživatel" only
         program.start();
         program.window().show();
         program.window().action(command)->trigger();
@@ -591,11 +593,11 @@ private slots:
         Program program;
         program.writeUser(QStringLiteral("Adam"));
         program.start();
-        for (const char* command : {"setup", "me_Nastaveni", "tisk", "me_Tisk"}) {
+        for (const char* command : { "setup", "me_Nastaveni", "tisk", "me_Tisk" }) {
             program.test.dialogs.clear();
             program.action(command)->trigger();
             QCOMPARE(program.test.dialogs.messageTexts(),
-                     QStringList{QStringLiteral("Tato funkce se připravuje.")});
+                QStringList { QStringLiteral("Tato funkce se připravuje.") });
         }
         QVERIFY(program.action("setup")->isEnabled());
         QVERIFY(program.action("tisk")->isEnabled());
@@ -606,15 +608,14 @@ private slots:
         Program program;
         program.writeUser(QStringLiteral("Adam"));
         int opened = 0;
-        program.app = std::make_unique<App>(
-            program.test.platform(),
-            StartOptions{false,
-                         [&](Session& session, QWidget*) {
-                             ++opened;
-                             session.ViewMode = 1;  // no cycle: falls back without a word
-                             return true;
-                         },
-                         {}});
+        program.app = std::make_unique<App>(program.test.platform(),
+            StartOptions { false,
+                [&](Session& session, QWidget*) {
+                    ++opened;
+                    session.ViewMode = 1; // no cycle: falls back without a word
+                    return true;
+                },
+                {} });
         program.app->Main();
         program.action("setup")->trigger();
         QCOMPARE(opened, 1);

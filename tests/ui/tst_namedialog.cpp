@@ -25,7 +25,7 @@ struct Program {
     Program() { QDir().mkpath(test.dataFolder()); }
     void start()
     {
-        app = std::make_unique<App>(test.platform(), StartOptions{false, {}, {}});
+        app = std::make_unique<App>(test.platform(), StartOptions { false, {}, {} });
         app->Main();
     }
     void writeUser(const QString& name, const std::function<void(UserRecord&)>& edit = {})
@@ -47,8 +47,8 @@ struct Program {
     }
     QStringList files() const
     {
-        return QDir(test.dataFolder()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
-                                                 QDir::Name);
+        return QDir(test.dataFolder())
+            .entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     }
     MainWindow& window() { return *app->mainWindow(); }
     Session& session() { return app->session(); }
@@ -148,7 +148,7 @@ private slots:
         });
         program.window().action(command)->trigger();
         QVERIFY(seen);
-        QCOMPARE(program.files(), QStringList{QStringLiteral("Adam.da3")});
+        QCOMPARE(program.files(), QStringList { QStringLiteral("Adam.da3") });
         QVERIFY(program.test.dialogs.messages().isEmpty());
     }
 
@@ -157,8 +157,8 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
-        const QString empty =
-            QStringLiteral("Není zadáno žádné jméno. Program nedovolí uložit tuto položku. ");
+        const QString empty
+            = QStringLiteral("Není zadáno žádné jméno. Program nedovolí uložit tuto položku. ");
         const QString duplicate = QStringLiteral(
             "Toto jméno se již v seznamu nachází. Program nedovolí uložit tuto položku. ");
         QTest::newRow("blanks") << QStringLiteral("new") << QStringLiteral("   ") << empty;
@@ -187,10 +187,10 @@ private slots:
             QCOMPARE(dialog.textBox()->text(), typed);
         });
         program.window().action(command)->trigger();
-        QCOMPARE(program.test.dialogs.messageTexts(), QStringList{message});
+        QCOMPARE(program.test.dialogs.messageTexts(), QStringList { message });
         QCOMPARE(program.test.dialogs.messages().first().icon, MessageIcon::Exclamation);
-        QCOMPARE(program.files(), QStringList({"Adam.da3", "Eva.da3"}));
-        QCOMPARE(program.listed(), QStringList({"Adam", "Eva"}));
+        QCOMPARE(program.files(), QStringList({ "Adam.da3", "Eva.da3" }));
+        QCOMPARE(program.listed(), QStringList({ "Adam", "Eva" }));
     }
 
     void refusesNamesThatAreNoFileNames_data()
@@ -210,7 +210,7 @@ private slots:
         program.writeUser(QStringLiteral("Adam"));
         program.start();
         const QStringList outside = QDir(program.test.programFolder()).entryList(QDir::AllEntries);
-        for (const char* command : {"new", "me_UlozJakoNovy", "edit"}) {
+        for (const char* command : { "new", "me_UlozJakoNovy", "edit" }) {
             program.test.dialogs.clear();
             inNameDialog([&](NameDialog& dialog) {
                 dialog.textBox()->setText(name);
@@ -222,9 +222,9 @@ private slots:
             QCOMPARE(program.test.dialogs.messages().first().icon, MessageIcon::Exclamation);
             QCOMPARE(program.test.dialogs.messageTexts().first(), userNameProblem(name));
         }
-        QCOMPARE(program.files(), QStringList{QStringLiteral("Adam.da3")});
+        QCOMPARE(program.files(), QStringList { QStringLiteral("Adam.da3") });
         QCOMPARE(QDir(program.test.programFolder()).entryList(QDir::AllEntries), outside);
-        QCOMPARE(program.listed(), QStringList{QStringLiteral("Adam")});
+        QCOMPARE(program.listed(), QStringList { QStringLiteral("Adam") });
     }
 
     void thirtyFirstCharacterCannotBeTyped()
@@ -251,12 +251,12 @@ private slots:
         });
         program.action("new")->trigger();
         QVERIFY(program.test.dialogs.messages().isEmpty());
-        QCOMPARE(program.listed(), QStringList({"Adam", "Bára", "Cyril"}));
+        QCOMPARE(program.listed(), QStringList({ "Adam", "Bára", "Cyril" }));
         QCOMPARE(program.selected(), QStringLiteral("Bára"));
         QVERIFY(QFileInfo::exists(program.test.userFile(QStringLiteral("Bára"))));
-        QCOMPARE(program.session().store.UserFilePath,
-                 program.test.userFile(QStringLiteral("Bára")));
-        for (const char* key : {"del", "setup", "edit", "nep"})
+        QCOMPARE(
+            program.session().store.UserFilePath, program.test.userFile(QStringLiteral("Bára")));
+        for (const char* key : { "del", "setup", "edit", "nep" })
             QVERIFY2(program.action(key)->isEnabled(), key);
     }
 
@@ -281,8 +281,8 @@ private slots:
         QCOMPARE(program.selected(), QStringLiteral("Kopie"));
         QCOMPARE(program.session().ViewMode, 1);
         QVERIFY(program.session().CzechHolidaysShown);
-        const UserRecord copy =
-            decodeUserRecord(Files::read(program.test.userFile(QStringLiteral("Kopie"))));
+        const UserRecord copy
+            = decodeUserRecord(Files::read(program.test.userFile(QStringLiteral("Kopie"))));
         QCOMPARE(copy.LastViewMode, qint16(1));
         QCOMPARE(copy.CzechHolidays, qint16(-1));
         QCOMPARE(copy.ShiftCycle, program.session().store.record.ShiftCycle);
@@ -304,7 +304,7 @@ private slots:
             // No: the window stays with the text as typed.
             QVERIFY(dialog.isVisible());
             QCOMPARE(dialog.textBox()->text(), QStringLiteral("Zdeněk"));
-            QCOMPARE(program.files(), QStringList({"Adam.da3", "Eva.da3"}));
+            QCOMPARE(program.files(), QStringList({ "Adam.da3", "Eva.da3" }));
             pressOk(dialog);
             QVERIFY(!dialog.isVisible());
         });
@@ -316,8 +316,8 @@ private slots:
         QCOMPARE(asked[0].icon, MessageIcon::Information);
         QCOMPARE(asked[0].buttons, MessageButtons::YesNo);
         QCOMPARE(asked[0].defaultButton, MessageResult::No);
-        QCOMPARE(program.files(), QStringList({"Eva.da3", "Zdeněk.da3"}));
-        QCOMPARE(program.listed(), QStringList({"Eva", "Zdeněk"}));
+        QCOMPARE(program.files(), QStringList({ "Eva.da3", "Zdeněk.da3" }));
+        QCOMPARE(program.listed(), QStringList({ "Eva", "Zdeněk" }));
         QCOMPARE(program.selected(), QStringLiteral("Zdeněk"));
     }
 
@@ -326,7 +326,8 @@ private slots:
         Program program;
         program.writeUser(QStringLiteral("Adam"));
         program.test.settings.values.insert(QStringLiteral("Oblibeny"), QStringLiteral("Adam"));
-        program.test.settings.values.insert(QStringLiteral("StartOblibeneho"), QStringLiteral("True"));
+        program.test.settings.values.insert(
+            QStringLiteral("StartOblibeneho"), QStringLiteral("True"));
         program.start();
         QVERIFY(program.action("oblibeny")->isEnabled());
         program.test.dialogs.answerMessage(MessageResult::Yes);
@@ -338,7 +339,7 @@ private slots:
         QVERIFY(!program.action("oblibeny")->isEnabled());
         QVERIFY(!program.session().settings.StartOblibeneho);
         QCOMPARE(program.test.settings.values.value(QStringLiteral("StartOblibeneho")),
-                 QStringLiteral("True"));
+            QStringLiteral("True"));
     }
 
     void failedRenameKeepsEverything()
@@ -360,8 +361,8 @@ private slots:
         QVERIFY(stayedOpen);
         QCOMPARE(program.test.dialogs.messages().size(), 2);
         QCOMPARE(program.test.dialogs.messages().last().icon, MessageIcon::Exclamation);
-        QCOMPARE(program.listed(), QStringList({"Adam", "Eva"}));
-        QCOMPARE(program.files(), QStringList{QStringLiteral("Eva.da3")});
+        QCOMPARE(program.listed(), QStringList({ "Adam", "Eva" }));
+        QCOMPARE(program.files(), QStringList { QStringLiteral("Eva.da3") });
     }
 
     void deleteAsksFirst()
@@ -371,23 +372,23 @@ private slots:
         program.writeUser(QStringLiteral("Eva"));
         program.start();
         program.window().userList()->setCurrentIndex(1);
-        program.action("meSlovenstina")->trigger();  // a changed choice the delete must not save
+        program.action("meSlovenstina")->trigger(); // a changed choice the delete must not save
         program.test.dialogs.clear();
 
         program.test.dialogs.answerMessage(MessageResult::No);
         program.action("del")->trigger();
-        QCOMPARE(program.files(), QStringList({"Adam.da3", "Eva.da3"}));
+        QCOMPARE(program.files(), QStringList({ "Adam.da3", "Eva.da3" }));
         const DialogCall asked = program.test.dialogs.messages().first();
         QCOMPARE(asked.text,
-                 QStringLiteral("Opravdu chcete položku > Eva < odstranit ze seznamu uživatelů? "));
+            QStringLiteral("Opravdu chcete položku > Eva < odstranit ze seznamu uživatelů? "));
         QCOMPARE(asked.icon, MessageIcon::Critical);
         QCOMPARE(asked.buttons, MessageButtons::YesNo);
         QCOMPARE(asked.defaultButton, MessageResult::No);
 
         program.test.dialogs.answerMessage(MessageResult::Yes);
         program.action("del")->trigger();
-        QCOMPARE(program.files(), QStringList{QStringLiteral("Adam.da3")});
-        QCOMPARE(program.listed(), QStringList{QStringLiteral("Adam")});
+        QCOMPARE(program.files(), QStringList { QStringLiteral("Adam.da3") });
+        QCOMPARE(program.listed(), QStringList { QStringLiteral("Adam") });
         QCOMPARE(program.selected(), QStringLiteral("Adam"));
         QVERIFY(!program.session().SkipSaveOnSwitch);
     }
@@ -404,8 +405,8 @@ private slots:
 
         QVERIFY(program.files().isEmpty());
         QCOMPARE(program.window().userList()->count(), 0);
-        for (const char* key : {"del", "setup", "edit", "nep", "oblibeny", "me_EditaceJmena",
-                                "me_VymazatJmeno"})
+        for (const char* key :
+            { "del", "setup", "edit", "nep", "oblibeny", "me_EditaceJmena", "me_VymazatJmeno" })
             QVERIFY2(!program.action(key)->isEnabled(), key);
         // The deleted user's calendar stays on screen.
         QCOMPARE(program.window().windowTitle(), QStringLiteral("Lomvida pro rok: 2024"));
@@ -418,9 +419,9 @@ private slots:
             pressOk(dialog);
         });
         program.action("new")->trigger();
-        QCOMPARE(program.listed(), QStringList{QStringLiteral("Nový")});
-        QCOMPARE(program.files(), QStringList{QStringLiteral("Nový.da3")});
-        for (const char* key : {"del", "setup", "edit", "nep"})
+        QCOMPARE(program.listed(), QStringList { QStringLiteral("Nový") });
+        QCOMPARE(program.files(), QStringList { QStringLiteral("Nový.da3") });
+        for (const char* key : { "del", "setup", "edit", "nep" })
             QVERIFY2(program.action(key)->isEnabled(), key);
         QCOMPARE(program.test.dialogs.messages().size(), 1);
     }

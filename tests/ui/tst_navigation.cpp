@@ -16,14 +16,15 @@
 
 namespace {
 
-const QString easterNote =
-    QStringLiteral("  Program vypočte Velikonoce jen pro léta 1900 - 2099 \n"
-                   "Státní svátky jsou nastaveny tak, jak platí v době vzniku programu r.2002 ");
-const QString noCycle =
-    QStringLiteral("Nejsou nastavany hodnoty pro nepřetržitý provoz. Nastave si je, prosím.");
+const QString easterNote
+    = QStringLiteral("  Program vypočte Velikonoce jen pro léta 1900 - 2099 \n"
+                     "Státní svátky jsou nastaveny tak, jak platí v době vzniku programu r.2002 ");
+const QString noCycle
+    = QStringLiteral("Nejsou nastavany hodnoty pro nepřetržitý provoz. Nastave si je, prosím.");
 
 struct Program {
-    explicit Program(QDate today = QDate(2024, 5, 15)) : test(today)
+    explicit Program(QDate today = QDate(2024, 5, 15))
+        : test(today)
     {
         QDir().mkpath(test.dataFolder());
     }
@@ -36,13 +37,13 @@ struct Program {
             edit(record);
         record.Initialized = -1;
         QVERIFY(Files::write(test.userFile(QStringLiteral("Adam")), encodeUserRecord(record)));
-        app = std::make_unique<App>(test.platform(), StartOptions{false, {}, {}});
+        app = std::make_unique<App>(test.platform(), StartOptions { false, {}, {} });
         app->Main();
     }
     // An 8-day cycle anchored on 1 January 2024 as cycle day 2.
     static void withCycle(UserRecord& r)
     {
-        const int kinds[] = {1, 1, 2, 2, 3, 3, 5, 5};
+        const int kinds[] = { 1, 1, 2, 2, 3, 3, 5, 5 };
         for (int d = 1; d <= 8; ++d)
             r.ShiftCycle[d] = qint16(kinds[d - 1]);
         r.CycleStartIndex = 2;
@@ -95,17 +96,18 @@ private slots:
         QTest::addColumn<QStringList>("presses");
         QTest::addColumn<int>("notes");
         QTest::addColumn<QString>("shownYear");
-        QTest::newRow("2099 to 2100") << QDate(2099, 3, 1) << QStringList{"rokPlus"} << 1 << "2100";
-        QTest::newRow("and back") << QDate(2099, 3, 1) << QStringList{"rokPlus", "rokMinus"} << 1
+        QTest::newRow("2099 to 2100")
+            << QDate(2099, 3, 1) << QStringList { "rokPlus" } << 1 << "2100";
+        QTest::newRow("and back") << QDate(2099, 3, 1) << QStringList { "rokPlus", "rokMinus" } << 1
                                   << "2099";
         QTest::newRow("every step outside")
-            << QDate(2099, 3, 1) << QStringList{"rokPlus", "rokPlus"} << 2 << "2101";
-        QTest::newRow("1900 to 1899") << QDate(1900, 3, 1) << QStringList{"rokMinus"} << 1
-                                      << "1899";
-        QTest::newRow("inside") << QDate(2098, 3, 1) << QStringList{"rokPlus", "rokMinus"} << 0
+            << QDate(2099, 3, 1) << QStringList { "rokPlus", "rokPlus" } << 2 << "2101";
+        QTest::newRow("1900 to 1899")
+            << QDate(1900, 3, 1) << QStringList { "rokMinus" } << 1 << "1899";
+        QTest::newRow("inside") << QDate(2098, 3, 1) << QStringList { "rokPlus", "rokMinus" } << 0
                                 << "2098";
         QTest::newRow("dnes from outside")
-            << QDate(2099, 3, 1) << QStringList{"rokPlus", "dnes"} << 1 << "2099";
+            << QDate(2099, 3, 1) << QStringList { "rokPlus", "dnes" } << 1 << "2099";
     }
     void easterRangeNote()
     {
@@ -159,14 +161,14 @@ private slots:
         QCOMPARE(program.session().ViewMode, 1);
         QCOMPARE(program.title(), QStringLiteral("Kalendář nepřetržitého provozu pro rok: 2026"));
         QCOMPARE(program.session().YearCycleStartIndex,
-                 *PocitejRoky(2, QStringLiteral("2024"), 8, 2026));
+            *PocitejRoky(2, QStringLiteral("2024"), 8, 2026));
         QVERIFY(program.action("dnes")->isEnabled());
 
         // Next years follow in the same calendar, each starting on its own cycle day.
         program.press("rokPlus");
         QCOMPARE(program.title(), QStringLiteral("Kalendář nepřetržitého provozu pro rok: 2027"));
         QCOMPARE(program.session().YearCycleStartIndex,
-                 *PocitejRoky(2, QStringLiteral("2024"), 8, 2027));
+            *PocitejRoky(2, QStringLiteral("2024"), 8, 2027));
         program.press("dnes");
         QCOMPARE(program.title(), QStringLiteral("Kalendář nepřetržitého provozu pro rok: 2024"));
         QCOMPARE(program.session().YearCycleStartIndex, 2);
@@ -188,7 +190,7 @@ private slots:
         program.start();
         program.press("rokPlus");
         program.press("nep");
-        QCOMPARE(program.test.dialogs.messageTexts(), QStringList{noCycle});
+        QCOMPARE(program.test.dialogs.messageTexts(), QStringList { noCycle });
         QCOMPARE(program.session().ViewMode, 0);
         QCOMPARE(program.title(), QStringLiteral("Lomvida pro rok: 2025"));
     }
@@ -201,16 +203,16 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("redrawn");
         const QString range = QStringLiteral("Rozsah nastavení data je 1.1.1980 - 31.12.2099   ");
-        QTest::newRow("last day") << "31.12.2099" << false << QList<QDate>{QDate(2099, 12, 31)}
+        QTest::newRow("last day") << "31.12.2099" << false << QList<QDate> { QDate(2099, 12, 31) }
                                   << QString() << true;
-        QTest::newRow("tomorrow") << "16.5.2024" << false << QList<QDate>{QDate(2024, 5, 16)}
+        QTest::newRow("tomorrow") << "16.5.2024" << false << QList<QDate> { QDate(2024, 5, 16) }
                                   << QString() << true;
-        QTest::newRow("first day") << "1.1.1980" << false << QList<QDate>{QDate(1980, 1, 1)}
-                                   << QString() << true;
-        QTest::newRow("after range") << "1.1.2100" << false << QList<QDate>{} << range << true;
-        QTest::newRow("before range") << "31.12.1979" << false << QList<QDate>{} << range << true;
-        QTest::newRow("cancel") << "" << false << QList<QDate>{} << QString() << false;
-        QTest::newRow("refused") << "16.5.2024" << true << QList<QDate>{QDate(2024, 5, 16)}
+        QTest::newRow("first day")
+            << "1.1.1980" << false << QList<QDate> { QDate(1980, 1, 1) } << QString() << true;
+        QTest::newRow("after range") << "1.1.2100" << false << QList<QDate> {} << range << true;
+        QTest::newRow("before range") << "31.12.1979" << false << QList<QDate> {} << range << true;
+        QTest::newRow("cancel") << "" << false << QList<QDate> {} << QString() << false;
+        QTest::newRow("refused") << "16.5.2024" << true << QList<QDate> { QDate(2024, 5, 16) }
                                  << "Systémové datum se nepodařilo změnit.\nZměna data byla "
                                     "odmítnuta."
                                  << true;
@@ -240,13 +242,14 @@ private slots:
         program.press("me_KorekceData");
         QCOMPARE(program.test.dateSetter.requested, requested);
         QCOMPARE(program.test.dialogs.messageTexts(),
-                 message.isEmpty() ? QStringList() : QStringList{message});
+            message.isEmpty() ? QStringList() : QStringList { message });
         const DialogCall input = program.test.dialogs.calls.first();
         QCOMPARE(input.kind, DialogCall::Input);
         QCOMPARE(input.title, QStringLiteral("Změna systémového data"));
-        QCOMPARE(input.prompt, QStringLiteral("Zde si můžete upravit nastavení data ve Vašem "
-                                              "počítači. Stačí zadat správné datum a OK. Datum "
-                                              "napište ve formátu d.m.rrrr  "));
+        QCOMPARE(input.prompt,
+            QStringLiteral("Zde si můžete upravit nastavení data ve Vašem "
+                           "počítači. Stačí zadat správné datum a OK. Datum "
+                           "napište ve formátu d.m.rrrr  "));
         QCOMPARE(input.preset, QStringLiteral("16.05.2024"));
         QCOMPARE(list->palette().color(QPalette::Button) != before, redrawn);
         // The years taken at start stay.

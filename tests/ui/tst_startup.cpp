@@ -21,7 +21,7 @@ struct Program {
     Program() { QDir().mkpath(test.dataFolder()); }
     void start(bool splash = false)
     {
-        app = std::make_unique<App>(test.platform(), StartOptions{splash, {}, {}});
+        app = std::make_unique<App>(test.platform(), StartOptions { splash, {}, {} });
         app->Main();
     }
     void writeUser(const QString& name, const std::function<void(UserRecord&)>& edit = {})
@@ -99,7 +99,7 @@ private slots:
         QFETCH(QString, poradi);
         QFETCH(int, position);
         Program program;
-        for (const char* name : {"Adam", "Bára", "Cyril"})
+        for (const char* name : { "Adam", "Bára", "Cyril" })
             program.writeUser(QString::fromUtf8(name));
         if (!poradi.isNull())
             program.test.settings.values.insert(QStringLiteral("Poradi"), poradi);
@@ -111,7 +111,7 @@ private slots:
             program.window().userList()->setCurrentIndex(2);
             QCOMPARE(program.window().windowTitle(), QStringLiteral("Lomvida pro rok: 2024"));
             QCOMPARE(program.session().store.UserFilePath,
-                     program.test.userFile(QStringLiteral("Cyril")));
+                program.test.userFile(QStringLiteral("Cyril")));
         }
     }
 
@@ -122,11 +122,21 @@ private slots:
         QTest::addColumn<QString>("favourite");
         QTest::addColumn<bool>("activated");
         QTest::addColumn<QString>("poradi");
-        QTest::newRow("Start off") << "False" << "True" << "Cyril" << true << "0";
-        QTest::newRow("last selected") << "True" << "False" << "Cyril" << true << "1";
-        QTest::newRow("favourite") << "True" << "True" << "Cyril" << true << "2";
-        QTest::newRow("favourite gone, never checked") << "True" << "True" << "Zora" << false << "3";
-        QTest::newRow("favourite gone, checked") << "True" << "True" << "Zora" << true << "1";
+        QTest::newRow("Start off") << "False"
+                                   << "True"
+                                   << "Cyril" << true << "0";
+        QTest::newRow("last selected") << "True"
+                                       << "False"
+                                       << "Cyril" << true << "1";
+        QTest::newRow("favourite") << "True"
+                                   << "True"
+                                   << "Cyril" << true << "2";
+        QTest::newRow("favourite gone, never checked") << "True"
+                                                       << "True"
+                                                       << "Zora" << false << "3";
+        QTest::newRow("favourite gone, checked") << "True"
+                                                 << "True"
+                                                 << "Zora" << true << "1";
     }
     void poradiAtShutdown()
     {
@@ -136,7 +146,7 @@ private slots:
         QFETCH(bool, activated);
         QFETCH(QString, poradi);
         Program program;
-        for (const char* name : {"Adam", "Bára", "Cyril"})
+        for (const char* name : { "Adam", "Bára", "Cyril" })
             program.writeUser(QString::fromUtf8(name));
         program.test.settings.values.insert(QStringLiteral("Start"), start);
         program.test.settings.values.insert(QStringLiteral("StartOblibeneho"), favouriteFirst);
@@ -223,16 +233,16 @@ private slots:
     void migrationIsAnnouncedOnce()
     {
         Program program;
-        QVERIFY(Files::write(program.test.dataFolder() + QStringLiteral("/Stará.da2"),
-                             QByteArray(860, '\0')));
+        QVERIFY(Files::write(
+            program.test.dataFolder() + QStringLiteral("/Stará.da2"), QByteArray(860, '\0')));
         program.start();
         QVERIFY(program.test.dialogs.messages().isEmpty());
         program.activate();
         program.activate();
         QCOMPARE(program.test.dialogs.messageTexts(),
-                 QStringList{QStringLiteral("Pozor, program provedl automatický převod dat z "
-                                            "verze 2.0.2 do verze 2.0.3.\nZkontrolujte prosím "
-                                            "nastavení parametrů hlavně u nepřetržitého provozu. ")});
+            QStringList { QStringLiteral("Pozor, program provedl automatický převod dat z "
+                                         "verze 2.0.2 do verze 2.0.3.\nZkontrolujte prosím "
+                                         "nastavení parametrů hlavně u nepřetržitého provozu. ") });
         QCOMPARE(program.test.dialogs.messages().first().icon, MessageIcon::Information);
         QVERIFY(QFileInfo(program.test.userFile(QStringLiteral("Stará"))).isFile());
     }
@@ -240,7 +250,7 @@ private slots:
     void favouriteButton()
     {
         Program program;
-        for (const char* name : {"Adam", "Bára"})
+        for (const char* name : { "Adam", "Bára" })
             program.writeUser(QString::fromUtf8(name));
         program.setting("Oblibeny", "Bára");
         program.start();

@@ -55,9 +55,10 @@ QString AboutDialog::versionLine()
 }
 
 AboutDialog::AboutDialog(Desktop& desktop, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
-      desktop_(desktop)
+    : QDialog(parent,
+        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+            | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+    , desktop_(desktop)
 {
     setObjectName(QStringLiteral("Form35"));
     setWindowTitle(QStringLiteral("O programu Lomvida"));
@@ -83,10 +84,10 @@ AboutDialog::AboutDialog(Desktop& desktop, QWidget* parent)
     auto* name = centredLabel(frame, QStringLiteral("programName"), QStringLiteral("Lomvida"), 90);
     name->setFont(bold);
     centredLabel(frame, QStringLiteral("Label2_0"), versionLine(), 390);
-    centredLabel(frame, QStringLiteral("Label2_1"), QStringLiteral("Autor programu: Lomvida software"),
-                 780);
+    centredLabel(
+        frame, QStringLiteral("Label2_1"), QStringLiteral("Autor programu: Lomvida software"), 780);
     centredLabel(frame, QStringLiteral("Label2_3"),
-                 QStringLiteral("Kalendář a plánovač pro zaměstnance"), 1035);
+        QStringLiteral("Kalendář a plánovač pro zaměstnance"), 1035);
     centredLabel(frame, QStringLiteral("Label2_7"), QStringLiteral("Czech Republic"), 1290);
 
     auto* mail = new LinkLabel(QStringLiteral("e-mail:  ") + makerEmail(), frame);
@@ -98,7 +99,7 @@ AboutDialog::AboutDialog(Desktop& desktop, QWidget* parent)
     blue.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0xFF));
     mail->setPalette(blue);
     connect(mail, &LinkLabel::clicked, this,
-            [this] { desktop_.open(QUrl(QStringLiteral("mailto:") + makerEmail())); });
+        [this] { desktop_.open(QUrl(QStringLiteral("mailto:") + makerEmail())); });
 
     auto* web = new LinkLabel(makerWebAddress(), frame);
     web->setObjectName(QStringLiteral("Label5"));
@@ -110,7 +111,7 @@ AboutDialog::AboutDialog(Desktop& desktop, QWidget* parent)
     underlined.setUnderline(true);
     web->setFont(underlined);
     connect(web, &LinkLabel::clicked, this,
-            [this] { desktop_.open(QUrl(QStringLiteral("https://") + makerWebAddress())); });
+        [this] { desktop_.open(QUrl(QStringLiteral("https://") + makerWebAddress())); });
 
     auto* boxed = new QLabel(QString(), frame);
     boxed->setObjectName(QStringLiteral("Label2_6"));

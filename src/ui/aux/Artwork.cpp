@@ -59,7 +59,7 @@ void paintPage(QPainter& p)
     p.drawPath(header.simplified());
 
     p.setBrush(QColor(0x55, 0x5F, 0x6B));
-    for (qreal x : {18.0, 44.0}) {
+    for (qreal x : { 18.0, 44.0 }) {
         p.drawRoundedRect(QRectF(x - 2.5, 2, 5, 11), 2.5, 2.5);
     }
 
@@ -120,7 +120,7 @@ void paintSplashArtwork(QPainter& p, const QRectF& rect)
     for (int row = 0; row < 4; ++row) {
         for (int col = 0; col < 14; ++col) {
             const QRectF cell(rect.left() + w * 0.47 + col * w * 0.034,
-                              rect.top() + h * 0.08 + row * h * 0.045, w * 0.026, h * 0.032);
+                rect.top() + h * 0.08 + row * h * 0.045, w * 0.026, h * 0.032);
             const bool weekend = col % 7 >= 5;
             p.setBrush(weekend ? QColor(0x7C, 0xD9, 0x8B, 60) : QColor(255, 255, 255, 28));
             p.drawRect(cell);
@@ -149,10 +149,9 @@ void paintSplashArtwork(QPainter& p, const QRectF& rect)
     p.setFont(subtitle);
     p.setPen(QColor(0xD6, 0xE6, 0xF2));
     p.drawText(QRectF(textArea.left(), textArea.bottom(), textArea.width(), h * 0.07),
-               Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Kalendář pro zaměstnance"));
+        Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Kalendář pro zaměstnance"));
     p.drawText(QRectF(textArea.left(), textArea.bottom() + h * 0.06, textArea.width(), h * 0.07),
-               Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("pracovní doba · směny · dovolená"));
+        Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("pracovní doba · směny · dovolená"));
 
     // Accent line and version.
     p.setPen(Qt::NoPen);
@@ -165,7 +164,7 @@ void paintSplashArtwork(QPainter& p, const QRectF& rect)
     p.setFont(version);
     p.setPen(QColor(0xF2, 0xB1, 0x34));
     p.drawText(QRectF(textArea.left(), textArea.bottom() + h * 0.17, textArea.width(), h * 0.07),
-               Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("verze ") + programVersion());
+        Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("verze ") + programVersion());
 
     // Foot line.
     QFont foot(QStringLiteral("Arial"));
@@ -173,9 +172,9 @@ void paintSplashArtwork(QPainter& p, const QRectF& rect)
     p.setFont(foot);
     p.setPen(QColor(255, 255, 255, 150));
     p.drawText(QRectF(rect.left() + w * 0.04, rect.bottom() - h * 0.10, w * 0.92, h * 0.07),
-               Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Načítám kalendář…"));
+        Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Načítám kalendář…"));
     p.drawText(QRectF(rect.left() + w * 0.04, rect.bottom() - h * 0.10, w * 0.92, h * 0.07),
-               Qt::AlignRight | Qt::AlignVCenter, makerWebAddress());
+        Qt::AlignRight | Qt::AlignVCenter, makerWebAddress());
 
     // Thin frame, since the window has no border.
     p.setPen(QPen(QColor(255, 255, 255, 60), 1));

@@ -9,7 +9,10 @@ namespace {
 
 class PaintedIconEngine final : public QIconEngine {
 public:
-    explicit PaintedIconEngine(IconPainter painter) : painter_(std::move(painter)) {}
+    explicit PaintedIconEngine(IconPainter painter)
+        : painter_(std::move(painter))
+    {
+    }
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
     {

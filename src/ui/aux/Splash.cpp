@@ -14,9 +14,9 @@ constexpr int SplashHeight = 428;
 }
 
 Splash::Splash(QWidget* mainWindow, QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      mainWindow_(mainWindow),
-      timer1_(new QTimer(this))
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    , mainWindow_(mainWindow)
+    , timer1_(new QTimer(this))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Lomvida"));

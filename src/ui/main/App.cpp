@@ -7,7 +7,9 @@
 #include <QComboBox>
 
 App::App(Platform& platform, StartOptions options)
-    : platform_(platform), options_(std::move(options)), session_(std::make_unique<Session>(platform))
+    : platform_(platform)
+    , options_(std::move(options))
+    , session_(std::make_unique<Session>(platform))
 {
 }
 

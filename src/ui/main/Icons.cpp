@@ -141,8 +141,8 @@ void paintNep(QPainter& p)
     p.setBrush(Qt::white);
     p.drawEllipse(QPointF(12, 12), 9, 9);
     p.setPen(Qt::NoPen);
-    const QColor shifts[] = {QColor(0xE5, 0x73, 0x73), QColor(0x64, 0xB5, 0xF6),
-                             QColor(0x81, 0xC7, 0x84)};
+    const QColor shifts[]
+        = { QColor(0xE5, 0x73, 0x73), QColor(0x64, 0xB5, 0xF6), QColor(0x81, 0xC7, 0x84) };
     for (int i = 0; i < 3; ++i) {
         p.setBrush(shifts[i]);
         p.drawPie(QRectF(4.5, 4.5, 15, 15), (90 - i * 120) * 16, -120 * 16);
@@ -201,8 +201,8 @@ void paintPalm(QPainter& p)
     p.setPen(Qt::NoPen);
     p.setBrush(green);
     const QPointF top(7.5, 7.5);
-    for (const QPointF& end : {QPointF(1.5, 10), QPointF(3, 3.5), QPointF(10, 2.5), QPointF(14, 8),
-                               QPointF(12, 11)}) {
+    for (const QPointF& end :
+        { QPointF(1.5, 10), QPointF(3, 3.5), QPointF(10, 2.5), QPointF(14, 8), QPointF(12, 11) }) {
         QPainterPath leaf;
         const QPointF mid = (top + end) / 2;
         const QPointF n(-(end.y() - top.y()) * 0.25, (end.x() - top.x()) * 0.25);

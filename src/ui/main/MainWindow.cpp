@@ -67,34 +67,34 @@ struct ToolbarButton {
 
 // In this order; a zero key marks a gap between groups.
 const ToolbarButton toolbarButtons[] = {
-    {"new", "Nový uživatel"},
-    {"edit", "Editace jména uživatele"},
-    {"del", "Vymazání uživatele ze seznamu"},
-    {nullptr, nullptr},
-    {"prac", "Lomvida"},
-    {"nep", "Nepřetržitý provoz"},
-    {"oblibeny", "Oblíbený uživatel"},
-    {nullptr, nullptr},
-    {"dov", "Zobrazit dovolenou na panelu"},
-    {"notDov", "Skrýt dovolenou"},
-    {"ter", "Zobrazit termín na panelu"},
-    {"notTer", "Skrýt termím"},
-    {nullptr, nullptr},
-    {"rokMinus", "Mínus jeden rok"},
-    {"dnes", "Dnešní den"},
-    {"rokPlus", "Plus jeden rok "},
-    {nullptr, nullptr},
-    {"tisk", "Tisk kalendáře"},
-    {"setup", "Nastavení programu"},
-    {"info", "Informace o použitých symbolech"},
+    { "new", "Nový uživatel" },
+    { "edit", "Editace jména uživatele" },
+    { "del", "Vymazání uživatele ze seznamu" },
+    { nullptr, nullptr },
+    { "prac", "Lomvida" },
+    { "nep", "Nepřetržitý provoz" },
+    { "oblibeny", "Oblíbený uživatel" },
+    { nullptr, nullptr },
+    { "dov", "Zobrazit dovolenou na panelu" },
+    { "notDov", "Skrýt dovolenou" },
+    { "ter", "Zobrazit termín na panelu" },
+    { "notTer", "Skrýt termím" },
+    { nullptr, nullptr },
+    { "rokMinus", "Mínus jeden rok" },
+    { "dnes", "Dnešní den" },
+    { "rokPlus", "Plus jeden rok " },
+    { nullptr, nullptr },
+    { "tisk", "Tisk kalendáře" },
+    { "setup", "Nastavení programu" },
+    { "info", "Informace o použitých symbolech" },
 };
 
-const QString outsideEasterYears =
-    QStringLiteral("  Program vypočte Velikonoce jen pro léta 1900 - 2099 ") + QLatin1Char('\n')
+const QString outsideEasterYears
+    = QStringLiteral("  Program vypočte Velikonoce jen pro léta 1900 - 2099 ") + QLatin1Char('\n')
     + QStringLiteral("Státní svátky jsou nastaveny tak, jak platí v době vzniku programu r.2002 ");
 
-const QString noCycleMessage =
-    QStringLiteral("Nejsou nastavany hodnoty pro nepřetržitý provoz. Nastave si je, prosím.");
+const QString noCycleMessage
+    = QStringLiteral("Nejsou nastavany hodnoty pro nepřetržitý provoz. Nastave si je, prosím.");
 
 // The regional short date, always with a four-digit year so that the answer reads back.
 QString shortDateFormat()
@@ -110,7 +110,7 @@ QDate readDate(const QString& text)
     const QString answer = text.trimmed();
     const QLocale locale = regionalLocale();
     for (const QString& format :
-         {shortDateFormat(), QStringLiteral("d.M.yyyy"), QStringLiteral("d. M. yyyy")}) {
+        { shortDateFormat(), QStringLiteral("d.M.yyyy"), QStringLiteral("d. M. yyyy") }) {
         const QDate date = locale.toDate(answer, format);
         if (date.isValid())
             return date;
@@ -121,14 +121,15 @@ QDate readDate(const QString& text)
 } // namespace
 
 MainWindow::MainWindow(Session& session, QWidget* parent)
-    : QMainWindow(parent), session_(session)
+    : QMainWindow(parent)
+    , session_(session)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Lomvida"));
     setWindowIcon(programIcon());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
-                   | Qt::MSWindowsFixedSizeDialogHint);
+        | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
+        | Qt::MSWindowsFixedSizeDialogHint);
     setFont(arial(8.25));
     QPalette silver = palette();
     silver.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
@@ -280,77 +281,75 @@ void MainWindow::buildMenus()
     };
 
     QMenu* files = addMenu("miSoubory", QStringLiteral("&Soubory"));
-    connect(addItem(files, "me_NovyUzivatel", QStringLiteral("&Nový uživatel")), &QAction::triggered,
-            this, &MainWindow::NovyUzivatel);
-    connect(addItem(files, "me_UlozJakoNovy",
-                    QStringLiteral("&Ulož jako nový uživatel ...          ")),
-            &QAction::triggered, this, &MainWindow::UlozJakoNovy);
+    connect(addItem(files, "me_NovyUzivatel", QStringLiteral("&Nový uživatel")),
+        &QAction::triggered, this, &MainWindow::NovyUzivatel);
+    connect(
+        addItem(files, "me_UlozJakoNovy", QStringLiteral("&Ulož jako nový uživatel ...          ")),
+        &QAction::triggered, this, &MainWindow::UlozJakoNovy);
     connect(addItem(files, "me_EditaceJmena", QStringLiteral("&Editace jména uživatele   ")),
-            &QAction::triggered, this, &MainWindow::EditujNazev);
-    connect(addItem(files, "me_VymazatJmeno",
-                    QStringLiteral("&Odstranit uživatele ze seznamu   ")),
-            &QAction::triggered, this, &MainWindow::Vymazat);
+        &QAction::triggered, this, &MainWindow::EditujNazev);
+    connect(addItem(files, "me_VymazatJmeno", QStringLiteral("&Odstranit uživatele ze seznamu   ")),
+        &QAction::triggered, this, &MainWindow::Vymazat);
     files->addSeparator();
     QAction* pracovni = addItem(files, "me_Pracovni", QStringLiteral("&Lomvida"), Qt::Key_F2);
     pracovni->setEnabled(false);
     connect(pracovni, &QAction::triggered, this, [this] { setViewMode(0); });
-    QAction* nepretrzity = addItem(files, "me_Nepretrzity",
-                                   QStringLiteral("&Nepřetržitý provoz           "), Qt::Key_F3);
+    QAction* nepretrzity = addItem(
+        files, "me_Nepretrzity", QStringLiteral("&Nepřetržitý provoz           "), Qt::Key_F3);
     nepretrzity->setEnabled(false);
     // The menu draws through Start for any shown year; the toolbar keeps the year.
     connect(nepretrzity, &QAction::triggered, this, [this] { setViewMode(1); });
     files->addSeparator();
     connect(addItem(files, "me_Tisk", QStringLiteral("&Tisk")), &QAction::triggered, this,
-            &MainWindow::Tisk);
+        &MainWindow::Tisk);
     files->addSeparator();
     connect(addItem(files, "me_Konec", QStringLiteral("&Konec")), &QAction::triggered, this,
-            &MainWindow::endProgram);
+        &MainWindow::endProgram);
 
     QMenu* control = addMenu("miOvladani", QStringLiteral("Nastavení &programu"));
     QAction* czech = addItem(control, "meCestina", QStringLiteral("České státní svátky"),
-                             QKeySequence(Qt::CTRL | Qt::Key_C));
+        QKeySequence(Qt::CTRL | Qt::Key_C));
     czech->setEnabled(false);
     connect(czech, &QAction::triggered, this, [this] { setHolidays(true); });
     connect(addItem(control, "meSlovenstina", QStringLiteral("Slovenské státní svátky"),
-                    QKeySequence(Qt::CTRL | Qt::Key_S)),
-            &QAction::triggered, this, [this] { setHolidays(false); });
+                QKeySequence(Qt::CTRL | Qt::Key_S)),
+        &QAction::triggered, this, [this] { setHolidays(false); });
     control->addSeparator();
-    connect(addItem(control, "me_Nastaveni", QStringLiteral("&Nastavení...")),
-            &QAction::triggered, this, &MainWindow::Nastaveni);
+    connect(addItem(control, "me_Nastaveni", QStringLiteral("&Nastavení...")), &QAction::triggered,
+        this, &MainWindow::Nastaveni);
     connect(addItem(control, "me_KorekceData", QStringLiteral("Korekce systémového &Data   ")),
-            &QAction::triggered, this, &MainWindow::KorekceData);
+        &QAction::triggered, this, &MainWindow::KorekceData);
     control->addSeparator();
     connect(addItem(control, "me_info", QStringLiteral("&Informace o použitých symbolech")),
-            &QAction::triggered, this, &MainWindow::showSymbolLegend);
+        &QAction::triggered, this, &MainWindow::showSymbolLegend);
     connect(addItem(control, "me_statniSvatky", QStringLiteral("&Přehled státních svátků ČR ")),
-            &QAction::triggered, this, [this] { picture1_->showHolidayOverview(true); });
+        &QAction::triggered, this, [this] { picture1_->showHolidayOverview(true); });
     connect(addItem(control, "me_statniSvatky_SR", QStringLiteral("Přehled &státních svátků SR")),
-            &QAction::triggered, this, [this] { picture1_->showHolidayOverview(false); });
+        &QAction::triggered, this, [this] { picture1_->showHolidayOverview(false); });
 
     QMenu* programs = addMenu("miProgramy", QStringLiteral("Programy"));
-    const QString programCaptions[] = {QStringLiteral("Přehled programů autora"),
-                                       QStringLiteral("Programy pro firmy"),
-                                       QStringLiteral("Programy pro domácnost")};
+    const QString programCaptions[] = { QStringLiteral("Přehled programů autora"),
+        QStringLiteral("Programy pro firmy"), QStringLiteral("Programy pro domácnost") };
     for (int i = 0; i < 3; ++i) {
         auto* item = new QAction(programCaptions[i], this);
         item->setObjectName(QStringLiteral("miProgramy_%1").arg(i + 1));
         programs->addAction(item);
         actions_.insert(item->objectName(), item);
         connect(item, &QAction::triggered, this, [this] {
-            inform(QStringLiteral("Další programy autora najdete na adrese ")
-                   + makerWebAddress() + QLatin1Char('.'));
+            inform(QStringLiteral("Další programy autora najdete na adrese ") + makerWebAddress()
+                + QLatin1Char('.'));
         });
     }
 
     QMenu* help = addMenu("miNapoveda", QStringLiteral("&Nápověda"));
     connect(addItem(help, "meNapoveda", QStringLiteral("&Nápověd"), Qt::Key_F1),
-            &QAction::triggered, this, &MainWindow::openHelp);
+        &QAction::triggered, this, &MainWindow::openHelp);
     connect(addItem(help, "miInfo", QStringLiteral("Informace o použitých symbolech ")),
-            &QAction::triggered, this, &MainWindow::showSymbolLegend);
+        &QAction::triggered, this, &MainWindow::showSymbolLegend);
     connect(addItem(help, "miNovinkyProgramu", QStringLiteral("Novinky v programu")),
-            &QAction::triggered, this, &MainWindow::showNews);
+        &QAction::triggered, this, &MainWindow::showNews);
     connect(addItem(help, "me_Vernadt", QStringLiteral("&O programu Lomvida...    ")),
-            &QAction::triggered, this, &MainWindow::showAbout);
+        &QAction::triggered, this, &MainWindow::showAbout);
 
     // Enabling as the original menus did it when they were opened.
     connect(files, &QMenu::aboutToShow, this, &MainWindow::updateMenuEnabling);
@@ -372,11 +371,10 @@ void MainWindow::buildStatusBar()
         const char* text;
         int width;
     };
-    const Panel panels[] = {{"Nejbližší termín: ", 1900}, {"", 1200},
-                            {"Pracovní doba:", 1500},      {"", 500},
-                            {"Počet hodin v roce: ", 1800}, {"", 1000},
-                            {"Počet pracovních dnů:", 2000}, {"", 1000},
-                            {"Počet volných dnů: ", 1800}, {"", 1000}};
+    const Panel panels[]
+        = { { "Nejbližší termín: ", 1900 }, { "", 1200 }, { "Pracovní doba:", 1500 }, { "", 500 },
+              { "Počet hodin v roce: ", 1800 }, { "", 1000 }, { "Počet pracovních dnů:", 2000 },
+              { "", 1000 }, { "Počet volných dnů: ", 1800 }, { "", 1000 } };
     for (int i = 0; i < 10; ++i) {
         auto* label = new QLabel(QString::fromUtf8(panels[i].text), strip);
         label->setObjectName(QStringLiteral("StatusBar1_%1").arg(i + 1));
@@ -446,9 +444,9 @@ void MainWindow::runActivationDuties()
         session_.MigrationDone = false;
         inform(QStringLiteral("Pozor, program provedl automatický převod dat z verze 2.0.2 do "
                               "verze 2.0.3.")
-               + QLatin1Char('\n')
-               + QStringLiteral("Zkontrolujte prosím nastavení parametrů hlavně u nepřetržitého "
-                                "provozu. "));
+            + QLatin1Char('\n')
+            + QStringLiteral("Zkontrolujte prosím nastavení parametrů hlavně u nepřetržitého "
+                             "provozu. "));
         const QString failures = session_.conversionFailureMessage();
         session_.FailedConversions.clear();
         if (!failures.isEmpty())
@@ -563,8 +561,8 @@ void MainWindow::Start()
 void MainWindow::redrawShownView()
 {
     const bool continuous = session_.ViewMode != 0;
-    applyDrawResult(continuous ? picture1_->NahrejNepretrzity() : picture1_->NahrejKalendar(),
-                    continuous);
+    applyDrawResult(
+        continuous ? picture1_->NahrejNepretrzity() : picture1_->NahrejKalendar(), continuous);
 }
 
 void MainWindow::applyDrawResult(const DrawResult& result, bool continuous)
@@ -591,9 +589,9 @@ void MainWindow::applyDrawResult(const DrawResult& result, bool continuous)
         combo1_->setCurrentIndex(appointments.selected);
     }
     QPalette colours = combo1_->palette();
-    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Button, QPalette::Window})
+    for (QPalette::ColorRole role : { QPalette::Base, QPalette::Button, QPalette::Window })
         colours.setColor(role, fromBgr(appointments.comboBack));
-    for (QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+    for (QPalette::ColorRole role : { QPalette::Text, QPalette::ButtonText, QPalette::WindowText })
         colours.setColor(role, fromBgr(appointments.comboText));
     combo1_->setPalette(colours);
     combo1_->setVisible(appointments.comboVisible);
@@ -624,7 +622,7 @@ void MainWindow::updateMenuEnabling()
     const bool haveUsers = session_.store.UserCount != 0;
     action("me_Pracovni")->setEnabled(session_.ViewMode != 0);
     action("me_Nepretrzity")->setEnabled(session_.ViewMode == 0 && haveUsers);
-    for (const char* name : {"me_EditaceJmena", "me_VymazatJmeno", "me_UlozJakoNovy"})
+    for (const char* name : { "me_EditaceJmena", "me_VymazatJmeno", "me_UlozJakoNovy" })
         action(QString::fromUtf8(name))->setEnabled(haveUsers);
     action("meSlovenstina")->setEnabled(session_.CzechHolidaysShown);
     action("meCestina")->setEnabled(!session_.CzechHolidaysShown);
@@ -634,7 +632,7 @@ void MainWindow::updateMenuEnabling()
 void MainWindow::setUserActionsEnabled(bool enabled)
 {
     userActionsEnabled_ = enabled;
-    for (const char* key : {"del", "setup", "edit"})
+    for (const char* key : { "del", "setup", "edit" })
         action(QString::fromUtf8(key))->setEnabled(enabled);
     action("nep")->setEnabled(enabled && nepFromDrawing_);
     if (!enabled) {
@@ -726,9 +724,8 @@ void MainWindow::yearRedraw()
     {
         WaitCursor wait;
         const UserRecord& record = session_.store.record;
-        if (const std::optional<int> start =
-                PocitejRoky(record.CycleStartIndex, record.CycleYear.text(),
-                            session_.store.CycleLength, session_.shownYear()))
+        if (const std::optional<int> start = PocitejRoky(record.CycleStartIndex,
+                record.CycleYear.text(), session_.store.CycleLength, session_.shownYear()))
             session_.YearCycleStartIndex = *start;
         const int year = session_.shownYear();
         action("dnes")->setEnabled(year != session_.today().year());
@@ -745,7 +742,8 @@ void MainWindow::RokyDnesniDen()
         WaitCursor wait;
         action("dnes")->setEnabled(false);
         repaint();
-        session_.ShownYear = QStringLiteral("%1").arg(session_.today().year(), 4, 10, QLatin1Char('0'));
+        session_.ShownYear
+            = QStringLiteral("%1").arg(session_.today().year(), 4, 10, QLatin1Char('0'));
         session_.YearCycleStartIndex = session_.store.record.CycleStartIndex;
     }
     Start();
@@ -812,8 +810,7 @@ void MainWindow::openNameDialog(NameDialog::Mode mode)
 bool MainWindow::createUser(const QString& name, bool copy)
 {
     if (!session_.createUser(name, copy)) {
-        session_.platform.dialogs.message(
-            this,
+        session_.platform.dialogs.message(this,
             QStringLiteral("Uživatele se nepodařilo vytvořit. Zkontrolujte, zda lze zapisovat do "
                            "složky s daty."),
             MessageIcon::Exclamation);
@@ -829,8 +826,8 @@ bool MainWindow::createUser(const QString& name, bool copy)
 bool MainWindow::renameUser(const QString& oldName, const QString& newName)
 {
     if (!session_.store.renameUserFile(oldName, newName)) {
-        session_.platform.dialogs.message(
-            this, QStringLiteral("Uživatele se nepodařilo přejmenovat. Jeho data zůstala beze změny."),
+        session_.platform.dialogs.message(this,
+            QStringLiteral("Uživatele se nepodařilo přejmenovat. Jeho data zůstala beze změny."),
             MessageIcon::Exclamation);
         return false;
     }
@@ -845,16 +842,15 @@ void MainWindow::Vymazat()
     if (position < 0)
         return;
     const QString name = combo2_->itemText(position).trimmed();
-    const MessageResult answer = session_.platform.dialogs.message(
-        this,
+    const MessageResult answer = session_.platform.dialogs.message(this,
         QStringLiteral("Opravdu chcete položku > ") + name
             + QStringLiteral(" < odstranit ze seznamu uživatelů? "),
         MessageIcon::Critical, MessageButtons::YesNo, MessageResult::No);
     if (answer != MessageResult::Yes)
         return;
     if (!session_.store.deleteCurrentUserFile()) {
-        session_.platform.dialogs.message(
-            this, QStringLiteral("Uživatele se nepodařilo odstranit. Jeho soubor zůstal beze změny."),
+        session_.platform.dialogs.message(this,
+            QStringLiteral("Uživatele se nepodařilo odstranit. Jeho soubor zůstal beze změny."),
             MessageIcon::Exclamation);
         return;
     }
@@ -874,18 +870,19 @@ void MainWindow::Vymazat()
 void MainWindow::KorekceData()
 {
     const QString preset = regionalLocale().toString(session_.today(), shortDateFormat());
-    const QString answer = session_.platform.dialogs.input(
-        this, QStringLiteral("Změna systémového data"),
-        QStringLiteral("Zde si můžete upravit nastavení data ve Vašem počítači. Stačí zadat správné "
-                       "datum a OK. Datum napište ve formátu d.m.rrrr  "),
-        preset);
+    const QString answer
+        = session_.platform.dialogs.input(this, QStringLiteral("Změna systémového data"),
+            QStringLiteral(
+                "Zde si můžete upravit nastavení data ve Vašem počítači. Stačí zadat správné "
+                "datum a OK. Datum napište ve formátu d.m.rrrr  "),
+            preset);
     if (answer.trimmed().isEmpty())
         return;
     const QDate date = readDate(answer);
     if (!date.isValid()) {
-        session_.platform.dialogs.message(
-            this, QStringLiteral("„") + answer.trimmed()
-                      + QStringLiteral("“ není platné datum. Datum napište ve formátu d.m.rrrr."),
+        session_.platform.dialogs.message(this,
+            QStringLiteral("„") + answer.trimmed()
+                + QStringLiteral("“ není platné datum. Datum napište ve formátu d.m.rrrr."),
             MessageIcon::Exclamation);
         return;
     }

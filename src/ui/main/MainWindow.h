@@ -63,7 +63,7 @@ public:
     void openHelp();
     void showAbout();
 
-    QAction* action(const QString& key) const;  // toolbar keys and menu item names
+    QAction* action(const QString& key) const; // toolbar keys and menu item names
     QMenu* menu(const QString& name) const;
     QComboBox* userList() const { return combo2_; }
     QComboBox* appointmentList() const { return combo1_; }
@@ -72,7 +72,7 @@ public:
     NewsPanel* newsPanel() const { return news_; }
     QTimer* dayTimer() const { return timer1_; }
     QTimer* reminderTimer() const { return timer5_; }
-    QString statusPanelText(int panel) const;  // 1..10
+    QString statusPanelText(int panel) const; // 1..10
 
     static constexpr int MinYear = 1;
     static constexpr int MaxYear = 9999;
@@ -130,12 +130,12 @@ private:
     NewsPanel* news_ = nullptr;
     QTimer* timer1_ = nullptr;
     QTimer* timer5_ = nullptr;
-    QList<QLabel*> panels_;  // status bar panels 1..10 at 0..9
+    QList<QLabel*> panels_; // status bar panels 1..10 at 0..9
 
     SettingsWindow settingsWindow_;
     PrintCommand printCommand_;
 
-    bool userActionsEnabled_ = true;  // false once the last user is deleted
-    bool nepFromDrawing_ = true;      // "nep" as the last drawing left it
+    bool userActionsEnabled_ = true; // false once the last user is deleted
+    bool nepFromDrawing_ = true; // "nep" as the last drawing left it
     bool shutDownDone_ = false;
 };

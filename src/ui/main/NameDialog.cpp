@@ -9,13 +9,14 @@
 #include <QPushButton>
 
 NameDialog::NameDialog(Mode mode, const QString& selectedEntry, const UserStore& store,
-                       Dialogs& dialogs, Commit commit, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
-      mode_(mode),
-      store_(store),
-      dialogs_(dialogs),
-      commit_(std::move(commit))
+    Dialogs& dialogs, Commit commit, QWidget* parent)
+    : QDialog(parent,
+        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+            | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+    , mode_(mode)
+    , store_(store)
+    , dialogs_(dialogs)
+    , commit_(std::move(commit))
 {
     setObjectName(QStringLiteral("Form10"));
     setWindowTitle(titleFor(mode));
@@ -109,8 +110,8 @@ void NameDialog::ComOKJmeno()
         return;
     }
     if (mode_ == Rename) {
-        const MessageResult answer = dialogs_.message(
-            this, QStringLiteral("Opravdu chcete položku > ") + oldName_
+        const MessageResult answer = dialogs_.message(this,
+            QStringLiteral("Opravdu chcete položku > ") + oldName_
                 + QStringLiteral(" < přejmenovat? "),
             MessageIcon::Information, MessageButtons::YesNo, MessageResult::No);
         if (answer != MessageResult::Yes)

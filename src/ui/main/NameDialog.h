@@ -19,7 +19,7 @@ public:
 
     // selectedEntry: the list entry shown in mode Rename (trimmed there).
     NameDialog(Mode mode, const QString& selectedEntry, const UserStore& store, Dialogs& dialogs,
-               Commit commit, QWidget* parent = nullptr);
+        Commit commit, QWidget* parent = nullptr);
 
     Mode mode() const { return mode_; }
     QString oldName() const { return oldName_; }

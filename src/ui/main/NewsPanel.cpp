@@ -35,8 +35,8 @@ int addRows(QWidget* parent, const QStringList& rows, const QString& namePrefix,
         label->setFont(font);
         label->setAutoFillBackground(true);
         QPalette palette = label->palette();
-        palette.setColor(QPalette::Window, i % 2 == 0 ? QColor(0xFF, 0xFF, 0xFF)
-                                                      : QColor(0xE0, 0xE0, 0xE0));
+        palette.setColor(
+            QPalette::Window, i % 2 == 0 ? QColor(0xFF, 0xFF, 0xFF) : QColor(0xE0, 0xE0, 0xE0));
         palette.setColor(QPalette::WindowText, Qt::black);
         label->setPalette(palette);
         label->setGeometry(Margin, top + i * RowHeight, Width - 2 * Margin, RowHeight);
@@ -62,8 +62,9 @@ QStringList NewsPanel::olderNews()
         QStringLiteral("Kvalitní tisk kalendáře"),
         QStringLiteral("Zobrazení aktuálního týdne na kalendáři "),
         QStringLiteral("Zvětšení kalenáře pro lepší čitelnost"),
-        QStringLiteral("Možnost nastavit vlastní barvy pro soboty, nedělě, státní svátky a aktuélní "
-                       "týden"),
+        QStringLiteral(
+            "Možnost nastavit vlastní barvy pro soboty, nedělě, státní svátky a aktuélní "
+            "týden"),
     };
 }
 
@@ -113,7 +114,8 @@ NewsPanel::NewsPanel(QWidget* parent)
 
     y = addRows(this, newerNews(), QStringLiteral("newsNewer_"), y + 50);
 
-    check1_ = new QCheckBox(QStringLiteral("Zobrazit tutu informaci vždy při startu programu"), this);
+    check1_
+        = new QCheckBox(QStringLiteral("Zobrazit tutu informaci vždy při startu programu"), this);
     check1_->setObjectName(QStringLiteral("Check1"));
     check1_->setFont(arial(9, false));
     check1_->setGeometry(Margin, Height - 44, Width - 2 * Margin - 110, 24);

@@ -12,9 +12,9 @@ class NewsPanel : public QFrame {
 public:
     explicit NewsPanel(QWidget* parent = nullptr);
 
-    static QString captionText();    // " Novinky Lomvida verze 2.0.2.c"
-    static QStringList olderNews();  // version 2.0.2.c
-    static QStringList newerNews();  // version 2.0.3
+    static QString captionText(); // " Novinky Lomvida verze 2.0.2.c"
+    static QStringList olderNews(); // version 2.0.2.c
+    static QStringList newerNews(); // version 2.0.3
 
     QCheckBox* checkBox() const { return check1_; }
     QPushButton* closeButton() const { return close_; }
