@@ -366,7 +366,10 @@ private slots:
         QCOMPARE(window.windowTitle(), QStringLiteral("Lomvida pro rok: 2024"));
         QVERIFY(!program.action("prac")->isEnabled());
         QVERIFY(program.action("nep")->isEnabled());
-        QVERIFY(window.legendStrip()->isHidden());
+        // The working week shows its own legend in the strip: holidays and vacation.
+        QVERIFY(!window.legendStrip()->isHidden());
+        QCOMPARE(window.legendStrip()->legend().strip[5].caption, QStringLiteral("St.sv"));
+        QVERIFY(!window.legendStrip()->legend().strip[1].visible);
 
         program.action("nep")->trigger();
         QCOMPARE(program.session().ViewMode, 1);
@@ -379,7 +382,8 @@ private slots:
         QVERIFY(program.action("me_Pracovni")->isEnabled());
         program.action("me_Pracovni")->trigger();
         QCOMPARE(program.session().ViewMode, 0);
-        QVERIFY(window.legendStrip()->isHidden());
+        QVERIFY(!window.legendStrip()->isHidden());
+        QCOMPARE(window.legendStrip()->legend().strip[5].caption, QStringLiteral("St.sv"));
         QVERIFY(program.test.dialogs.messages().isEmpty());
         // The choice reaches the file only with a save.
         QCOMPARE(program.readUser(QStringLiteral("Adam")).LastViewMode, qint16(0));
@@ -406,6 +410,30 @@ private slots:
         QCOMPARE(call.title, QStringLiteral("Lomvida"));
         QCOMPARE(program.session().ViewMode, 0);
         QCOMPARE(program.window().windowTitle(), QStringLiteral("Lomvida pro rok: 2024"));
+    }
+
+    // A cycle emptied while the shift calendar is shown: the next year step falls back too.
+    void yearStepWithoutCycleFallsBack()
+    {
+        Program program;
+        program.writeUser(QStringLiteral("Adam"), [](UserRecord& r) {
+            r.ShiftCycle[1] = 1;
+            r.ShiftCycle[2] = 5;
+            r.CycleStartIndex = 1;
+            r.CycleYear.set(QStringLiteral("2024"));
+        });
+        program.start();
+        program.action("nep")->trigger();
+        QCOMPARE(program.session().ViewMode, 1);
+        program.session().store.record.ShiftCycle.fill(0);
+        program.session().store.CycleLength = 0;
+
+        program.action("rokPlus")->trigger();
+        QCOMPARE(program.test.dialogs.messageTexts(),
+            QStringList { QStringLiteral(
+                "Nejsou nastavany hodnoty pro nepřetržitý provoz. Nastave si je, prosím.") });
+        QCOMPARE(program.session().ViewMode, 0);
+        QCOMPARE(program.window().windowTitle(), QStringLiteral("Lomvida pro rok: 2025"));
     }
 
     void statusBarPanels()

@@ -168,6 +168,9 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     connect(&session_, &Session::saveFailed, this, [this](const QString& text) {
         session_.platform.dialogs.message(this, text, MessageIcon::Exclamation);
     });
+    connect(&session_, &Session::loadFailed, this, [this](const QString& text) {
+        session_.platform.dialogs.message(this, text, MessageIcon::Exclamation);
+    });
 
     // The menu bar lies outside the client area, as on the original frame.
     setFixedSize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
@@ -539,33 +542,34 @@ void MainWindow::userSwitch(int index)
 void MainWindow::Start()
 {
     DrawResult result;
-    bool continuous = false;
     {
         WaitCursor wait;
         picture1_->setSlovakLabelVisible(!session_.CzechHolidaysShown);
-        if (session_.ViewMode == 0) {
-            result = picture1_->NahrejKalendar();
-        } else if (session_.store.record.ShiftCycle[1] != 0) {
+        if (session_.ViewMode != 0 && session_.store.record.ShiftCycle[1] != 0)
             session_.YearCycleStartIndex = session_.store.record.CycleStartIndex;
-            result = picture1_->NahrejNepretrzity();
-            continuous = true;
-        } else {
-            inform(noCycleMessage);
-            session_.ViewMode = 0;
-            result = picture1_->NahrejKalendar();
-        }
+        result = drawShownView();
     }
-    applyDrawResult(result, continuous);
+    applyDrawResult(result);
+}
+
+DrawResult MainWindow::drawShownView()
+{
+    if (session_.ViewMode != 0 && session_.store.record.ShiftCycle[1] != 0)
+        return picture1_->NahrejNepretrzity();
+    // A shift calendar without a cycle falls back to the working week, wherever it is asked for.
+    if (session_.ViewMode != 0) {
+        inform(noCycleMessage);
+        session_.ViewMode = 0;
+    }
+    return picture1_->NahrejKalendar();
 }
 
 void MainWindow::redrawShownView()
 {
-    const bool continuous = session_.ViewMode != 0;
-    applyDrawResult(
-        continuous ? picture1_->NahrejNepretrzity() : picture1_->NahrejKalendar(), continuous);
+    applyDrawResult(drawShownView());
 }
 
-void MainWindow::applyDrawResult(const DrawResult& result, bool continuous)
+void MainWindow::applyDrawResult(const DrawResult& result)
 {
     setWindowTitle(result.caption);
     panels_[3]->setText(result.status.dailyHours);
@@ -599,9 +603,9 @@ void MainWindow::applyDrawResult(const DrawResult& result, bool continuous)
     action("ter")->setEnabled(appointments.terEnabled);
     action("notTer")->setEnabled(appointments.notTerEnabled);
 
-    // The strip explains the shift colours; the working-week calendar hides it.
+    // Both calendars end their legend set-up by showing the strip.
     picture3_->setLegend(result.legend);
-    picture3_->setVisible(continuous);
+    picture3_->show();
     placeToolbarWidgets();
 
     const int year = session_.shownYear();
@@ -720,7 +724,6 @@ void MainWindow::RokyMinusJeden()
 void MainWindow::yearRedraw()
 {
     DrawResult result;
-    const bool continuous = session_.ViewMode != 0;
     {
         WaitCursor wait;
         const UserRecord& record = session_.store.record;
@@ -731,9 +734,9 @@ void MainWindow::yearRedraw()
         action("dnes")->setEnabled(year != session_.today().year());
         if (year < 1900 || year > 2099)
             inform(outsideEasterYears);
-        result = continuous ? picture1_->NahrejNepretrzity() : picture1_->NahrejKalendar();
+        result = drawShownView();
     }
-    applyDrawResult(result, continuous);
+    applyDrawResult(result);
 }
 
 void MainWindow::RokyDnesniDen()

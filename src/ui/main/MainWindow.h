@@ -96,7 +96,8 @@ private:
 
     void userSwitch(int index);
     // continuous: the drawing was of the continuous-operation calendar.
-    void applyDrawResult(const DrawResult& result, bool continuous);
+    void applyDrawResult(const DrawResult& result);
+    DrawResult drawShownView();
     void redrawShownView();
     void yearRedraw();
     void stepYear(int delta);
