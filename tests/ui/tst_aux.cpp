@@ -125,7 +125,18 @@ private slots:
         shifts.Initialized = -1;
         QVERIFY(Files::write(
             test.userFile(QStringLiteral("Směnový provoz")), encodeUserRecord(shifts)));
-        QVERIFY(Files::ensureExists(test.userFile(QStringLiteral("Jan Novák"))));
+        // An office clerk with a summer vacation and regular appointments.
+        UserRecord clerk;
+        ApplyNewUserDefaults(clerk, 2024);
+        clerk.CzechHolidays = -1;
+        clerk.ShowVacationOnPanel[0] = -1;
+        clerk.VacationDates[1 * 2].set(QStringLiteral("15.7."));
+        clerk.VacationDates[2 * 2].set(QStringLiteral("26.7."));
+        clerk.ShowRegularDate[0] = -1;
+        clerk.RegularDates[6 * 2].set(QStringLiteral("20.6.2024"));
+        clerk.RegularDates[9 * 2].set(QStringLiteral("12.9.2024"));
+        clerk.Initialized = -1;
+        QVERIFY(Files::write(test.userFile(QStringLiteral("Jan Novák")), encodeUserRecord(clerk)));
         App app(test.platform(), StartOptions {});
         app.Main();
         save(*app.splash(), QStringLiteral("splash"));
