@@ -81,7 +81,7 @@ bool Session::ConvertOldFile(const QString& fileName)
     const QString oldPath = folder + QLatin1Char('/') + fileName;
     const QString name = fileName.left(fileName.size() - 4).trimmed();
     bool readOk = false;
-    const QByteArray bytes = Files::read(oldPath, &readOk);
+    const QByteArray bytes = Files::read(oldPath, &readOk, LegacyOffset::End);
     // Built fresh for each file, so nothing of one user leaks into the next.
     const UserRecord converted = convertLegacyRecord(bytes, currentYear());
     const QString newPath = folder + QLatin1Char('/') + name + QStringLiteral(".da3");

@@ -99,7 +99,8 @@ bool UserStore::LoadUser()
     // A user seen for the first time gets an empty file: a never-saved record.
     bool ok = Files::ensureExists(UserFilePath);
     bool readOk = false;
-    const QByteArray bytes = Files::read(UserFilePath, &readOk);
+    // Only record 1: bytes past it are ignored, and a huge file must not fill the memory.
+    const QByteArray bytes = Files::read(UserFilePath, &readOk, UserRecord::Size);
     record = decodeUserRecord(bytes);
     CycleLength = CycleLengthOf(record);
     return ok && readOk;

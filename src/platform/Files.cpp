@@ -51,11 +51,13 @@ bool writeComplete(const QString& path, const QByteArray& bytes)
 }
 }
 
-QByteArray read(const QString& path, bool* ok)
+QByteArray read(const QString& path, bool* ok, qint64 maxBytes)
 {
     QFile file(path);
     const bool opened = file.open(QIODevice::ReadOnly);
-    const QByteArray bytes = opened ? file.readAll() : QByteArray();
+    QByteArray bytes;
+    if (opened)
+        bytes = maxBytes >= 0 ? file.read(maxBytes) : file.readAll();
     if (ok)
         *ok = opened && file.error() == QFileDevice::NoError;
     return bytes;

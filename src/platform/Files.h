@@ -6,8 +6,9 @@
 
 // Small file helpers; every failure is returned, never thrown.
 namespace Files {
-// The whole file, or empty when it cannot be read (ok tells which).
-QByteArray read(const QString& path, bool* ok = nullptr);
+// The file, or empty when it cannot be read (ok tells which). With maxBytes >= 0 at most
+// that many bytes: a record file reads its record, however long the file has grown.
+QByteArray read(const QString& path, bool* ok = nullptr, qint64 maxBytes = -1);
 // Creates the file empty when it is missing; false when that fails.
 bool ensureExists(const QString& path);
 // Writes tempPath completely, flushes it, then renames it over path.

@@ -108,6 +108,7 @@ private slots:
     void existingUserFileIsReplaced();
     void noOldFileNoFlag();
     void unconvertibleFileIsKept();
+    void hugeOldFileConvertsItsRecord();
     void convertedUserLoads();
     void dateTexts_data();
     void dateTexts();
@@ -236,6 +237,22 @@ void TestMigration::unconvertibleFileIsKept()
     QCOMPARE(readFile(tp.dataFolder() + "/Petr.da2"), oldRecord());
     QVERIFY(session.conversionFailureMessage().contains("Petr.da2"));
     QVERIFY(!QFileInfo::exists(tp.dataFolder() + "/Petr.bak"));
+}
+
+void TestMigration::hugeOldFileConvertsItsRecord()
+{
+    // Only the 860-byte record counts, however long the old file is (a sparse terabyte).
+    TestPlatform tp(QDate(2024, 3, 1));
+    QVERIFY(QDir().mkpath(tp.dataFolder()));
+    const QString old = tp.dataFolder() + "/Eva.da2";
+    QVERIFY(writeFile(old, oldRecord()));
+    if (!QFile(old).resize(qint64(1) << 40))
+        QSKIP("this file system holds no sparse file that large");
+    Session session(tp.platform());
+    session.startUp();
+    QVERIFY(session.FailedConversions.isEmpty());
+    QCOMPARE(filesIn(tp.dataFolder()), QStringList { "Eva.da3" });
+    QCOMPARE(firstDifference(readFile(tp.userFile("Eva")), expectedNewRecord(2024)), QString());
 }
 
 void TestMigration::convertedUserLoads()

@@ -35,6 +35,7 @@ private slots:
     void longFileNameIsCutTo30();
     void loadCreatesMissingFileEmpty();
     void loadReadsShortFileAsFarAsItGoes();
+    void loadReadsOnlyTheRecordOfAHugeFile();
     void saveTwiceLeavesOneFileAndNoTemp();
     void saveKeepsOldFileWhenWriteFails();
     void createPlainAndCopy();
@@ -185,6 +186,26 @@ void TestUserStore::loadReadsShortFileAsFarAsItGoes()
     QCOMPARE(store.CycleLength, 3);
     QCOMPARE(store.record.VacationYear, int16_t(0));
     QCOMPARE(QFileInfo(store.UserFilePath).size(), 12); // loading writes nothing
+}
+
+void TestUserStore::loadReadsOnlyTheRecordOfAHugeFile()
+{
+    // A file grown far past its record (a sparse terabyte): record 1 loads, the rest is
+    // ignored and never read into memory.
+    UserRecord saved;
+    ApplyNewUserDefaults(saved, 2024);
+    saved.Initialized = -1;
+    saved.WorkHours.set("6");
+    const QString path = data_ + QString::fromUtf8("/Velký.da3");
+    touch(path, encodeUserRecord(saved));
+    const qint64 huge = qint64(1) << 40;
+    if (!QFile(path).resize(huge))
+        QSKIP("this file system holds no sparse file that large");
+    UserStore store(data_);
+    store.UserFilePath = path;
+    QVERIFY(store.LoadUser());
+    QCOMPARE(store.record, saved);
+    QCOMPARE(QFileInfo(path).size(), huge);
 }
 
 void TestUserStore::saveTwiceLeavesOneFileAndNoTemp()
