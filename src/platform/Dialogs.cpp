@@ -25,6 +25,8 @@ MessageResult QtDialogs::message(QWidget* parent, const QString& text, MessageIc
     MessageButtons buttons, MessageResult defaultButton, const QString& title)
 {
     QMessageBox box(toQtIcon(icon), title, text, QMessageBox::NoButton, parent);
+    // Texts carry user names from file names: never read them as markup.
+    box.setTextFormat(Qt::PlainText);
     // Czech captions whatever translations the system has.
     if (buttons == MessageButtons::Ok) {
         QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);

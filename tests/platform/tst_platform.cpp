@@ -71,6 +71,7 @@ private slots:
 
     void messageBox_data();
     void messageBox();
+    void messageTextIsShownAsTyped();
     void inputBox();
     void colourDialogUsesRedInLowByte();
 };
@@ -366,6 +367,26 @@ void TestPlatform::messageBox()
         QVERIFY(looked);
         QCOMPARE(result, key == Qt::Key_Return ? onEnter : onEscape);
     }
+}
+
+void TestPlatform::messageTextIsShownAsTyped()
+{
+    // A user name comes from a file name and may look like markup; it is shown as it
+    // stands, and a line feed always breaks the line.
+    QtDialogs dialogs;
+    const QString text
+        = QString::fromUtf8("Opravdu chcete položku > <b>Jan</b><img src=x> < odstranit?\nDruhý");
+    bool looked = false;
+    whenModalOpens([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        QVERIFY(box);
+        looked = true;
+        QCOMPARE(box->textFormat(), Qt::PlainText);
+        QCOMPARE(box->text(), text);
+    });
+    dialogs.message(nullptr, text, MessageIcon::Critical, MessageButtons::YesNo,
+        MessageResult::No, QStringLiteral("Lomvida"));
+    QVERIFY(looked);
 }
 
 void TestPlatform::inputBox()
