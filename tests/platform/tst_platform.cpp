@@ -384,8 +384,8 @@ void TestPlatform::messageTextIsShownAsTyped()
         QCOMPARE(box->textFormat(), Qt::PlainText);
         QCOMPARE(box->text(), text);
     });
-    dialogs.message(nullptr, text, MessageIcon::Critical, MessageButtons::YesNo,
-        MessageResult::No, QStringLiteral("Lomvida"));
+    dialogs.message(nullptr, text, MessageIcon::Critical, MessageButtons::YesNo, MessageResult::No,
+        QStringLiteral("Lomvida"));
     QVERIFY(looked);
 }
 
