@@ -195,6 +195,11 @@ void TestDayInfo::keyFilter()
     // Backspace is a control key and passes.
     QTest::keyClick(panel.text1, Qt::Key_Backspace);
     QCOMPARE(panel.text1->text(), shown.chopped(1));
+    // So is Delete, which X11 sends with the DEL control character (0x7F) as its text.
+    QTest::keyClick(panel.text1, Qt::Key_Home);
+    QTest::sendKeyEvent(QTest::Press, panel.text1, Qt::Key_Delete, QString(QChar(0x7F)), {});
+    QTest::sendKeyEvent(QTest::Release, panel.text1, Qt::Key_Delete, QString(QChar(0x7F)), {});
+    QCOMPARE(panel.text1->text(), shown.chopped(1).mid(1));
 }
 
 void TestDayInfo::crossingTheYearLeavesShownHolidaysAlone()

@@ -139,8 +139,9 @@ bool DayInfoPanel::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == text1_ && event->type() == QEvent::KeyPress) {
         const QString text = static_cast<QKeyEvent*>(event)->text();
-        // Control keys (below the blank) pass; of the printable keys only digits and the point.
-        if (!text.isEmpty() && text.front() >= u' ') {
+        // Control keys (below the blank, and Delete, which X11 sends as DEL) pass; of the
+        // printable keys only digits and the point.
+        if (!text.isEmpty() && text.front() >= u' ' && text.front() != QChar(0x7F)) {
             const QChar c = text.front();
             if (!(c.isDigit() && c.unicode() < 128) && c != u'.')
                 return true;
