@@ -133,8 +133,11 @@ bool Session::selectUser(const QString& listEntry)
     store.UserFilePath = store.pathFor(listEntry);
     if (store.UserFilePath != previousPath)
         saveFailureReported_ = false;
+    // Back to today's year, as "dnes" does; after a New Year passed while running that is
+    // no longer CurrentYear.
     const bool yearReset = ShownYear != CurrentYear;
-    ShownYear = CurrentYear;
+    if (yearReset)
+        ShownYear = fourDigitYear(today().year());
     loadCurrentUser();
     // Anything but 0 draws the continuous-operation calendar; keep the index in 0..1.
     ViewMode = store.record.LastViewMode != 0 ? 1 : 0;

@@ -62,7 +62,8 @@ public:
     // Call both on every selection change: leaveUser does nothing before the first
     // selection, while SkipSaveOnSwitch is set, or when the current user was deleted.
     void leaveUser();
-    // Returns true when ShownYear was reset to the current year.
+    // Returns true when another year than CurrentYear was shown: ShownYear is then reset
+    // to today's year.
     bool selectUser(const QString& listEntry);
     // Load with defaults and the year checks (cycle anchor, vacation roll-over).
     void loadCurrentUser();

@@ -58,6 +58,8 @@ private slots:
     void noSaveBeforeFirstSelectionOrWhileSkipping();
     void konecSavesChangedViewChoice();
     void selectionResetsShownYearAndSetsHolidays();
+    void selectionAfterNewYearShowsTodaysYear_data();
+    void selectionAfterNewYearShowsTodaysYear();
     void saveFailureReportedOnce();
     void unreadableFileIsNotOverwritten();
     void copyTakesShownViewChoice();
@@ -414,6 +416,42 @@ void TestSession::selectionResetsShownYearAndSetsHolidays()
     QCOMPARE(session.holidays.goodFridayText, QString("29.3"));
     QCOMPARE(session.ViewMode, 1);
     QVERIFY(!session.selectUser(session.store.UserNames.at(0)));
+}
+
+void TestSession::selectionAfterNewYearShowsTodaysYear_data()
+{
+    QTest::addColumn<QString>("shownBefore");
+    QTest::addColumn<bool>("reset");
+    QTest::addColumn<QString>("shownAfter");
+    // Started on 31.12.2024, switched users on 1.1.2025.
+    QTest::newRow("another year shown") << "2023" << true << "2025";
+    QTest::newRow("today's year shown after dnes") << "2025" << true << "2025";
+    QTest::newRow("the start year shown") << "2024" << false << "2024";
+}
+
+void TestSession::selectionAfterNewYearShowsTodaysYear()
+{
+    QFETCH(QString, shownBefore);
+    QFETCH(bool, reset);
+    QFETCH(QString, shownAfter);
+    TestPlatform tp(QDate(2024, 12, 31));
+    const UserRecord saved = savedRecord({ 1, 1, 2, 2, 3, 3, 5, 5 }, 2, "2024", 2024);
+    writeUser(tp, "Jan", saved);
+    Session session(tp.platform());
+    session.startUp();
+    session.selectUser(session.store.UserNames.at(0));
+
+    tp.clock.set(QDate(2025, 1, 1));
+    session.ShownYear = shownBefore;
+    session.leaveUser();
+    QCOMPARE(session.selectUser(session.store.UserNames.at(0)), reset);
+    QCOMPARE(session.ShownYear, shownAfter);
+    QCOMPARE(session.CurrentYear, QString("2024"));
+    // The anchor follows the year shown; 2024 has 366 days, 366 mod 8 = 6: day 2 + 6 = 8.
+    QCOMPARE(session.store.record.CycleYear.text(), shownAfter);
+    QCOMPARE(int(session.store.record.CycleStartIndex), shownAfter == "2025" ? 8 : 2);
+    QCOMPARE(session.holidays.easterMondayText, shownAfter == "2025" ? "21.4" : "1.4");
+    QCOMPARE(session.store.record.VacationYear, int16_t(2024)); // no roll while running
 }
 
 void TestSession::saveFailureReportedOnce()
