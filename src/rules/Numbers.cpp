@@ -5,6 +5,11 @@
 
 float leadingNumber(const QString& text)
 {
+    return float(leadingDecimal(text));
+}
+
+double leadingDecimal(const QString& text)
+{
     qsizetype i = 0;
     const qsizetype n = text.size();
     while (i < n && text.at(i) == u' ')
@@ -21,7 +26,7 @@ float leadingNumber(const QString& text)
     // toDouble reads "7." and ".5"; a lone "." is no number.
     bool ok = false;
     const double value = QStringView(text).mid(start, i - start).toDouble(&ok);
-    return ok ? float(value) : 0.0f;
+    return ok ? value : 0.0;
 }
 
 int roundHalfEven(double value)
@@ -40,10 +45,10 @@ int roundHalfEven(double value)
     return int(r);
 }
 
-QString hourText(float hours, const QLocale& locale)
+QString hourText(double hours, const QLocale& locale)
 {
     if (locale.numberOptions() & QLocale::OmitGroupSeparator)
-        return locale.toString(double(hours), 'g', 7);
+        return locale.toString(hours, 'g', 7);
     return hourText(hours, withoutGrouping(locale));
 }
 

@@ -3,7 +3,6 @@
 #include "rules/DayMarks.h"
 #include "rules/Numbers.h"
 #include "rules/ShiftCycle.h"
-#include "rules/WorkingWeekFund.h"
 
 #include <algorithm>
 
@@ -22,14 +21,14 @@ ShiftYear ComputeShiftYear(const ShiftInputs& in)
     if (length == 0)
         return year;
 
-    std::array<float, 9> h {};
+    std::array<double, 9> h {};
     for (int k = 1; k <= 8; ++k)
-        h[k] = leadingNumber(in.shiftHours[k]);
+        h[k] = leadingDecimal(in.shiftHours[k]);
     const DayMarks holidays = in.showHolidays ? holidayMarks(in.holidays, in.year) : DayMarks {};
     const DayMarks vacation
         = in.vacationInForce ? dayKeyMarks(in.vacationDays, in.year) : DayMarks {};
     const QLocale locale = withoutGrouping(in.locale);
-    auto hours = [&](float value) { return hourText(value, locale); };
+    auto hours = [&](double value) { return hourText(value, locale); };
     auto withStar = [](int count, const char* sign, int starred) {
         return QString::number(count) + QLatin1String(sign) + QString::number(starred) + u'*';
     };
@@ -38,7 +37,7 @@ ShiftYear ComputeShiftYear(const ShiftInputs& in)
     int dayIndex = 0;
     int decadeCount = 0;
     std::array<int, 9> monthShifts {}; // M(1..8)
-    float quarterHours = 0, yearHours = 0;
+    double quarterHours = 0, yearHours = 0;
     int quarterDays = 0, quarterHolidays = 0, yearDays = 0, yearHolidays = 0;
 
     for (std::size_t r = 0; r < year.rows.size(); ++r) {
@@ -100,9 +99,9 @@ ShiftYear ComputeShiftYear(const ShiftInputs& in)
         const bool monthEnds = r + 1 == year.rows.size() || year.rows[r + 1].month != row.month;
         if (!monthEnds)
             continue;
-        float monthHours = 0;
+        double monthHours = 0;
         for (int j = 1; j <= 8; ++j)
-            monthHours += float(monthShifts[j]) * h[j];
+            monthHours += monthShifts[j] * h[j];
         monthShifts.fill(0);
         quarterHours += monthHours;
         yearHours += monthHours;
@@ -110,12 +109,12 @@ ShiftYear ComputeShiftYear(const ShiftInputs& in)
         month.hoursText = hours(monthHours);
         if (month.holidays > 0) {
             month.daysText = withStar(month.days, " + ", month.holidays);
-            month.hoursWithHolidaysText = hours(float(month.days + month.holidays) * h[1]) + u'*';
+            month.hoursWithHolidaysText = hours((month.days + month.holidays) * h[1]) + u'*';
         }
         quarterHolidays += month.holidays;
         if (in.pocitatDovolenou && month.vacationDays > 0) {
             month.vacationText = QStringLiteral("dov:") + QString::number(month.vacationDays);
-            month.vacationHoursText = hours(float(month.vacationDays) * h[1]);
+            month.vacationHoursText = hours(month.vacationDays * h[1]);
         }
         quarterDays += month.days;
 
@@ -127,8 +126,7 @@ ShiftYear ComputeShiftYear(const ShiftInputs& in)
         quarter.hoursText = hours(quarterHours);
         if (in.showHolidays) {
             quarter.daysText = withStar(quarterDays, " + ", quarterHolidays);
-            quarter.hoursWithHolidaysText
-                = hours(quarterHours + float(quarterHolidays) * h[1]) + u'*';
+            quarter.hoursWithHolidaysText = hours(quarterHours + quarterHolidays * h[1]) + u'*';
             yearHolidays += quarterHolidays;
         } else {
             quarter.daysText = QString::number(quarterDays);
@@ -146,6 +144,6 @@ ShiftYear ComputeShiftYear(const ShiftInputs& in)
     const QString first = in.shiftHours[1].trimmed();
     const bool uniform = !in.weekendHoursDiffer && in.shiftHours[2].trimmed() == first
         && in.shiftHours[3].trimmed() == first;
-    year.status.dailyHours = uniform ? first : hours(DailyHours(in.workHours));
+    year.status.dailyHours = uniform ? first : hours(leadingDecimal(in.workHours));
     return year;
 }

@@ -29,7 +29,8 @@ WorkingWeekFund ComputeWorkingWeekFund(const FundInputs& in)
     const DayMarks vacation
         = in.vacationInForce ? dayKeyMarks(in.vacationDays, in.year) : DayMarks {};
     const QLocale locale = withoutGrouping(in.locale);
-    auto hours = [&](int days) { return hourText(float(days) * fund.dailyHours, locale); };
+    const double daily = leadingDecimal(in.workHours);
+    auto hours = [&](int days) { return hourText(days * daily, locale); };
 
     int dayIndex = 0; // day of year - 1
     int decadeCount = 0;
@@ -90,7 +91,7 @@ WorkingWeekFund ComputeWorkingWeekFund(const FundInputs& in)
     }
 
     fund.freeDays = fund.daysInYear - fund.yearWorkDays;
-    fund.status.dailyHours = hourText(fund.dailyHours, locale);
+    fund.status.dailyHours = hourText(daily, locale);
     fund.status.yearHours = hours(fund.yearWorkDays + fund.yearHolidays);
     fund.status.workDays = in.stSvatky ? countWithStar(fund.yearWorkDays, " + ", fund.yearHolidays)
                                        : QString::number(fund.yearWorkDays);

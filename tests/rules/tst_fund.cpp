@@ -221,6 +221,36 @@ private slots:
         QCOMPARE(fund.quarters[2].hoursText, secondQuarter);
     }
 
+    // Hour figures are the typed decimal times the days, not a single-precision product.
+    void hourFiguresKeepTheirDecimals_data()
+    {
+        QTest::addColumn<QString>("workHours");
+        QTest::addColumn<int>("lastVacationDay"); // vacation 1.3. to this day of March 2007
+        QTest::addColumn<QString>("vacationText");
+        QTest::addColumn<QString>("vacationHours");
+        QTest::newRow("12 days of 7.7") << "7.7" << 16 << "dov:12"
+                                        << "92,4";
+        QTest::newRow("11 days of 8.1") << "8.1" << 15 << "dov:11"
+                                        << "89,1";
+        QTest::newRow("12 days of 6.2") << "6.2" << 16 << "dov:12"
+                                        << "74,4";
+    }
+    void hourFiguresKeepTheirDecimals()
+    {
+        QFETCH(QString, workHours);
+        QFETCH(int, lastVacationDay);
+        QFETCH(QString, vacationText);
+        QFETCH(QString, vacationHours);
+        FundInputs in = czechYear(2007);
+        in.workHours = workHours;
+        for (int d = 1; d <= lastVacationDay; ++d)
+            in.vacationDays << QStringLiteral("%1.3").arg(d);
+        in.vacationInForce = true;
+        const WorkingWeekFund fund = ComputeWorkingWeekFund(in);
+        QCOMPARE(fund.months[3].vacationText, vacationText);
+        QCOMPARE(fund.months[3].vacationHoursText, vacationHours);
+    }
+
     void decades_data()
     {
         QTest::addColumn<int>("year");

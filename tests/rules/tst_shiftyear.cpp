@@ -214,6 +214,41 @@ private slots:
         QCOMPARE(year.quarters[1].hoursWithHolidaysText, q1WithHolidays);
     }
 
+    // Sums of hours are exact decimals: 92 days of 8.1 hours are 745,2, not 745,2001.
+    void hourSumsKeepTheirDecimals_data()
+    {
+        QTest::addColumn<QString>("hours");
+        QTest::addColumn<QString>("thirdQuarter"); // 92 first shifts
+        QTest::addColumn<QString>("januaryVacation"); // 12 vacation days
+        QTest::newRow("8.1") << "8.1"
+                             << "745,2"
+                             << "97,2";
+        QTest::newRow("7.7") << "7.7"
+                             << "708,4"
+                             << "92,4";
+        QTest::newRow("8.4") << "8.4"
+                             << "772,8"
+                             << "100,8";
+    }
+    void hourSumsKeepTheirDecimals()
+    {
+        QFETCH(QString, hours);
+        QFETCH(QString, thirdQuarter);
+        QFETCH(QString, januaryVacation);
+        ShiftInputs in = january2007();
+        in.shiftCycle = {};
+        in.shiftCycle[1] = 1;
+        in.cycleLength = 1;
+        in.shiftHours.fill(hours);
+        for (int d = 1; d <= 12; ++d)
+            in.vacationDays << QStringLiteral("%1.1").arg(d);
+        in.vacationInForce = true;
+        const ShiftYear year = ComputeShiftYear(in);
+        QCOMPARE(year.quarters[3].hoursText, thirdQuarter);
+        QCOMPARE(year.months[1].vacationText, QStringLiteral("dov:12"));
+        QCOMPARE(year.months[1].vacationHoursText, januaryVacation);
+    }
+
     void statusDailyHours_data()
     {
         QTest::addColumn<QString>("first");
