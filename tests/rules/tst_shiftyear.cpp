@@ -310,6 +310,38 @@ private slots:
         QCOMPARE(year.months[1].hoursText, january);
     }
 
+    // Ten days of first shift, then ten free days: January 2007 has 11..20 free.
+    void decadeOfFreeDaysClosesWithZero_data()
+    {
+        QTest::addColumn<bool>("withinMonth");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("numbered within the month") << true << QStringList { "I.", "II.", "III." };
+        QTest::newRow("numbered through the year") << false << QStringList { " 1", " 2", " 3" };
+    }
+    void decadeOfFreeDaysClosesWithZero()
+    {
+        QFETCH(bool, withinMonth);
+        QFETCH(QStringList, labels);
+        ShiftInputs in = january2007();
+        in.shiftCycle = {};
+        for (int d = 1; d <= 20; ++d)
+            in.shiftCycle[std::size_t(d)] = d <= 10 ? 1 : 5;
+        in.cycleLength = 20;
+        in.zobrazeniDekady = withinMonth;
+        const ShiftYear year = ComputeShiftYear(in);
+        QStringList closed;
+        QList<int> counts;
+        for (const RowFigures& row : year.rows) {
+            if (row.month == 1 && row.closesDecade) {
+                closed << row.decadeLabel;
+                counts << row.decadeDays;
+            }
+        }
+        QCOMPARE(closed, labels);
+        QCOMPARE(counts, (QList<int> { 10, 0, 10 })); // 21..30 first shifts, 31 free
+        QCOMPARE(year.months[1].daysText, QStringLiteral("20"));
+    }
+
     void emptyCycleStillLaysOutTheYear()
     {
         ShiftInputs in = january2007();
