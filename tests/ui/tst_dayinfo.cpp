@@ -2,6 +2,7 @@
 
 #include "ui/main/CalendarArea.h"
 #include "ui/main/DayInfoPanel.h"
+#include "ui/main/PanelFrame.h"
 #include "ui/main/YearGridWidget.h"
 
 #include <QLabel>
@@ -104,6 +105,10 @@ void TestDayInfo::describesTheDay()
     QCOMPARE(panel.label(0), holiday);
     QCOMPARE(panel.label(3), QStringLiteral("Zadejte počet dní, jako přírustek k vybranému datu"));
     QCOMPARE(panel.label(6), QStringLiteral("dnu  [max. 999]"));
+    QCOMPARE(panel.area.findChild<PanelFrame*>(QStringLiteral("Frame2"))->caption(),
+        QStringLiteral(" Informace o vybraném dni "));
+    QCOMPARE(panel.area.findChild<PanelFrame*>(QStringLiteral("Frame3"))->caption(),
+        QStringLiteral(" Výpočet přírustku "));
     QCOMPARE(panel.label(4), AllDays);
     QCOMPARE(panel.label(5), WorkDays);
     QVERIFY(panel.text1->text().isEmpty());

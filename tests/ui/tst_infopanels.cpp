@@ -28,12 +28,18 @@ void TestInfoPanels::panelsToggleIndependently_data()
     QTest::addColumn<QString>("closeButton");
     QTest::addColumn<QPoint>("place");
     QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("caption"); // with its blanks
     QTest::newRow("symbols") << "Frame1_1"
-                             << "cmdOK" << QPoint(56, 12) << QSize(305, 464);
-    QTest::newRow("Czech holidays") << "Frame1_2"
-                                    << "ComStatniSvatky" << QPoint(34, 10) << QSize(425, 414);
-    QTest::newRow("Slovak holidays") << "Frame1_3"
-                                     << "ComStatniSvatkySK" << QPoint(506, 10) << QSize(425, 412);
+                             << "cmdOK" << QPoint(56, 12) << QSize(305, 464)
+                             << QStringLiteral(" Vysvětlivky použitých symbolů ");
+    QTest::newRow("Czech holidays")
+        << "Frame1_2"
+        << "ComStatniSvatky" << QPoint(34, 10) << QSize(425, 414)
+        << QStringLiteral(" Státní svátky a dny volna České republiky  ");
+    QTest::newRow("Slovak holidays")
+        << "Frame1_3"
+        << "ComStatniSvatkySK" << QPoint(506, 10) << QSize(425, 412)
+        << QStringLiteral(" Státní svátky a dny volna Slovenské republiky  ");
 }
 
 void TestInfoPanels::panelsToggleIndependently()
@@ -42,6 +48,7 @@ void TestInfoPanels::panelsToggleIndependently()
     QFETCH(QString, closeButton);
     QFETCH(QPoint, place);
     QFETCH(QSize, size);
+    QFETCH(QString, caption);
     GridSession f;
     CalendarArea area(f.session);
     area.NahrejKalendar();
@@ -62,6 +69,7 @@ void TestInfoPanels::panelsToggleIndependently()
     QWidget* frame = area.findChild<QWidget*>(panel);
     QCOMPARE(frame->pos(), place);
     QCOMPARE(frame->size(), size);
+    QCOMPARE(qobject_cast<PanelFrame*>(frame)->caption(), caption);
     auto* close = frame->findChild<QPushButton*>(closeButton);
     QVERIFY(close);
     QCOMPARE(close->text(), QStringLiteral("&Zavřít"));
