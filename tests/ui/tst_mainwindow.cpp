@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -450,10 +452,41 @@ private slots:
         for (int panel : { 4, 6, 8, 10 })
             QVERIFY2(!window.statusPanelText(panel).isEmpty(), qPrintable(QString::number(panel)));
         const int widths[] = { 1900, 1200, 1500, 500, 1800, 1000, 2000, 1000, 1800, 1000 };
-        for (int i = 0; i < 10; ++i) {
+        for (int i = 2; i < 10; ++i) {
             auto* panel = window.findChild<QLabel*>(QStringLiteral("StatusBar1_%1").arg(i + 1));
             QCOMPARE(panel->width(), (widths[i] + 7) / 15);
         }
+        // The first two share their 3100 twips so that a whole date fits the second.
+        auto* first = window.findChild<QLabel*>(QStringLiteral("StatusBar1_1"));
+        auto* second = window.findChild<QLabel*>(QStringLiteral("StatusBar1_2"));
+        QCOMPARE(first->width() + second->width(), (1900 + 7) / 15 + (1200 + 7) / 15);
+        QVERIFY(second->width() >= (1200 + 7) / 15);
+        QVERIFY(first->width() >= first->fontMetrics().horizontalAdvance(first->text())
+                + first->indent() + 2 * first->frameWidth());
+        // All ten panels lie inside the window.
+        auto* last = window.findChild<QLabel*>(QStringLiteral("StatusBar1_10"));
+        QVERIFY(last->mapTo(&window, QPoint(last->width(), 0)).x() <= window.width());
+    }
+
+    void appointmentListShowsTheWholeDate()
+    {
+        Program program;
+        program.writeUser(QStringLiteral("Adam"), [](UserRecord& r) {
+            r.ShowRegularDate[0] = -1;
+            r.RegularDates[12 * 2].set(QStringLiteral("30.12.2024"));
+        });
+        program.start();
+        program.window().show();
+        QComboBox* list = program.window().appointmentList();
+        QVERIFY(list->isVisible());
+        QCOMPARE(list->currentText(), QStringLiteral("30.12.2024"));
+        // The style draws the text into its edit field, eliding what does not fit.
+        QStyleOptionComboBox option;
+        option.initFrom(list);
+        const QRect field = list->style()->subControlRect(
+            QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
+        QVERIFY2(field.width() >= list->fontMetrics().boundingRect(list->currentText()).width(),
+            qPrintable(QStringLiteral("field %1 px").arg(field.width())));
     }
 
     void vacationAndAppointmentButtonsChangeOnlyMemory()

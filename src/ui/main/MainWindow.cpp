@@ -27,6 +27,8 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int twips(int t)
@@ -400,6 +402,21 @@ void MainWindow::buildStatusBar()
     comboLayout->setContentsMargins(0, 0, 0, 0);
     comboLayout->addWidget(combo1_);
     combo1_->hide();
+
+    // 1200 twips cut a date such as 30.12.2024 behind the style's arrow. The second panel
+    // takes what the whole date needs; the first gives it up, its caption needs less room.
+    QComboBox probe;
+    probe.setFont(combo1_->font());
+    probe.addItem(QStringLiteral("30.12.2024"));
+    const int extra = std::max(0, probe.sizeHint().width() - panels_[1]->width());
+    if (extra > 0) {
+        QLabel* first = panels_[0];
+        const int captionWidth = first->fontMetrics().horizontalAdvance(first->text())
+            + 2 * (first->indent() + first->frameWidth());
+        const int spare = std::max(0, first->width() - captionWidth);
+        first->setFixedWidth(first->width() - std::min(extra, spare));
+        panels_[1]->setFixedWidth(panels_[1]->width() + extra);
+    }
 
     bar->addWidget(strip, 1);
 }
