@@ -18,7 +18,9 @@ ShiftYear ComputeShiftYear(const ShiftInputs& in)
     year.dayKinds.assign(std::size_t(std::max(year.daysInYear, 0)), 0);
 
     const int length = std::clamp(in.cycleLength, 0, 56);
-    if (length == 0)
+    // Outside the years the date type knows (year 0 and the one before it) there are no days to
+    // colour.
+    if (length == 0 || year.daysInYear <= 0)
         return year;
 
     std::array<double, 9> h {};

@@ -356,6 +356,18 @@ private slots:
         QCOMPARE(year.status.workDays, QString());
     }
 
+    // Years the date type cannot count days in give an empty year instead of a crash.
+    void yearsWithoutDaysGiveNoFigures()
+    {
+        for (int y : { 0, -1 }) {
+            ShiftInputs in = january2007();
+            in.year = y;
+            const ShiftYear year = ComputeShiftYear(in);
+            QVERIFY(year.dayColors.empty());
+            QCOMPARE(year.status.workDays, QString());
+        }
+    }
+
     void yearStartsOnItsOwnCycleDay()
     {
         // The worked example: anchored on cycle day 2 in 2007, so 2006 starts on day 5.
