@@ -6,6 +6,7 @@
 #include "ui/main/MainWindow.h"
 
 #include <QDir>
+#include <QImage>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -42,14 +43,15 @@ private slots:
         App app(test.platform(), StartOptions { false, {}, {} });
         app.Main();
         MainWindow& window = *app.mainWindow();
-        window.repaint();
+        // Painted into an image, so the paint is done whether or not a screen shows it.
+        QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
         QAction* rokPlus = window.action(QStringLiteral("rokPlus"));
         QBENCHMARK
         {
             // Always 2024 to 2025, so every round does the same work.
             app.session().ShownYear = QStringLiteral("2024");
             rokPlus->trigger();
-            window.repaint();
+            window.render(&image);
         }
         QCOMPARE(app.session().ShownYear, QStringLiteral("2025"));
     }
