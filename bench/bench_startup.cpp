@@ -1,10 +1,7 @@
-#include "core/UserRecord.h"
-#include "platform/Files.h"
-#include "support/TestPlatform.h"
+#include "support/RunningProgram.h"
 #include "ui/main/App.h"
 #include "ui/main/MainWindow.h"
 
-#include <QDir>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -16,19 +13,16 @@ private slots:
 
     void startToReadyWindow()
     {
-        TestPlatform test;
-        QDir().mkpath(test.dataFolder());
+        RunningProgram program;
         for (const char* name : { "Adam", "Bára", "Cyril", "Dana", "Emil" }) {
-            UserRecord record;
-            ApplyNewUserDefaults(record, 2024);
-            record.Initialized = -1;
-            record.CzechHolidays = -1;
-            QVERIFY(Files::write(test.userFile(QString::fromUtf8(name)), encodeUserRecord(record)));
+            program.writeUser(QString::fromUtf8(name));
+            if (QTest::currentTestFailed())
+                return;
         }
-        test.settings.values.insert(QStringLiteral("Novinky"), QStringLiteral("False"));
+        program.setting("Novinky", "False");
         QBENCHMARK
         {
-            App app(test.platform(), StartOptions { false, {}, {} });
+            App app(program.test.platform(), StartOptions { false, {}, {} });
             app.Main();
             app.mainWindow()->repaint();
         }

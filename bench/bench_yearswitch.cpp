@@ -1,11 +1,9 @@
 #include "core/Session.h"
 #include "core/UserRecord.h"
-#include "platform/Files.h"
-#include "support/TestPlatform.h"
+#include "support/RunningProgram.h"
 #include "ui/main/App.h"
 #include "ui/main/MainWindow.h"
 
-#include <QDir>
 #include <QImage>
 #include <QStandardPaths>
 #include <QTest>
@@ -25,35 +23,32 @@ private slots:
     void rokPlus()
     {
         QFETCH(int, viewMode);
-        TestPlatform test;
-        QDir().mkpath(test.dataFolder());
-        UserRecord record;
-        ApplyNewUserDefaults(record, 2024);
-        const int kinds[] = { 1, 1, 2, 2, 3, 3, 5, 5 };
-        for (int d = 1; d <= 8; ++d)
-            record.ShiftCycle[d] = qint16(kinds[d - 1]);
-        record.CycleStartIndex = 2;
-        record.CycleYear.set(QStringLiteral("2024"));
-        record.LastViewMode = qint16(viewMode);
-        record.CzechHolidays = -1;
-        record.Initialized = -1;
-        QVERIFY(Files::write(test.userFile(QStringLiteral("Adam")), encodeUserRecord(record)));
-        test.settings.values.insert(QStringLiteral("Novinky"), QStringLiteral("False"));
+        RunningProgram program;
+        program.writeUser(QStringLiteral("Adam"), [viewMode](UserRecord& record) {
+            const int kinds[] = { 1, 1, 2, 2, 3, 3, 5, 5 };
+            for (int d = 1; d <= 8; ++d)
+                record.ShiftCycle[d] = qint16(kinds[d - 1]);
+            record.CycleStartIndex = 2;
+            record.CycleYear.set(QStringLiteral("2024"));
+            record.LastViewMode = qint16(viewMode);
+        });
+        if (QTest::currentTestFailed())
+            return;
+        program.setting("Novinky", "False");
 
-        App app(test.platform(), StartOptions { false, {}, {} });
-        app.Main();
-        MainWindow& window = *app.mainWindow();
+        program.start();
+        MainWindow& window = program.window();
         // Painted into an image, so the paint is done whether or not a screen shows it.
         QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
-        QAction* rokPlus = window.action(QStringLiteral("rokPlus"));
+        QAction* rokPlus = program.action("rokPlus");
         QBENCHMARK
         {
             // Always 2024 to 2025, so every round does the same work.
-            app.session().ShownYear = QStringLiteral("2024");
+            program.session().ShownYear = QStringLiteral("2024");
             rokPlus->trigger();
             window.render(&image);
         }
-        QCOMPARE(app.session().ShownYear, QStringLiteral("2025"));
+        QCOMPARE(program.session().ShownYear, QStringLiteral("2025"));
     }
 };
 

@@ -1,7 +1,7 @@
 #include "core/Session.h"
 #include "core/UserRecord.h"
 #include "platform/Files.h"
-#include "support/TestPlatform.h"
+#include "support/RunningProgram.h"
 #include "ui/main/App.h"
 #include "ui/main/CalendarArea.h"
 #include "ui/main/LegendStrip.h"
@@ -26,51 +26,6 @@
 #include <functional>
 #include <memory>
 
-namespace {
-
-// The whole program on test doubles, started without the splash wait.
-struct Program {
-    explicit Program(QDate today = QDate(2024, 5, 15))
-        : test(today)
-    {
-        QDir().mkpath(test.dataFolder());
-    }
-    void start()
-    {
-        app = std::make_unique<App>(test.platform(), StartOptions { false, {}, {} });
-        app->Main();
-    }
-    // A saved user with the defaults of a new user, changed by `edit`.
-    void writeUser(const QString& name, const std::function<void(UserRecord&)>& edit = {})
-    {
-        UserRecord record;
-        ApplyNewUserDefaults(record, test.clock.today().year());
-        record.CzechHolidays = -1;
-        if (edit)
-            edit(record);
-        record.Initialized = -1;
-        QVERIFY(Files::write(test.userFile(name), encodeUserRecord(record)));
-    }
-    UserRecord readUser(const QString& name) const
-    {
-        return decodeUserRecord(Files::read(test.userFile(name)));
-    }
-    MainWindow& window() { return *app->mainWindow(); }
-    Session& session() { return app->session(); }
-    QAction* action(const char* key) { return window().action(QString::fromUtf8(key)); }
-    void openMenu(const char* name) { emit window().menu(QString::fromUtf8(name))->aboutToShow(); }
-
-    TestPlatform test;
-    std::unique_ptr<App> app;
-};
-
-bool fire(QTimer* timer)
-{
-    return QMetaObject::invokeMethod(timer, "timeout");
-}
-
-} // namespace
-
 // The frame: toolbar, menus, status bar, news panel, help, timers and the redraw.
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -79,7 +34,7 @@ private slots:
 
     void frameAtCreation()
     {
-        Program program;
+        RunningProgram program;
         program.start();
         MainWindow& window = program.window();
         QCOMPARE(window.objectName(), QStringLiteral("Form2"));
@@ -107,7 +62,7 @@ private slots:
 
     void toolbarButtonsInOrder()
     {
-        Program program;
+        RunningProgram program;
         program.start();
         auto* toolbar = program.window().findChild<QToolBar*>(QStringLiteral("Toolbar1"));
         QVERIFY(toolbar);
@@ -175,7 +130,7 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QKeySequence, shortcut);
         QFETCH(bool, enabledAtCreation);
-        Program program;
+        RunningProgram program;
         program.test.settings.values.insert(QStringLiteral("Poradi"), QStringLiteral("-1"));
         program.start(); // nothing selected: the menus as created
         QMenu* parent = program.window().menu(menu);
@@ -190,7 +145,7 @@ private slots:
 
     void menuCaptionsAndOrder()
     {
-        Program program;
+        RunningProgram program;
         program.start();
         QStringList captions;
         for (QAction* action : program.window().menuBar()->actions())
@@ -202,7 +157,7 @@ private slots:
 
     void programsItemsShowANote()
     {
-        Program program;
+        RunningProgram program;
         program.start();
         for (QAction* item : program.window().menu(QStringLiteral("miProgramy"))->actions())
             item->trigger();
@@ -212,7 +167,7 @@ private slots:
 
     void filesMenuOnOpening()
     {
-        Program program;
+        RunningProgram program;
         program.writeUser(QStringLiteral("Adam"));
         program.start();
         program.openMenu("miSoubory");
@@ -230,7 +185,7 @@ private slots:
 
     void menusWithoutAnyUser()
     {
-        Program program;
+        RunningProgram program;
         program.writeUser(QStringLiteral("Adam"));
         program.start();
         program.test.dialogs.answerMessage(MessageResult::Yes);
@@ -252,7 +207,7 @@ private slots:
 
     void holidaySetFromTheMenu()
     {
-        Program program;
+        RunningProgram program;
         program.writeUser(QStringLiteral("Adam"));
         program.start();
         program.openMenu("miOvladani");
@@ -284,7 +239,7 @@ private slots:
     {
         QFETCH(QString, stored);
         QFETCH(bool, shown);
-        Program program;
+        RunningProgram program;
         if (!stored.isEmpty())
             program.test.settings.values.insert(QStringLiteral("Novinky"), stored);
         program.start();
@@ -339,7 +294,7 @@ private slots:
     void helpOpensTheFileBesideTheProgram()
     {
         QFETCH(bool, present);
-        Program program;
+        RunningProgram program;
         const QString help = program.test.programFolder() + QStringLiteral("/Napoveda.chm");
         if (present)
             QVERIFY(Files::write(help, "help"));
@@ -356,7 +311,7 @@ private slots:
 
     void calendarChoiceFromToolbar()
     {
-        Program program;
+        RunningProgram program;
         program.writeUser(QStringLiteral("Adam"), [](UserRecord& r) {
             for (int d = 1; d <= 4; ++d)
                 r.ShiftCycle[d] = qint16(d);
@@ -400,7 +355,7 @@ private slots:
     void continuousCalendarWithoutCycle()
     {
         QFETCH(QString, command);
-        Program program;
+        RunningProgram program;
         program.writeUser(QStringLiteral("Adam"));
         program.start();
         program.window().action(command)->trigger();
@@ -417,7 +372,7 @@ private slots:
     // A cycle emptied while the shift calendar is shown: the next year step falls back too.
     void yearStepWithoutCycleFallsBack()
     {
-        Program program;
+        RunningProgram program;
         program.writeUser(QStringLiteral("Adam"), [](UserRecord& r) {
             r.ShiftCycle[1] = 1;
             r.ShiftCycle[2] = 5;
@@ -440,7 +395,7 @@ private slots:
 
     void statusBarPanels()
     {
-        Program program;
+        RunningProgram program;
         program.writeUser(QStringLiteral("Adam"));
         program.start();
         MainWindow& window = program.window();
@@ -470,7 +425,7 @@ private slots:
 
     void appointmentListShowsTheWholeDate()
     {
-        Program program;
+        RunningProgram program;
         program.writeUser(QStringLiteral("Adam"), [](UserRecord& r) {
             r.ShowRegularDate[0] = -1;
             r.RegularDates[12 * 2].set(QStringLiteral("30.12.2024"));
@@ -491,7 +446,7 @@ private slots:
 
     void vacationAndAppointmentButtonsChangeOnlyMemory()
     {
-        Program program;
+        RunningProgram program;
         program.writeUser(QStringLiteral("Adam"), [](UserRecord& r) {
             r.RegularDates[6 * 2].set(QStringLiteral("20.6.2024"));
             r.VacationDates[1 * 2].set(QStringLiteral("1.7."));
@@ -530,7 +485,7 @@ private slots:
 
     void reminderComesOnceForToday()
     {
-        Program program;
+        RunningProgram program;
         program.writeUser(QStringLiteral("Adam"), [](UserRecord& r) {
             r.RegularDates[5 * 2].set(QStringLiteral("15.5.2024"));
             r.ShowRegularDate[0] = -1;
@@ -545,7 +500,7 @@ private slots:
             QStringLiteral("15.5."));
         QVERIFY(program.test.dialogs.messages().isEmpty());
 
-        QVERIFY(fire(timer));
+        QVERIFY(RunningProgram::fire(timer));
         QCOMPARE(program.test.dialogs.messageTexts(),
             QStringList { QStringLiteral("Upozornění. Na dnešní den je nastaven termín ")
                 + QStringLiteral("15.5.2024 ") + QString(9, QLatin1Char(' ')) });
@@ -556,7 +511,7 @@ private slots:
         program.action("rokPlus")->trigger();
         program.action("dnes")->trigger();
         QVERIFY(!timer->isActive());
-        Program again;
+        RunningProgram again;
         again.test.clock.set(QDate(2024, 5, 15));
         QVERIFY(Files::write(again.test.userFile(QStringLiteral("Adam")),
             Files::read(program.test.userFile(QStringLiteral("Adam")))));
@@ -566,7 +521,7 @@ private slots:
 
     void hidingAppointmentsDropsAPendingReminder()
     {
-        Program program;
+        RunningProgram program;
         program.writeUser(QStringLiteral("Adam"), [](UserRecord& r) {
             r.RegularDates[5 * 2].set(QStringLiteral("15.5.2024"));
             r.ShowRegularDate[0] = -1;
@@ -591,7 +546,7 @@ private slots:
     void infoShowsTheNumberOfListedUsers()
     {
         QFETCH(QString, command);
-        Program program; // empty Data: "První uživatel" only
+        RunningProgram program; // empty Data: "První uživatel" only
         program.start();
         program.window().show();
         program.window().action(command)->trigger();
@@ -603,15 +558,15 @@ private slots:
 
     void dayChangeRedrawsOnlyWhenTheDateMoved()
     {
-        Program program;
+        RunningProgram program;
         program.writeUser(QStringLiteral("Adam"));
         program.start();
         Session& session = program.session();
-        QVERIFY(fire(program.window().dayTimer()));
+        QVERIFY(RunningProgram::fire(program.window().dayTimer()));
         QCOMPARE(session.LastSeenDate, QDate(2024, 5, 15));
 
         program.test.clock.set(QDate(2025, 1, 1));
-        QVERIFY(fire(program.window().dayTimer()));
+        QVERIFY(RunningProgram::fire(program.window().dayTimer()));
         QCOMPARE(session.LastSeenDate, QDate(2025, 1, 1));
         // New Year changes neither year.
         QCOMPARE(session.ShownYear, QStringLiteral("2024"));
@@ -621,7 +576,7 @@ private slots:
 
     void dayPanelLocksToolbarAndMenus()
     {
-        Program program;
+        RunningProgram program;
         program.writeUser(QStringLiteral("Adam"));
         program.start();
         auto* toolbar = program.window().findChild<QToolBar*>(QStringLiteral("Toolbar1"));
@@ -636,7 +591,7 @@ private slots:
 
     void saveFailureIsReportedOnce()
     {
-        Program program;
+        RunningProgram program;
         program.writeUser(QStringLiteral("Adam"));
         program.start();
         // The user's file is replaced by a folder: no save can succeed.
@@ -651,7 +606,7 @@ private slots:
 
     void settingsAndPrintingAreAnnounced()
     {
-        Program program;
+        RunningProgram program;
         program.writeUser(QStringLiteral("Adam"));
         program.start();
         for (const char* command : { "setup", "me_Nastaveni", "tisk", "me_Tisk" }) {
@@ -666,7 +621,7 @@ private slots:
 
     void settingsWindowRedrawsAfterOk()
     {
-        Program program;
+        RunningProgram program;
         program.writeUser(QStringLiteral("Adam"));
         int opened = 0;
         program.app = std::make_unique<App>(program.test.platform(),

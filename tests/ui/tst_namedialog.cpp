@@ -1,7 +1,7 @@
 #include "core/Session.h"
 #include "core/UserRecord.h"
 #include "platform/Files.h"
-#include "support/TestPlatform.h"
+#include "support/RunningProgram.h"
 #include "ui/main/App.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/NameDialog.h"
@@ -21,23 +21,8 @@
 
 namespace {
 
-struct Program {
-    Program() { QDir().mkpath(test.dataFolder()); }
-    void start()
-    {
-        app = std::make_unique<App>(test.platform(), StartOptions { false, {}, {} });
-        app->Main();
-    }
-    void writeUser(const QString& name, const std::function<void(UserRecord&)>& edit = {})
-    {
-        UserRecord record;
-        ApplyNewUserDefaults(record, 2024);
-        record.CzechHolidays = -1;
-        if (edit)
-            edit(record);
-        record.Initialized = -1;
-        QVERIFY(Files::write(test.userFile(name), encodeUserRecord(record)));
-    }
+// The running program and what the dialog tests look at.
+struct Program : RunningProgram {
     QStringList listed() const
     {
         QStringList names;
@@ -50,13 +35,6 @@ struct Program {
         return QDir(test.dataFolder())
             .entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     }
-    MainWindow& window() { return *app->mainWindow(); }
-    Session& session() { return app->session(); }
-    QAction* action(const char* key) { return window().action(QString::fromUtf8(key)); }
-    QString selected() { return window().userList()->currentText().trimmed(); }
-
-    TestPlatform test;
-    std::unique_ptr<App> app;
 };
 
 // Runs `step` in the name dialog once it is open; a dialog left open is then cancelled.

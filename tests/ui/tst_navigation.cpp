@@ -2,7 +2,7 @@
 #include "core/UserRecord.h"
 #include "platform/Files.h"
 #include "rules/ShiftCycle.h"
-#include "support/TestPlatform.h"
+#include "support/RunningProgram.h"
 #include "ui/main/App.h"
 #include "ui/main/MainWindow.h"
 
@@ -22,23 +22,15 @@ const QString easterNote
 const QString noCycle
     = QStringLiteral("Nejsou nastavany hodnoty pro nepřetržitý provoz. Nastave si je, prosím.");
 
-struct Program {
-    explicit Program(QDate today = QDate(2024, 5, 15))
-        : test(today)
-    {
-        QDir().mkpath(test.dataFolder());
-    }
+// The running program with one user, Adam, saved before the start.
+struct Program : RunningProgram {
+    using RunningProgram::RunningProgram;
     void start(const std::function<void(UserRecord&)>& edit = {})
     {
-        UserRecord record;
-        ApplyNewUserDefaults(record, test.clock.today().year());
-        record.CzechHolidays = -1;
-        if (edit)
-            edit(record);
-        record.Initialized = -1;
-        QVERIFY(Files::write(test.userFile(QStringLiteral("Adam")), encodeUserRecord(record)));
-        app = std::make_unique<App>(test.platform(), StartOptions { false, {}, {} });
-        app->Main();
+        writeUser(QStringLiteral("Adam"), edit);
+        if (QTest::currentTestFailed())
+            return;
+        RunningProgram::start();
     }
     // An 8-day cycle anchored on 1 January 2024 as cycle day 2.
     static void withCycle(UserRecord& r)
@@ -49,14 +41,8 @@ struct Program {
         r.CycleStartIndex = 2;
         r.CycleYear.set(QStringLiteral("2024"));
     }
-    MainWindow& window() { return *app->mainWindow(); }
-    Session& session() { return app->session(); }
-    QAction* action(const char* key) { return window().action(QString::fromUtf8(key)); }
     void press(const char* key) { action(key)->trigger(); }
     QString title() { return window().windowTitle(); }
-
-    TestPlatform test;
-    std::unique_ptr<App> app;
 };
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "core/Session.h"
 #include "core/UserRecord.h"
 #include "platform/Files.h"
-#include "support/TestPlatform.h"
+#include "support/RunningProgram.h"
 #include "ui/aux/Splash.h"
 #include "ui/main/App.h"
 #include "ui/main/MainWindow.h"
@@ -15,53 +15,6 @@
 #include <functional>
 #include <memory>
 
-namespace {
-
-struct Program {
-    Program() { QDir().mkpath(test.dataFolder()); }
-    void start(bool splash = false)
-    {
-        app = std::make_unique<App>(test.platform(), StartOptions { splash, {}, {} });
-        app->Main();
-    }
-    void writeUser(const QString& name, const std::function<void(UserRecord&)>& edit = {})
-    {
-        UserRecord record;
-        ApplyNewUserDefaults(record, 2024);
-        record.CzechHolidays = -1;
-        if (edit)
-            edit(record);
-        record.Initialized = -1;
-        QVERIFY(Files::write(test.userFile(name), encodeUserRecord(record)));
-    }
-    UserRecord readUser(const QString& name) const
-    {
-        return decodeUserRecord(Files::read(test.userFile(name)));
-    }
-    void setting(const char* key, const char* value)
-    {
-        test.settings.values.insert(QString::fromUtf8(key), QString::fromUtf8(value));
-    }
-    QString stored(const char* key) const
-    {
-        return test.settings.values.value(QString::fromUtf8(key));
-    }
-    MainWindow& window() { return *app->mainWindow(); }
-    Session& session() { return app->session(); }
-    QAction* action(const char* key) { return window().action(QString::fromUtf8(key)); }
-    QString selected() { return window().userList()->currentText().trimmed(); }
-    void activate()
-    {
-        QEvent event(QEvent::WindowActivate);
-        QCoreApplication::sendEvent(&window(), &event);
-    }
-
-    TestPlatform test;
-    std::unique_ptr<App> app;
-};
-
-} // namespace
-
 // Start-up, activation and shut-down as the main window runs them.
 class TestStartup : public QObject {
     Q_OBJECT
@@ -70,7 +23,7 @@ private slots:
 
     void firstStartWithoutData()
     {
-        Program program;
+        RunningProgram program;
         QVERIFY(QDir(program.test.dataFolder()).removeRecursively());
         program.start();
         QVERIFY(QFileInfo(program.test.dataFolder()).isDir());
@@ -98,7 +51,7 @@ private slots:
     {
         QFETCH(QString, poradi);
         QFETCH(int, position);
-        Program program;
+        RunningProgram program;
         for (const char* name : { "Adam", "Bára", "Cyril" })
             program.writeUser(QString::fromUtf8(name));
         if (!poradi.isNull())
@@ -145,7 +98,7 @@ private slots:
         QFETCH(QString, favourite);
         QFETCH(bool, activated);
         QFETCH(QString, poradi);
-        Program program;
+        RunningProgram program;
         for (const char* name : { "Adam", "Bára", "Cyril" })
             program.writeUser(QString::fromUtf8(name));
         program.test.settings.values.insert(QStringLiteral("Start"), start);
@@ -163,7 +116,7 @@ private slots:
 
     void emptyListStoresMinusOne()
     {
-        Program program;
+        RunningProgram program;
         program.writeUser(QStringLiteral("Adam"));
         program.setting("Start", "True");
         program.start();
@@ -182,7 +135,7 @@ private slots:
     void konecSavesTheCalendarChoiceCloseBoxDoesNot()
     {
         QFETCH(bool, konec);
-        Program program;
+        RunningProgram program;
         program.writeUser(QStringLiteral("Adam"), [](UserRecord& r) {
             r.ShiftCycle[1] = 1;
             r.ShiftCycle[2] = 5;
@@ -209,7 +162,7 @@ private slots:
 
     void userSwitchSavesOnlyAChangedChoice()
     {
-        Program program;
+        RunningProgram program;
         program.writeUser(QStringLiteral("Adam"));
         program.writeUser(QStringLiteral("Eva"));
         program.start();
@@ -232,7 +185,7 @@ private slots:
 
     void migrationIsAnnouncedOnce()
     {
-        Program program;
+        RunningProgram program;
         QVERIFY(Files::write(
             program.test.dataFolder() + QStringLiteral("/Stará.da2"), QByteArray(860, '\0')));
         program.start();
@@ -249,7 +202,7 @@ private slots:
 
     void favouriteButton()
     {
-        Program program;
+        RunningProgram program;
         for (const char* name : { "Adam", "Bára" })
             program.writeUser(QString::fromUtf8(name));
         program.setting("Oblibeny", "Bára");
@@ -266,14 +219,14 @@ private slots:
 
     void noFavouriteNoButton()
     {
-        Program program;
+        RunningProgram program;
         program.start();
         QVERIFY(!program.action("oblibeny")->isEnabled());
     }
 
     void splashOpensTheMainWindowWhichClosesIt()
     {
-        Program program;
+        RunningProgram program;
         program.writeUser(QStringLiteral("Adam"));
         program.start(true);
         Splash* splash = program.app->splash();
@@ -281,7 +234,7 @@ private slots:
         QVERIFY(!program.window().isVisible());
         // Drawn already: the window is ready when the splash shows it.
         QCOMPARE(program.window().windowTitle(), QStringLiteral("Lomvida pro rok: 2024"));
-        QVERIFY(QMetaObject::invokeMethod(splash->timer(), "timeout"));
+        QVERIFY(RunningProgram::fire(splash->timer()));
         QVERIFY(program.window().isVisible());
         QVERIFY(!splash->isVisible());
         program.activate();
