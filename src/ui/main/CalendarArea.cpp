@@ -41,6 +41,28 @@ std::array<QString, 13> regularDates(const UserRecord& record, int mode)
     return dates;
 }
 
+// Rebuilds the vacation list when the shown year is the current or the next one; any other
+// year has no vacation, and the list and the buttons stay as the last drawing left them.
+struct VacationOfYear {
+    bool inForce = false;
+    QStringList days;
+};
+VacationOfYear rebuildVacation(Session& s, int mode, DrawResult& result)
+{
+    VacationOfYear vacation;
+    const int year = s.shownYear();
+    const std::optional<int> first = vacationFirstSlot(year, s.currentYear());
+    if (!first)
+        return vacation;
+    const UserRecord& r = s.store.record;
+    const bool shown = r.ShowVacationOnPanel[std::size_t(mode)] != 0;
+    s.VacationDayList = BuildVacationDayList(vacationSlots(r, mode), *first, *first + 39, year);
+    result.vacationButtons = vacationButtons(shown, int(s.VacationDayList.size()));
+    vacation.inForce = shown;
+    vacation.days = s.VacationDayList;
+    return vacation;
+}
+
 AppointmentDisplay appointmentsOf(const Session& session, int mode)
 {
     const UserRecord& r = session.store.record;
@@ -109,13 +131,9 @@ DrawResult CalendarArea::NahrejKalendar()
     WorkingWeekGridInputs in;
     in.year = year;
     in.today = s.today();
-    if (const std::optional<int> first = vacationFirstSlot(year, s.currentYear())) {
-        s.VacationDayList = BuildVacationDayList(vacationSlots(r, 0), *first, *first + 39, year);
-        result.vacationButtons
-            = vacationButtons(r.ShowVacationOnPanel[0] != 0, int(s.VacationDayList.size()));
-        in.vacationInForce = r.ShowVacationOnPanel[0] != 0;
-        in.vacationDays = s.VacationDayList;
-    }
+    VacationOfYear vacation = rebuildVacation(s, 0, result);
+    in.vacationInForce = vacation.inForce;
+    in.vacationDays = std::move(vacation.days);
     in.holidays = s.holidays;
     in.vacationOnFreeDays = r.VacationOnFreeDays[0] != 0;
     in.countWorkedDaysOnly = r.CountWorkedDaysOnly[0] != 0;
@@ -146,12 +164,7 @@ DrawResult CalendarArea::NahrejKalendar()
     in.BarvaDovolena = set.BarvaDovolena;
     in.BarvaPravTermin = set.BarvaPravTermin;
 
-    showGrid(buildWorkingWeekGrid(in));
-    result.caption = grid_.caption;
-    result.status = grid_.status;
-    result.legend = grid_.legend;
-    result.appointments = appointmentsOf(s, 0);
-    return result;
+    return shown(buildWorkingWeekGrid(in), 0, result);
 }
 
 DrawResult CalendarArea::NahrejNepretrzity()
@@ -175,13 +188,9 @@ DrawResult CalendarArea::NahrejNepretrzity()
         s.YearCycleStartIndex = *start;
     in.yearCycleStartIndex = s.YearCycleStartIndex;
 
-    if (const std::optional<int> first = vacationFirstSlot(year, s.currentYear())) {
-        s.VacationDayList = BuildVacationDayList(vacationSlots(r, 1), *first, *first + 39, year);
-        result.vacationButtons
-            = vacationButtons(r.ShowVacationOnPanel[1] != 0, int(s.VacationDayList.size()));
-        in.vacationInForce = r.ShowVacationOnPanel[1] != 0;
-        in.vacationDays = s.VacationDayList;
-    }
+    VacationOfYear vacation = rebuildVacation(s, 1, result);
+    in.vacationInForce = vacation.inForce;
+    in.vacationDays = std::move(vacation.days);
     VypVelikonoc(s.holidays, year);
     in.holidays = s.holidays;
 
@@ -206,11 +215,17 @@ DrawResult CalendarArea::NahrejNepretrzity()
     in.BarvaSobota = set.BarvaSobota;
     in.BarvaNedele = set.BarvaNedele;
 
-    showGrid(buildShiftGrid(in));
+    return shown(buildShiftGrid(in), 1, result);
+}
+
+DrawResult CalendarArea::shown(YearGrid grid, int mode, DrawResult result)
+{
+    showGrid(std::move(grid));
     result.caption = grid_.caption;
     result.status = grid_.status;
     result.legend = grid_.legend;
-    result.appointments = appointmentsOf(s, 1);
+    // The appointment list comes last, as it may arm the reminder.
+    result.appointments = appointmentsOf(session_, mode);
     return result;
 }
 

@@ -66,6 +66,8 @@ signals:
 
 private:
     void showGrid(YearGrid grid);
+    // Shows the grid and completes the drawing's result for calendar `mode`.
+    DrawResult shown(YearGrid grid, int mode, DrawResult result);
 
     Session& session_;
     YearGrid grid_;
