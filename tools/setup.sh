@@ -3,7 +3,13 @@
 # Usage: tools/setup.sh BUILD_DIR [extra cmake options...]
 set -euo pipefail
 
-packages=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools fonts-liberation2)
+# Build: compiler, Qt with its Czech translation, libical, the Arial metrics.
+# Tests: clang (libFuzzer), Xvfb, PDF tools, desktop-file and AppStream checks, a second
+# iCalendar parser, dpkg tools for the package.
+packages=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
+          libical-dev fonts-liberation2
+          clang libclang-rt-14-dev xvfb xauth poppler-utils desktop-file-utils appstream
+          python3-icalendar dpkg-dev file)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
