@@ -4,12 +4,14 @@
 set -euo pipefail
 
 # Build: compiler, Qt with its Czech translation, libical, the Arial metrics.
-# Tests: clang (libFuzzer), Xvfb, PDF tools, desktop-file and AppStream checks, a second
-# iCalendar parser, dpkg tools for the package.
 packages=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
-          libical-dev fonts-liberation2
-          clang libclang-rt-14-dev xvfb xauth poppler-utils desktop-file-utils appstream
-          python3-icalendar dpkg-dev file)
+          libical-dev fonts-liberation2)
+# Tests (tools/test.sh sets LOMVIDA_TEST_TOOLS=1): clang (libFuzzer), Xvfb, PDF tools,
+# desktop-file and AppStream checks, a second iCalendar parser, dpkg tools for the package.
+if [ "${LOMVIDA_TEST_TOOLS:-0}" = 1 ]; then
+    packages+=(clang libclang-rt-14-dev xvfb xauth poppler-utils desktop-file-utils appstream
+               python3-icalendar dpkg-dev file)
+fi
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -9,7 +9,7 @@ if [ "${1:-}" = "--sanitize" ]; then
     build="$root/build-sanitize"
     opts+=(-DLOMVIDA_SANITIZE=ON -DLOMVIDA_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
 fi
-"$root/tools/setup.sh" "$build" "${opts[@]}"
+LOMVIDA_TEST_TOOLS=1 "$root/tools/setup.sh" "$build" "${opts[@]}"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
