@@ -46,6 +46,10 @@ void Session::startUp()
     // The entry of the last run has done its work (or was not used): start once only.
     platform.autoStart.removeRunOnce(autoStartName);
     CreateDataFolder();
+    // What a crash in the middle of a save left behind (user files, the shared template);
+    // a ".bak" of older versions stays.
+    Files::removeStrayTemporaries(store.dataFolder());
+    Files::removeStrayTemporaries(sharedFolder_);
     ConvertOldFiles();
     store.ListUsers();
     setHolidaySet(true);
@@ -86,8 +90,7 @@ bool Session::ConvertOldFile(const QString& fileName)
     const UserRecord converted = convertLegacyRecord(bytes, currentYear());
     const QString newPath = folder + QLatin1Char('/') + name + QStringLiteral(".da3");
     const bool written = readOk && userNameProblem(name).isEmpty()
-        && Files::writeReplacing(newPath, folder + QLatin1Char('/') + name + QStringLiteral(".bak"),
-            encodeUserRecord(converted));
+        && Files::writeReplacing(newPath, encodeUserRecord(converted));
     if (!written) {
         FailedConversions.append(fileName);
         return false;

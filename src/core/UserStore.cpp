@@ -7,7 +7,6 @@
 
 namespace {
 const QString userSuffix = QStringLiteral(".da3");
-const QString tempSuffix = QStringLiteral(".bak");
 
 // Blanks only, as the fixed-width fields are padded with blanks.
 QString trimBlanks(const QString& text)
@@ -27,12 +26,6 @@ QString nameOfFile(const QString& fileName)
     return fileName.left(fileName.size() - 4);
 }
 
-// The temporary file of a save: the user's name with ".bak" beside the user file.
-QString tempPathFor(const QString& userFilePath)
-{
-    const QFileInfo info(userFilePath);
-    return info.path() + QLatin1Char('/') + nameOfFile(info.fileName()) + tempSuffix;
-}
 }
 
 UserStore::UserStore(QString dataFolder)
@@ -112,7 +105,7 @@ bool UserStore::SaveUser()
     if (UserFilePath.isEmpty())
         return false;
     // The old file stays until the new bytes are safely written; then one rename replaces it.
-    return Files::writeReplacing(UserFilePath, tempPathFor(UserFilePath), encodeUserRecord(record));
+    return Files::writeReplacing(UserFilePath, encodeUserRecord(record));
 }
 
 bool UserStore::createUserFile(const QString& name, bool copy)
@@ -122,9 +115,8 @@ bool UserStore::createUserFile(const QString& name, bool copy)
         return false;
     const QString path = pathFor(trimmed);
     // A copy keeps the record's Initialized: a never-saved user's copy loads with defaults too.
-    const bool written = copy
-        ? Files::writeReplacing(path, tempPathFor(path), encodeUserRecord(record))
-        : Files::ensureExists(path);
+    const bool written
+        = copy ? Files::writeReplacing(path, encodeUserRecord(record)) : Files::ensureExists(path);
     if (!written)
         return false;
     UserNames = UserNames.mid(0, UserCount);

@@ -33,7 +33,7 @@ public:
     // Reads UserFilePath into `record` (a missing file is created empty) and
     // recomputes CycleLength. Defaults and year checks are the session's.
     bool LoadUser();
-    // Sets Initialized = -1 and replaces the file safely (temp ".bak", then rename).
+    // Sets Initialized = -1 and replaces the file safely (Files::writeReplacing).
     bool SaveUser();
 
     // The store side of the user dialogs; false when the file operation failed.

@@ -1,8 +1,9 @@
 #include "platform/AutoStart.h"
 
+#include "platform/Files.h"
+
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -45,9 +46,6 @@ void XdgAutoStart::registerRunOnce(const QString& valueName, const QString& comm
     }
     if (!QDir().mkpath(folder_))
         return;
-    QSaveFile file(entryPath(valueName));
-    if (!file.open(QIODevice::WriteOnly))
-        return;
     const QString entry = QStringLiteral("[Desktop Entry]\n"
                                          "Type=Application\n"
                                          "Name=Lomvida\n"
@@ -55,11 +53,12 @@ void XdgAutoStart::registerRunOnce(const QString& valueName, const QString& comm
                                          "Terminal=false\n"
                                          "X-GNOME-Autostart-enabled=true\n")
                               .arg(quotedExecArgument(command));
-    file.write(entry.toUtf8());
-    file.commit();
+    // Like a user file: never through a symbolic link, never half written.
+    Files::writeReplacing(entryPath(valueName), entry.toUtf8());
 }
 
 void XdgAutoStart::removeRunOnce(const QString& valueName)
 {
     QFile::remove(entryPath(valueName));
+    Files::removeStrayTemporaries(folder_);
 }

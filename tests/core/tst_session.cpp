@@ -1,5 +1,6 @@
 #include "core/Session.h"
 #include "support/ByteFixture.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestPlatform.h"
 
 #include <QDir>
@@ -43,6 +44,7 @@ class TestSession : public QObject {
 private slots:
     void startUpPreparesEverything();
     void firstStartShowsNewUserWithDefaults();
+    void startRemovesOnlyOurStrayTemporaries();
     void dataFolderFallsBackWhenProgramFolderUnusable();
     void startPosition_data();
     void startPosition();
@@ -110,6 +112,22 @@ void TestSession::firstStartShowsNewUserWithDefaults()
     QCOMPARE(session.ViewMode, 0);
     QVERIFY(session.CzechHolidaysShown);
     QVERIFY(session.holidays.czech);
+}
+
+void TestSession::startRemovesOnlyOurStrayTemporaries()
+{
+    TestPlatform tp;
+    makeUsers(tp, { "Adam" });
+    // A save killed after creating its temporary, and a ".bak" of an older version.
+    QVERIFY(writeFile(tp.dataFolder() + "/.lomvida-k1LL3d.tmp", "half a record"));
+    QVERIFY(writeFile(tp.dataFolder() + "/Adam.bak", "older version"));
+    QVERIFY(writeFile(tp.programFolder() + "/.lomvida-t3mpl8.tmp", "half a template"));
+    Session session(tp.platform());
+    session.startUp();
+    QCOMPARE(QDir(tp.dataFolder()).entryList(QDir::Files | QDir::Hidden),
+        (QStringList { "Adam.bak", "Adam.da3" }));
+    QCOMPARE(session.store.UserCount, 1);
+    QVERIFY(!QFileInfo::exists(tp.programFolder() + "/.lomvida-t3mpl8.tmp"));
 }
 
 void TestSession::dataFolderFallsBackWhenProgramFolderUnusable()
@@ -464,10 +482,12 @@ void TestSession::saveFailureReportedOnce()
     session.selectUser(session.store.UserNames.at(0));
     const QByteArray before = readFile(tp.userFile("Adam"));
 
-    QVERIFY(QDir().mkpath(tp.dataFolder() + "/Adam.bak")); // the temp file cannot be written
     session.store.record.WorkHours.set("6");
-    QVERIFY(!session.saveUser());
-    QVERIFY(!session.saveUser());
+    {
+        FileSizeLimit full(1000); // the disk takes only part of the record
+        QVERIFY(!session.saveUser());
+        QVERIFY(!session.saveUser());
+    }
     QCOMPARE(spy.count(), 1);
     const QString message = spy.at(0).at(0).toString();
     QVERIFY(
@@ -475,11 +495,12 @@ void TestSession::saveFailureReportedOnce()
     QVERIFY(message.contains(tp.userFile("Adam")));
     QCOMPARE(readFile(tp.userFile("Adam")), before); // the old data is intact
 
-    QVERIFY(QDir(tp.dataFolder() + "/Adam.bak").removeRecursively());
     QVERIFY(session.saveUser());
     QCOMPARE(decodeUserRecord(readFile(tp.userFile("Adam"))).WorkHours.text(), QString("6"));
-    QVERIFY(QDir().mkpath(tp.dataFolder() + "/Adam.bak"));
-    QVERIFY(!session.saveUser());
+    {
+        FileSizeLimit full(1000);
+        QVERIFY(!session.saveUser());
+    }
     QCOMPARE(spy.count(), 2); // a new failure after a success is told again
 }
 

@@ -1,6 +1,7 @@
 #include "core/UserStore.h"
 #include "platform/Text.h"
 #include "support/ByteFixture.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -38,6 +39,7 @@ private slots:
     void loadReadsOnlyTheRecordOfAHugeFile();
     void saveTwiceLeavesOneFileAndNoTemp();
     void saveKeepsOldFileWhenWriteFails();
+    void saveNeverWritesThroughALink();
     void createPlainAndCopy();
     void copyOfNeverSavedUserStaysNeverSaved();
     void renameMovesFileAndEntry();
@@ -235,11 +237,37 @@ void TestUserStore::saveKeepsOldFileWhenWriteFails()
     QVERIFY(store.SaveUser());
     const QByteArray before = readFile(store.UserFilePath);
 
-    // The temp file cannot be created: a folder stands where it would go.
-    QVERIFY(QDir().mkpath(data_ + "/Eva.bak"));
+    // The disk takes only part of the record.
     store.record.WorkHours.set("6");
-    QVERIFY(!store.SaveUser());
+    {
+        FileSizeLimit limit(1000);
+        QVERIFY(limit.active());
+        QVERIFY(!store.SaveUser());
+    }
     QCOMPARE(readFile(store.UserFilePath), before);
+    QCOMPARE(QDir(data_).entryList(QDir::Files | QDir::Hidden), QStringList { "Eva.da3" });
+}
+
+void TestUserStore::saveNeverWritesThroughALink()
+{
+    // Links planted where older versions put the temporary, and a user file that is a link:
+    // the files they point to stay untouched.
+    const QString outside = dir_->filePath("outside");
+    touch(outside, "precious");
+    QVERIFY(QDir().mkpath(data_));
+    QVERIFY(QFile::link(outside, data_ + "/Eva.bak"));
+    QVERIFY(QFile::link(outside, data_ + "/Adam.da3"));
+    for (const char* name : { "Eva", "Adam" }) {
+        UserStore store(data_);
+        store.UserFilePath = store.pathFor(name);
+        store.record.WorkHours.set("8");
+        QVERIFY(store.SaveUser());
+        const QFileInfo user(store.UserFilePath);
+        QVERIFY2(user.isFile() && !user.isSymLink(), name);
+        QCOMPARE(readFile(user.filePath()), encodeUserRecord(store.record));
+    }
+    QCOMPARE(readFile(outside), QByteArray("precious"));
+    QVERIFY(QFileInfo(data_ + "/Eva.bak").isSymLink());
 }
 
 void TestUserStore::createPlainAndCopy()

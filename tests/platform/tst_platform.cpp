@@ -5,6 +5,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/Text.h"
 #include "support/ByteFixture.h"
+#include "support/FileSizeLimit.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -55,6 +56,8 @@ private slots:
 
     void writeReplacingReplacesAndLeavesNoTemp();
     void writeReplacingKeepsOldFileOnFailure();
+    void writeReplacingNeverWritesThroughALink();
+    void strayTemporariesAreRemovedOnlyOurs();
     void ensureExistsKeepsContent();
     void listMatchesSuffixOnly();
     void renameFailsWhenTargetExists();
@@ -141,15 +144,24 @@ void TestPlatform::writeReplacingReplacesAndLeavesNoTemp()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("Eva.da3");
-    const QString temp = dir.filePath("Eva.bak");
     QVERIFY(Fixture::writeFile(path, "old"));
-    QVERIFY(Fixture::writeFile(temp, "left over from a crash"));
-    QVERIFY(Files::writeReplacing(path, temp, "new bytes"));
+    // A ".bak" of an older version is no file of ours: it stays as it is.
+    QVERIFY(Fixture::writeFile(dir.filePath("Eva.bak"), "left over from a crash"));
+    QVERIFY(Files::writeReplacing(path, "new bytes"));
     QCOMPARE(Fixture::readFile(path), QByteArray("new bytes"));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "Eva.da3" });
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+        (QStringList { "Eva.bak", "Eva.da3" }));
+    QCOMPARE(Fixture::readFile(dir.filePath("Eva.bak")), QByteArray("left over from a crash"));
     // Also when there was no file yet.
-    QVERIFY(Files::writeReplacing(dir.filePath("Nový.da3"), dir.filePath("Nový.bak"), "x"));
+    QVERIFY(Files::writeReplacing(dir.filePath("Nový.da3"), "x"));
     QCOMPARE(Fixture::readFile(dir.filePath("Nový.da3")), QByteArray("x"));
+    // A file the user narrowed to their own eyes stays so.
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    QVERIFY(Files::writeReplacing(path, "newer"));
+    const QFile::Permissions others
+        = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    QCOMPARE(QFile::permissions(path) & others, QFile::Permissions());
+    QVERIFY(QFile::permissions(path) & QFile::WriteOwner);
 }
 
 void TestPlatform::writeReplacingKeepsOldFileOnFailure()
@@ -157,15 +169,84 @@ void TestPlatform::writeReplacingKeepsOldFileOnFailure()
     QTemporaryDir dir;
     const QString path = dir.filePath("Eva.da3");
     QVERIFY(Fixture::writeFile(path, "old"));
-    // The temp file cannot be opened.
-    QVERIFY(QDir().mkpath(dir.filePath("Eva.bak")));
-    QVERIFY(!Files::writeReplacing(path, dir.filePath("Eva.bak"), "new"));
-    QCOMPARE(Fixture::readFile(path), QByteArray("old"));
     // The target cannot be replaced: a folder with files stands there.
     QVERIFY(QDir().mkpath(dir.filePath("Adam.da3/x")));
-    QVERIFY(!Files::writeReplacing(dir.filePath("Adam.da3"), dir.filePath("Adam.bak"), "new"));
-    QVERIFY(!QFileInfo::exists(dir.filePath("Adam.bak")));
+    QVERIFY(!Files::writeReplacing(dir.filePath("Adam.da3"), "new"));
     QVERIFY(QFileInfo(dir.filePath("Adam.da3/x")).isDir());
+    // The folder is gone: nothing to write into.
+    QVERIFY(!Files::writeReplacing(dir.filePath("missing/Eva.da3"), "new"));
+
+    // The disk refuses the bytes part way (a file size limit, as a full disk would).
+    bool written = true;
+    {
+        FileSizeLimit limit(4096);
+        QVERIFY(limit.active());
+        written = Files::writeReplacing(path, QByteArray(64 * 1024, 'n'));
+    }
+    QVERIFY(!written);
+    QCOMPARE(Fixture::readFile(path), QByteArray("old"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "Eva.da3" });
+}
+
+void TestPlatform::writeReplacingNeverWritesThroughALink()
+{
+    QTemporaryDir dir;
+    const QString outside = dir.filePath("outside");
+    QVERIFY(Fixture::writeFile(outside, "precious"));
+    const QString data = dir.filePath("Data");
+    QVERIFY(QDir().mkpath(data));
+    // Links where older versions put their temporary, and a user file that is a link.
+    QVERIFY(QFile::link(outside, data + "/Eva.bak"));
+    QVERIFY(Fixture::writeFile(data + "/Eva.da3", "old"));
+    QVERIFY(QFile::link(outside, data + "/Adam.da3"));
+    QVERIFY(QFile::link(dir.filePath("nowhere"), data + "/Bob.da3"));
+
+    QVERIFY(Files::writeReplacing(data + "/Eva.da3", "eva"));
+    QVERIFY(Files::writeReplacing(data + "/Adam.da3", "adam"));
+    QVERIFY(Files::writeReplacing(data + "/Bob.da3", "bob"));
+
+    QCOMPARE(Fixture::readFile(outside), QByteArray("precious"));
+    QVERIFY(!QFileInfo::exists(dir.filePath("nowhere")));
+    QVERIFY(QFileInfo(data + "/Eva.bak").isSymLink());
+    for (const char* name : { "Eva", "Adam", "Bob" }) {
+        const QFileInfo user(data + "/" + name + ".da3");
+        QVERIFY2(!user.isSymLink() && user.isFile(), name);
+        QCOMPARE(Fixture::readFile(user.filePath()), QByteArray(name).toLower());
+    }
+}
+
+void TestPlatform::strayTemporariesAreRemovedOnlyOurs()
+{
+    QTemporaryDir dir;
+    const QString outside = dir.filePath("outside.tmp");
+    QVERIFY(Fixture::writeFile(outside, "keep"));
+    const QString data = dir.filePath("Data");
+    QVERIFY(QDir().mkpath(data));
+    // A crash after creating the temporary leaves one of our own naming behind.
+    const QString ours = ".lomvida-Ab3xY9.tmp";
+    QVERIFY(Files::isOwnTemporary(ours));
+    QVERIFY(Fixture::writeFile(data + "/" + ours, "half"));
+    const QStringList others { "Eva.bak", "Eva.da3", ".lomvida-Ab3xY.tmp", ".lomvida-Ab3xY99.tmp",
+        "lomvida-Ab3xY9.tmp", ".lomvida-Ab3xY9.tmpx" };
+    for (const QString& name : others) {
+        QVERIFY(!Files::isOwnTemporary(name));
+        QVERIFY(Fixture::writeFile(data + "/" + name, "keep"));
+    }
+    // Of our naming, but a link or a folder: not ours to remove.
+    QVERIFY(QFile::link(outside, data + "/.lomvida-link00.tmp"));
+    QVERIFY(QDir().mkpath(data + "/.lomvida-fold00.tmp"));
+
+    Files::removeStrayTemporaries(data);
+    QStringList left = others;
+    left << ".lomvida-link00.tmp"
+         << ".lomvida-fold00.tmp";
+    left.sort();
+    QCOMPARE(QDir(data).entryList(
+                 QDir::Files | QDir::Dirs | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                 QDir::Name),
+        left);
+    QCOMPARE(Fixture::readFile(outside), QByteArray("keep"));
+    Files::removeStrayTemporaries(dir.filePath("missing")); // no folder: no harm
 }
 
 void TestPlatform::ensureExistsKeepsContent()
@@ -271,6 +352,15 @@ void TestPlatform::autoStartEntry()
     autoStart.removeRunOnce("MyApp");
     QVERIFY(!QFileInfo::exists(autoStart.entryPath("MyApp")));
     autoStart.removeRunOnce("MyApp"); // nothing there: no harm
+
+    // An entry that is a link to another file: the link is replaced, the file never written.
+    const QString outside = dir.filePath("outside");
+    QVERIFY(Fixture::writeFile(outside, "precious"));
+    QVERIFY(QFile::link(outside, autoStart.entryPath("MyApp")));
+    autoStart.registerRunOnce("MyApp", program);
+    QCOMPARE(Fixture::readFile(outside), QByteArray("precious"));
+    QVERIFY(!QFileInfo(autoStart.entryPath("MyApp")).isSymLink());
+    QVERIFY(Fixture::readFile(autoStart.entryPath("MyApp")).startsWith("[Desktop Entry]"));
 }
 
 void TestPlatform::autoStartDefaultFolder()
