@@ -4,6 +4,7 @@
 #include "platform/AutoStart.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
+#include "platform/Installation.h"
 #include "platform/SettingsStore.h"
 #include "rules/ShiftCycle.h"
 
@@ -11,7 +12,8 @@
 #include <QStandardPaths>
 
 namespace {
-const QString autoStartName = QStringLiteral("MyApp");
+// Named after the application, not a generic name another program may own.
+const QString& autoStartName = Installation::applicationId;
 
 QString fourDigitYear(int year)
 {
@@ -57,13 +59,16 @@ void Session::startUp()
 
 void Session::CreateDataFolder()
 {
+    // A program run from its own folder (a build) keeps Data beside itself.
     const QString inProgramFolder = platform.programFolder + QStringLiteral("/Data");
-    if (Files::makeFolder(inProgramFolder) && Files::isWritableFolder(inProgramFolder)) {
+    if (!platform.installed && Files::makeFolder(inProgramFolder)
+        && Files::isWritableFolder(inProgramFolder)) {
         store.setDataFolder(inProgramFolder);
         sharedFolder_ = platform.programFolder;
         return;
     }
-    // An installed copy: the program folder belongs to the system.
+    // An installed copy, or a folder the user cannot write: the per-user location,
+    // without a word, since this is the normal place for it.
     const QString perUser = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     const QString dataFolder = perUser + QStringLiteral("/Data");
     Files::makeFolder(dataFolder);

@@ -3,7 +3,7 @@
 #include "platform/Files.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace {
@@ -24,6 +24,8 @@ QString quotedExecArgument(const QString& argument)
 }
 }
 
+const QString XdgAutoStart::marker = QStringLiteral("X-Lomvida-RunOnce=true");
+
 XdgAutoStart::XdgAutoStart(const QString& autostartFolder)
     : folder_(autostartFolder.isEmpty()
             ? QStandardPaths::writableLocation(QStandardPaths::ConfigLocation)
@@ -37,6 +39,24 @@ QString XdgAutoStart::entryPath(const QString& valueName) const
     return folder_ + QLatin1Char('/') + valueName + QStringLiteral(".desktop");
 }
 
+bool XdgAutoStart::isOurs(const QString& valueName) const
+{
+    const QFileInfo info(entryPath(valueName));
+    if (info.isSymLink() || !info.isFile())
+        return false;
+    bool ok = false;
+    // An autostart entry is a few lines; anything large is not one of ours.
+    const QByteArray bytes = Files::read(info.filePath(), &ok, 64 * 1024);
+    if (!ok)
+        return false;
+    const QList<QByteArray> lines = bytes.split('\n');
+    for (const QByteArray& line : lines) {
+        if (line.trimmed() == marker.toUtf8())
+            return true;
+    }
+    return false;
+}
+
 void XdgAutoStart::registerRunOnce(const QString& valueName, const QString& command)
 {
     // A line break would end the Exec line early; such a path cannot be started.
@@ -44,21 +64,29 @@ void XdgAutoStart::registerRunOnce(const QString& valueName, const QString& comm
         if (c.category() == QChar::Other_Control)
             return;
     }
-    if (!QDir().mkpath(folder_))
+    const QString path = entryPath(valueName);
+    // Someone else's entry under our name starts the program anyway; leave it as it is.
+    if (QFileInfo(path).exists() || QFileInfo(path).isSymLink()) {
+        if (!isOurs(valueName))
+            return;
+    }
+    if (!Files::makeFolder(folder_))
         return;
     const QString entry = QStringLiteral("[Desktop Entry]\n"
                                          "Type=Application\n"
                                          "Name=Lomvida\n"
                                          "Exec=%1\n"
                                          "Terminal=false\n"
-                                         "X-GNOME-Autostart-enabled=true\n")
-                              .arg(quotedExecArgument(command));
+                                         "X-GNOME-Autostart-enabled=true\n"
+                                         "%2\n")
+                              .arg(quotedExecArgument(command), marker);
     // Like a user file: never through a symbolic link, never half written.
-    Files::writeReplacing(entryPath(valueName), entry.toUtf8());
+    Files::writeReplacing(path, entry.toUtf8());
 }
 
 void XdgAutoStart::removeRunOnce(const QString& valueName)
 {
-    QFile::remove(entryPath(valueName));
+    if (isOurs(valueName))
+        Files::remove(entryPath(valueName));
     Files::removeStrayTemporaries(folder_);
 }

@@ -11,6 +11,9 @@ public:
     virtual void removeRunOnce(const QString& valueName) = 0;
 };
 
+// Entries written here carry a marker line. Only an entry with the marker is ours:
+// one that the user or the desktop put under the same name (a permanent autostart
+// copied from the menu entry) is neither replaced nor removed.
 class XdgAutoStart final : public AutoStart {
 public:
     // An empty folder means the user's autostart folder.
@@ -18,6 +21,10 @@ public:
     void registerRunOnce(const QString& valueName, const QString& command) override;
     void removeRunOnce(const QString& valueName) override;
     QString entryPath(const QString& valueName) const;
+    // True when the entry exists, is a plain file and carries our marker.
+    bool isOurs(const QString& valueName) const;
+
+    static const QString marker;
 
 private:
     QString folder_;

@@ -18,6 +18,9 @@ struct Platform {
     Desktop& desktop;
     AutoStart& autoStart;
     DateSetter& dateSetter;
-    QString programFolder;                         // the folder of the program file
+    QString programFolder; // the folder of the program file
     QString programFileName = QStringLiteral("lomvida");
+    // Installed in a system prefix: data go to the per-user location, never beside the
+    // program, even where the program folder could be written (root).
+    bool installed = false;
 };

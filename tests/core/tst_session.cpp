@@ -46,6 +46,7 @@ private slots:
     void firstStartShowsNewUserWithDefaults();
     void startRemovesOnlyOurStrayTemporaries();
     void dataFolderFallsBackWhenProgramFolderUnusable();
+    void dataFolderOfInstalledProgramIsPerUser();
     void startPosition_data();
     void startPosition();
     void poradiAtShutdown_data();
@@ -71,7 +72,7 @@ void TestSession::startUpPreparesEverything()
 {
     TestPlatform tp(QDate(2024, 7, 9));
     tp.settings.values = { { "Start", "True" }, { "BarvaSobota", "255" }, { "Poradi", "1" } };
-    tp.autoStart.entries.insert("MyApp", "/old/lomvida");
+    tp.autoStart.entries.insert("cz.lomvida.Lomvida", "/old/lomvida");
     Session session(tp.platform());
     session.PrintHeaderMode = 2;
     session.startUp();
@@ -147,6 +148,27 @@ void TestSession::dataFolderFallsBackWhenProgramFolderUnusable()
     QVERIFY(session.saveUser());
     QCOMPARE(QFileInfo(perUser + QString::fromUtf8("/Data/První uživatel.da3")).size(), 1900);
     QCOMPARE(readFile(tp.programFolder() + "/Data"), QByteArray("not a folder"));
+    QDir(perUser).removeRecursively();
+}
+
+void TestSession::dataFolderOfInstalledProgramIsPerUser()
+{
+    // The program folder is writable here (as /usr/bin is for root), yet an installed
+    // program never puts its data there.
+    TestPlatform tp;
+    tp.platform().installed = true;
+    const QString perUser = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QVERIFY(perUser.contains(".qttest"));
+    QDir(perUser).removeRecursively();
+
+    Session session(tp.platform());
+    session.startUp();
+    QCOMPARE(session.store.dataFolder(), perUser + "/Data");
+    QCOMPARE(session.sharedFolder(), perUser);
+    QCOMPARE(session.templatePath(), perUser + "/mustr.dtt");
+    QVERIFY(QFileInfo(perUser + "/Data").isDir());
+    QVERIFY(!QFileInfo::exists(tp.programFolder() + "/Data"));
+    QCOMPARE(tp.dialogs.calls.size(), 0); // the normal place: nothing to tell
     QDir(perUser).removeRecursively();
 }
 
@@ -228,7 +250,7 @@ void TestSession::autoStartEntryAtShutdown()
     session.startUp();
     QCOMPARE(tp.autoStart.removeCount, 1);
     session.shutDown(0, 1);
-    QCOMPARE(tp.autoStart.entries.value("MyApp"), tp.programFolder() + "/lomvida");
+    QCOMPARE(tp.autoStart.entries.value("cz.lomvida.Lomvida"), tp.programFolder() + "/lomvida");
 
     // Switched off while running: no new entry (an old one stays until used).
     TestPlatform off;

@@ -2,6 +2,7 @@
 #include "platform/DateSetter.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
+#include "platform/Installation.h"
 #include "platform/SettingsStore.h"
 #include "platform/Text.h"
 #include "support/ByteFixture.h"
@@ -67,7 +68,9 @@ private slots:
 
     void autoStartEntry_data();
     void autoStartEntry();
+    void autoStartLeavesForeignEntries();
     void autoStartDefaultFolder();
+    void installedProgramIsRecognised();
 
     void dateRefusalReasons_data();
     void dateRefusalReasons();
@@ -338,29 +341,59 @@ void TestPlatform::autoStartEntry()
     QFETCH(QString, execLine);
     QTemporaryDir dir;
     XdgAutoStart autoStart(dir.filePath("autostart"));
-    QCOMPARE(autoStart.entryPath("MyApp"), dir.filePath("autostart/MyApp.desktop"));
-    autoStart.registerRunOnce("MyApp", program);
+    const QString id = Installation::applicationId;
+    QCOMPARE(autoStart.entryPath(id), dir.filePath("autostart/cz.lomvida.Lomvida.desktop"));
+    autoStart.registerRunOnce(id, program);
     const QStringList lines
-        = QString::fromUtf8(Fixture::readFile(autoStart.entryPath("MyApp"))).split('\n');
+        = QString::fromUtf8(Fixture::readFile(autoStart.entryPath(id))).split('\n');
     QCOMPARE(lines.first(), QString("[Desktop Entry]"));
     QVERIFY(lines.contains("Type=Application"));
     QVERIFY2(lines.contains(execLine), qPrintable(lines.join(" | ")));
-    // Written again at the next end: still one entry.
-    autoStart.registerRunOnce("MyApp", program);
+    QVERIFY(lines.contains(XdgAutoStart::marker));
+    QVERIFY(autoStart.isOurs(id));
+    // Written again at the next end: still one entry, no temporary left.
+    autoStart.registerRunOnce(id, program);
     QCOMPARE(QDir(dir.filePath("autostart")).entryList(QDir::Files | QDir::Hidden),
-        QStringList { "MyApp.desktop" });
-    autoStart.removeRunOnce("MyApp");
-    QVERIFY(!QFileInfo::exists(autoStart.entryPath("MyApp")));
-    autoStart.removeRunOnce("MyApp"); // nothing there: no harm
+        QStringList { "cz.lomvida.Lomvida.desktop" });
+    autoStart.removeRunOnce(id);
+    QVERIFY(!QFileInfo::exists(autoStart.entryPath(id)));
+    autoStart.removeRunOnce(id); // nothing there: no harm
+}
 
-    // An entry that is a link to another file: the link is replaced, the file never written.
-    const QString outside = dir.filePath("outside");
-    QVERIFY(Fixture::writeFile(outside, "precious"));
-    QVERIFY(QFile::link(outside, autoStart.entryPath("MyApp")));
-    autoStart.registerRunOnce("MyApp", program);
-    QCOMPARE(Fixture::readFile(outside), QByteArray("precious"));
-    QVERIFY(!QFileInfo(autoStart.entryPath("MyApp")).isSymLink());
-    QVERIFY(Fixture::readFile(autoStart.entryPath("MyApp")).startsWith("[Desktop Entry]"));
+void TestPlatform::autoStartLeavesForeignEntries()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("autostart");
+    QVERIFY(QDir().mkpath(folder));
+    const QString id = Installation::applicationId;
+    // Another program's entry under the old generic name, and an entry under our name
+    // without our marker (a permanent autostart the user made from the menu entry).
+    const QByteArray myApp = "[Desktop Entry]\nType=Application\nName=MyApp\nExec=myapp\n";
+    const QByteArray userOwn
+        = "[Desktop Entry]\nType=Application\nName=Lomvida\nExec=lomvida\nX-Lomvida=1\n";
+    QVERIFY(Fixture::writeFile(folder + "/MyApp.desktop", myApp));
+    QVERIFY(Fixture::writeFile(folder + "/" + id + ".desktop", userOwn));
+
+    XdgAutoStart autoStart(folder);
+    QVERIFY(!autoStart.isOurs(id));
+    autoStart.removeRunOnce(id);
+    autoStart.removeRunOnce("MyApp");
+    autoStart.registerRunOnce(id, "/usr/bin/lomvida"); // never replaced either
+    autoStart.removeRunOnce(id);
+    QCOMPARE(Fixture::readFile(folder + "/MyApp.desktop"), myApp);
+    QCOMPARE(Fixture::readFile(folder + "/" + id + ".desktop"), userOwn);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 2);
+
+    // A link under our name (a permanent autostart may be one) is not ours, whatever it
+    // points at: neither the link is replaced nor its target ever written.
+    const QString target = dir.filePath("elsewhere.desktop");
+    QVERIFY(Fixture::writeFile(target, "[Desktop Entry]\n" + XdgAutoStart::marker.toUtf8() + "\n"));
+    QVERIFY(QFile::remove(folder + "/" + id + ".desktop"));
+    QVERIFY(QFile::link(target, folder + "/" + id + ".desktop"));
+    autoStart.removeRunOnce(id);
+    autoStart.registerRunOnce(id, "/usr/bin/lomvida");
+    QVERIFY(QFileInfo(folder + "/" + id + ".desktop").isSymLink());
+    QCOMPARE(Fixture::readFile(target), "[Desktop Entry]\n" + XdgAutoStart::marker.toUtf8() + "\n");
 }
 
 void TestPlatform::autoStartDefaultFolder()
@@ -368,7 +401,22 @@ void TestPlatform::autoStartDefaultFolder()
     XdgAutoStart autoStart;
     const QString config = QStandardPaths::writableLocation(QStandardPaths::ConfigLocation);
     QVERIFY(config.contains(".qttest"));
-    QCOMPARE(autoStart.entryPath("MyApp"), config + "/autostart/MyApp.desktop");
+    QCOMPARE(autoStart.entryPath(Installation::applicationId),
+        config + "/autostart/cz.lomvida.Lomvida.desktop");
+}
+
+void TestPlatform::installedProgramIsRecognised()
+{
+    // A build folder has no desktop entry beside it; a prefix has it in share/applications.
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(dir.filePath("build/bin")));
+    QVERIFY(QDir().mkpath(dir.filePath("usr/bin")));
+    QVERIFY(QDir().mkpath(dir.filePath("usr/share/applications")));
+    QVERIFY(Fixture::writeFile(
+        dir.filePath("usr/share/applications/cz.lomvida.Lomvida.desktop"), "[Desktop Entry]\n"));
+    QVERIFY(!Installation::isInstalled(dir.filePath("build/bin")));
+    QVERIFY(Installation::isInstalled(dir.filePath("usr/bin")));
+    QVERIFY(!Installation::isInstalled(QString()));
 }
 
 void TestPlatform::dateRefusalReasons_data()
