@@ -3,16 +3,24 @@
 #include "platform/DateSetter.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
+#include "platform/Installation.h"
 #include "platform/Platform.h"
 #include "platform/SettingsStore.h"
 #include "ui/main/App.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Lomvida"));
+    QApplication::setApplicationName(Installation::applicationName);
+    QApplication::setDesktopFileName(Installation::applicationId);
+    // The installed theme icon, else the copy built in; a missing icon is no obstacle.
+    QIcon builtIn;
+    builtIn.addFile(QStringLiteral(":/icons/lomvida-32.png"));
+    builtIn.addFile(QStringLiteral(":/icons/lomvida-256.png"));
+    QApplication::setWindowIcon(QIcon::fromTheme(Installation::applicationId, builtIn));
 
     SystemClock clock;
     QtSettingsStore settings;
@@ -22,5 +30,10 @@ int main(int argc, char* argv[])
     SystemDateSetter dateSetter;
     Platform platform { clock, settings, dialogs, desktop, autoStart, dateSetter,
         QApplication::applicationDirPath() };
-    return runLomvida(platform);
+    platform.installed = Installation::isInstalled(platform.programFolder);
+
+    StartOptions options;
+    // For the package check: start, draw the main window once, end the normal way.
+    options.quitWhenDrawn = qEnvironmentVariableIsSet("LOMVIDA_QUIT_WHEN_DRAWN");
+    return runLomvida(platform, options);
 }

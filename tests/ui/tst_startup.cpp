@@ -21,6 +21,22 @@ class TestStartup : public QObject {
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
+    // The switch of the package check: the main window is drawn, then closed the normal
+    // way, so the shut-down runs (Poradi stored) and the event loop ends.
+    void quitWhenDrawnClosesAfterTheFirstPaint()
+    {
+        RunningProgram program;
+        program.setting("Poradi", "5");
+        StartOptions options;
+        options.showSplash = false;
+        options.quitWhenDrawn = true;
+        App app(program.test.platform(), options);
+        app.Main();
+        QVERIFY(app.mainWindow()->isVisible());
+        QTRY_VERIFY(!app.mainWindow()->isVisible());
+        QCOMPARE(program.stored("Poradi"), QStringLiteral("0"));
+    }
+
     void firstStartWithoutData()
     {
         RunningProgram program;

@@ -5,6 +5,40 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+// Closes the watched window after its first paint has been delivered.
+class CloseWhenDrawn final : public QObject {
+public:
+    explicit CloseWhenDrawn(QWidget* window)
+        : QObject(window)
+        , window_(window)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_ && event->type() == QEvent::Paint && !done_) {
+            done_ = true;
+            QTimer::singleShot(0, window_, [w = window_] {
+                std::fputs("Lomvida: main window drawn\n", stdout);
+                std::fflush(stdout);
+                w->close();
+            });
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    bool done_ = false;
+};
+}
 
 App::App(Platform& platform, StartOptions options)
     : platform_(platform)
@@ -29,6 +63,8 @@ void App::Main()
     mainWindow_->setPrintCommand(options_.printCommand);
     mainWindow_->FillUserList();
     mainWindow_->selectPosition(session_->startPosition(mainWindow_->userList()->count()));
+    if (options_.quitWhenDrawn)
+        new CloseWhenDrawn(mainWindow_.get());
 
     if (!options_.showSplash) {
         mainWindow_->show();

@@ -13,6 +13,8 @@ struct StartOptions {
     bool showSplash = true;
     MainWindow::SettingsWindow settingsWindow;
     MainWindow::PrintCommand printCommand;
+    // Close the main window (the normal way, with its shut-down) once it has been drawn.
+    bool quitWhenDrawn = false;
 };
 
 // The program's start: settings, data folder, user list, main window and splash.
