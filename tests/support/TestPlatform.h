@@ -90,7 +90,9 @@ public:
 class RecordingDesktop final : public Desktop {
 public:
     void open(const QUrl& url) override { opened.append(url); }
+    bool canOpen(const QString&) const override { return hasHandler; }
     QList<QUrl> opened;
+    bool hasHandler = true; // a program for every kind of file
 };
 
 // The autostart entries in memory: value name -> command.

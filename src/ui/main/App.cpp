@@ -1,6 +1,7 @@
 #include "ui/main/App.h"
 
 #include "core/Session.h"
+#include "ui/aux/Help.h"
 #include "ui/aux/Splash.h"
 
 #include <QApplication>
@@ -61,6 +62,7 @@ void App::Main()
     mainWindow_ = std::make_unique<MainWindow>(*session_);
     mainWindow_->setSettingsWindow(options_.settingsWindow);
     mainWindow_->setPrintCommand(options_.printCommand);
+    Help::attach(mainWindow_.get(), platform_.programFolder, platform_.desktop);
     mainWindow_->FillUserList();
     mainWindow_->selectPosition(session_->startPosition(mainWindow_->userList()->count()));
     if (options_.quitWhenDrawn)

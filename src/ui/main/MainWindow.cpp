@@ -8,6 +8,7 @@
 #include "rules/ShiftCycle.h"
 #include "ui/aux/AboutDialog.h"
 #include "ui/aux/Artwork.h"
+#include "ui/aux/Help.h"
 #include "ui/main/CalendarArea.h"
 #include "ui/main/Icons.h"
 #include "ui/main/LegendStrip.h"
@@ -951,10 +952,7 @@ void MainWindow::showNews()
 
 void MainWindow::openHelp()
 {
-    const QString path = session_.platform.programFolder + QStringLiteral("/Napoveda.chm");
-    // A missing help file is not reported.
-    if (QFileInfo(path).isFile())
-        session_.platform.desktop.open(QUrl::fromLocalFile(path));
+    showHelp(this);
 }
 
 void MainWindow::showAbout()

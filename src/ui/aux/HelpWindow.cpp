@@ -1,0 +1,216 @@
+#include "ui/aux/HelpWindow.h"
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSplitter>
+#include <QTextBrowser>
+#include <QTextDocumentFragment>
+#include <QVBoxLayout>
+
+// Resources of a static library are registered by hand.
+static void registerHelpPages()
+{
+    Q_INIT_RESOURCE(help);
+}
+
+namespace {
+QString pagePath(const QString& id)
+{
+    return QStringLiteral(":/help/") + id + QStringLiteral(".html");
+}
+
+// Lower case without diacritics, so "dovolena" finds "Dovolená".
+QString folded(const QString& text)
+{
+    const QString decomposed = text.normalized(QString::NormalizationForm_D);
+    QString result;
+    result.reserve(decomposed.size());
+    for (const QChar c : decomposed) {
+        if (c.category() != QChar::Mark_NonSpacing)
+            result += c;
+    }
+    return result.toCaseFolded();
+}
+}
+
+const QList<HelpChapter>& HelpWindow::chapters()
+{
+    static const QList<HelpChapter> list {
+        { QStringLiteral("uvod"), QStringLiteral("Úvod") },
+        { QStringLiteral("hlavni-okno"), QStringLiteral("Hlavní okno") },
+        { QStringLiteral("uzivatele"), QStringLiteral("Uživatelé") },
+        { QStringLiteral("pracovni-kalendar"), QStringLiteral("Pracovní kalendář (Lomvida)") },
+        { QStringLiteral("nepretrzity-provoz"), QStringLiteral("Kalendář nepřetržitého provozu") },
+        { QStringLiteral("symboly"), QStringLiteral("Barvy, čísla a značky") },
+        { QStringLiteral("roky"), QStringLiteral("Pohyb mezi roky") },
+        { QStringLiteral("den"), QStringLiteral("Informace o dni a kalkulačka data") },
+        { QStringLiteral("dovolena"), QStringLiteral("Dovolená") },
+        { QStringLiteral("terminy"), QStringLiteral("Termíny a připomínka") },
+        { QStringLiteral("svatky"), QStringLiteral("Státní svátky") },
+        { QStringLiteral("korekce-data"), QStringLiteral("Korekce systémového data") },
+        { QStringLiteral("nastaveni"), QStringLiteral("Nastavení programu") },
+        { QStringLiteral("pracovni-doba"), QStringLiteral("Pracovní doba") },
+        { QStringLiteral("nastaveni-terminu"), QStringLiteral("Zadání termínů") },
+        { QStringLiteral("editor-dovolene"), QStringLiteral("Zadání dovolené") },
+        { QStringLiteral("smenovy-cyklus"), QStringLiteral("Směnový cyklus a šablona") },
+        { QStringLiteral("paleta"), QStringLiteral("Barvy a názvy směn") },
+        { QStringLiteral("tisk"), QStringLiteral("Tisk") },
+        { QStringLiteral("data"), QStringLiteral("Kde jsou uložena data") },
+        { QStringLiteral("prenos-dat"), QStringLiteral("Přenos dat na jiný počítač") },
+    };
+    return list;
+}
+
+bool HelpWindow::hasChapter(const QString& id)
+{
+    for (const HelpChapter& chapter : chapters()) {
+        if (chapter.id == id)
+            return true;
+    }
+    return false;
+}
+
+QString HelpWindow::chapterHtml(const QString& id)
+{
+    registerHelpPages();
+    QFile page(pagePath(id));
+    if (!page.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(page.readAll());
+}
+
+HelpWindow::HelpWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window)
+{
+    registerHelpPages();
+    setObjectName(QStringLiteral("HelpWindow"));
+    setWindowTitle(QStringLiteral("Nápověda – Lomvida"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(860, 600);
+
+    searchField_ = new QLineEdit;
+    searchField_->setObjectName(QStringLiteral("helpSearch"));
+    searchField_->setPlaceholderText(QStringLiteral("Hledat v nápovědě"));
+    searchField_->setClearButtonEnabled(true);
+    results_ = new QLabel;
+    results_->setObjectName(QStringLiteral("helpResults"));
+    contents_ = new QListWidget;
+    contents_->setObjectName(QStringLiteral("helpContents"));
+    for (const HelpChapter& chapter : chapters()) {
+        auto* item = new QListWidgetItem(chapter.title, contents_);
+        item->setData(Qt::UserRole, chapter.id);
+    }
+    browser_ = new QTextBrowser;
+    browser_->setObjectName(QStringLiteral("helpBrowser"));
+    browser_->setSearchPaths({ QStringLiteral(":/help") });
+    // Links between chapters stay inside; web addresses go to the browser.
+    browser_->setOpenExternalLinks(true);
+
+    auto* left = new QWidget;
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->addWidget(new QLabel(QStringLiteral("Obsah")));
+    leftLayout->addWidget(searchField_);
+    leftLayout->addWidget(results_);
+    leftLayout->addWidget(contents_, 1);
+    auto* splitter = new QSplitter;
+    splitter->addWidget(left);
+    splitter->addWidget(browser_);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({ 230, 630 });
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(splitter);
+
+    connect(contents_, &QListWidget::currentItemChanged, this, &HelpWindow::chapterChosen);
+    connect(
+        searchField_, &QLineEdit::textChanged, this, [this](const QString& text) { search(text); });
+    connect(searchField_, &QLineEdit::returnPressed, this, &HelpWindow::showFirstMatch);
+    connect(browser_, &QTextBrowser::sourceChanged, this, [this](const QUrl& url) {
+        QString id = url.fileName();
+        id.chop(5); // ".html"
+        currentId_ = id;
+        for (int i = 0; i < contents_->count(); ++i) {
+            if (contents_->item(i)->data(Qt::UserRole).toString() == id
+                && contents_->currentRow() != i) {
+                const QSignalBlocker block(contents_);
+                contents_->setCurrentRow(i);
+            }
+        }
+    });
+}
+
+void HelpWindow::showChapter(const QString& id)
+{
+    const QString shown = hasChapter(id) && !chapterHtml(id).isEmpty() ? id : chapters().first().id;
+    if (shown == currentId_)
+        return;
+    browser_->setSource(QUrl(shown + QStringLiteral(".html")));
+    if (browser_->toPlainText().isEmpty()) // the page is missing: say so instead of nothing
+        browser_->setPlainText(QStringLiteral("Nápověda k této části programu není k dispozici."));
+    currentId_ = shown;
+}
+
+QString HelpWindow::currentChapter() const
+{
+    return currentId_;
+}
+
+QStringList HelpWindow::search(const QString& text)
+{
+    if (searchField_->text() != text) {
+        const QSignalBlocker block(searchField_);
+        searchField_->setText(text);
+    }
+    searchWords_ = folded(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    typedWords_ = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QStringList found;
+    for (int i = 0; i < contents_->count(); ++i) {
+        QListWidgetItem* item = contents_->item(i);
+        const QString id = item->data(Qt::UserRole).toString();
+        QString& plain = foldedText_[id];
+        if (plain.isEmpty())
+            plain = folded(item->text() + QLatin1Char('\n')
+                + QTextDocumentFragment::fromHtml(chapterHtml(id)).toPlainText());
+        bool all = true;
+        for (const QString& word : std::as_const(searchWords_))
+            all = all && plain.contains(word);
+        item->setHidden(!all);
+        if (all)
+            found.append(id);
+    }
+    if (searchWords_.isEmpty())
+        results_->clear();
+    else if (found.isEmpty())
+        results_->setText(QStringLiteral("Nic nenalezeno."));
+    else
+        results_->setText(QStringLiteral("Nalezeno v kapitolách: %1").arg(found.size()));
+    return found;
+}
+
+void HelpWindow::chapterChosen()
+{
+    QListWidgetItem* item = contents_->currentItem();
+    if (!item)
+        return;
+    showChapter(item->data(Qt::UserRole).toString());
+    if (!searchWords_.isEmpty()) {
+        // Mark the first place of the searched word.
+        browser_->moveCursor(QTextCursor::Start);
+        if (!browser_->find(typedWords_.first()))
+            browser_->find(searchWords_.first());
+    }
+}
+
+void HelpWindow::showFirstMatch()
+{
+    for (int i = 0; i < contents_->count(); ++i) {
+        if (!contents_->item(i)->isHidden()) {
+            contents_->setCurrentRow(i);
+            chapterChosen();
+            return;
+        }
+    }
+}
