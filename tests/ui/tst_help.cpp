@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTextBrowser>
@@ -124,6 +125,11 @@ private slots:
         QTest::keyClick(&program.window(), Qt::Key_F1);
         QCOMPARE(helpWindowOf(program.window()), help);
         QCOMPARE(program.window().findChildren<HelpWindow*>().size(), 1);
+        // Esc closes it.
+        QPointer<HelpWindow> closing = help;
+        QTest::keyClick(
+            help->findChild<QTextBrowser*>(QStringLiteral("helpBrowser")), Qt::Key_Escape);
+        QTRY_VERIFY(!closing);
     }
 
     // F1 in a modal window opens that window's chapter in a help window the modal window

@@ -36,6 +36,9 @@ public:
     // diacritics ignored); an empty text shows all. Gives the ids found.
     QStringList search(const QString& text);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void chapterChosen();
     void showFirstMatch();
