@@ -3,12 +3,15 @@
 #include "ui/aux/Help.h"
 #include "ui/aux/HelpWindow.h"
 #include "ui/main/App.h"
+#include "ui/main/CalendarArea.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/YearGridWidget.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QRegularExpression>
@@ -130,6 +133,31 @@ private slots:
         QTest::keyClick(
             help->findChild<QTextBrowser*>(QStringLiteral("helpBrowser")), Qt::Key_Escape);
         QTRY_VERIFY(!closing);
+    }
+
+    // With the day panel open, F1 (from the panel's day count) opens the day's chapter.
+    void f1WithTheDayPanelOpenOpensItsChapter()
+    {
+        RunningProgram program;
+        program.start();
+        program.window().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&program.window()));
+        auto* area = program.window().findChild<CalendarArea*>(QStringLiteral("Picture1"));
+        QVERIFY(area);
+        int cell = 0;
+        for (int i = 1; i <= GridGeometry::CellCount && !cell; ++i)
+            cell = area->grid().dateOf(i) == QDate(2024, 5, 15) ? i : 0;
+        QVERIFY(cell);
+        QTest::mouseClick(
+            area->gridWidget(), Qt::LeftButton, {}, area->gridWidget()->cellCenter(cell));
+        QVERIFY(area->dayPanelOpen());
+        auto* count = area->findChild<QLineEdit*>(QStringLiteral("Text1"));
+        QVERIFY(count);
+        count->setFocus();
+        QTest::keyClick(count, Qt::Key_F1);
+        HelpWindow* help = helpWindowOf(program.window());
+        QVERIFY(help);
+        QCOMPARE(help->currentChapter(), QStringLiteral("den"));
     }
 
     // F1 in a modal window opens that window's chapter in a help window the modal window
