@@ -1,5 +1,7 @@
 #include "platform/SettingsStore.h"
 
+#include "platform/PlainSettings.h"
+
 #include <QSettings>
 
 namespace {
@@ -7,10 +9,11 @@ const QString group = QStringLiteral("Nastav");
 }
 
 QtSettingsStore::QtSettingsStore(const QString& iniFile)
+    // Our own reader of the same files: Qt's would deserialise a value "@Variant(...)".
     : settings_(iniFile.isEmpty()
-            ? std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+            ? std::make_unique<QSettings>(PlainSettings::format(), QSettings::UserScope,
                 QStringLiteral("Lomvida"), QStringLiteral("Lomvida 2.0.3"))
-            : std::make_unique<QSettings>(iniFile, QSettings::IniFormat))
+            : std::make_unique<QSettings>(iniFile, PlainSettings::format()))
 {
 }
 

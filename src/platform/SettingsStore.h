@@ -18,7 +18,8 @@ public:
 
 class QtSettingsStore final : public SettingsStore {
 public:
-    // An empty path uses the per-user native store; tests pass an ini file.
+    // An empty path uses the per-user file ~/.config/Lomvida/Lomvida 2.0.3.conf; tests pass
+    // a file of their own. Both are read and written by PlainSettings.
     explicit QtSettingsStore(const QString& iniFile = {});
     ~QtSettingsStore() override;
     std::optional<QString> read(const QString& key) const override;
