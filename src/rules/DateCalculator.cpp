@@ -6,18 +6,37 @@
 
 #include <algorithm>
 
+namespace {
+// No date after this one is shown or stored: years have four digits.
+const QDate lastDate(9999, 12, 31);
+
+QDate withinCalendar(QDate date)
+{
+    return date.isValid() && date <= lastDate && date.year() >= 1 ? date : QDate();
+}
+}
+
 QDate AddCalendarDays(QDate date, int n)
 {
-    return date.addDays(n);
+    return withinCalendar(date.addDays(n));
 }
 
 QDate AddWorkingDays(QDate date, int n, bool czechHolidays)
 {
+    if (!withinCalendar(date).isValid())
+        return {};
+    // At most five working days in every seven: a count that cannot be reached before the
+    // last date is refused at once instead of walking millions of days.
+    const qint64 daysLeft = date.daysTo(lastDate);
+    if (n > 0 && qint64(n) > daysLeft / 7 * 5 + 5)
+        return {};
     QDate day = date;
     HolidayTable holidays;
     int tableYear = 0;
     bool haveTable = false;
-    while (n > 0 && day.isValid()) {
+    while (n > 0) {
+        if (day >= lastDate)
+            return {};
         day = day.addDays(1);
         if (day.dayOfWeek() > 5)
             continue;
@@ -41,18 +60,26 @@ QDate AddShiftWorkingDays(
     const int length = std::clamp(cycleLength, 0, 56);
     const auto working = [&](int cycleDay) { return shiftCycle[cycleDay] < 5; };
     // A cycle of free days only would never reach the nth working day.
-    bool anyWorking = false;
+    int workingPerCycle = 0;
     for (int d = 1; d <= length; ++d)
-        anyWorking = anyWorking || working(d);
-    if (!anyWorking)
+        workingPerCycle += working(d) ? 1 : 0;
+    if (workingPerCycle == 0 || !withinCalendar(date).isValid())
         return {};
-    QDate day = date;
+    // Whole cycles at once: each moves the date by the cycle's length and counts all its
+    // working days; only the last cycle is walked day by day.
+    const qint64 wholeCycles = (qint64(n) - 1) / workingPerCycle;
+    if (wholeCycles * length > date.daysTo(lastDate))
+        return {};
+    QDate day = date.addDays(wholeCycles * length);
+    qint64 left = n - wholeCycles * workingPerCycle;
     int cycleDay = wrapCycleDay(startCycleDay, length);
-    while (n > 0) {
+    while (left > 0) {
+        if (day >= lastDate)
+            return {};
         day = day.addDays(1);
         cycleDay = cycleDay == length ? 1 : cycleDay + 1;
         if (working(cycleDay))
-            --n;
+            --left;
     }
     return day;
 }

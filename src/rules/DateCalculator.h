@@ -6,6 +6,7 @@
 
 #include <array>
 
+// Every sum gives no date (an invalid QDate) when its result would pass 31.12.9999.
 QDate AddCalendarDays(QDate date, int n);
 
 // The nth day after date that is Monday..Friday and no public holiday of its own year.

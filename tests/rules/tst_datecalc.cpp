@@ -55,6 +55,80 @@ private slots:
         QCOMPARE(AddWorkingDays(from, n, czechSet), result);
     }
 
+    // Counts far beyond what the panel takes end at once with no date, never in a long walk.
+    void countsPastTheLastDate_data()
+    {
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QDate>("calendar");
+        QTest::addColumn<QDate>("working");
+        QTest::addColumn<QDate>("shift");
+        const int most = std::numeric_limits<int>::max();
+        // 31.12.9999 is a Friday.
+        QTest::newRow("to the last day") << QDate(9999, 12, 30) << 1 << QDate(9999, 12, 31)
+                                         << QDate(9999, 12, 31) << QDate(9999, 12, 31);
+        QTest::newRow("one past it") << QDate(9999, 12, 30) << 2 << QDate() << QDate() << QDate();
+        QTest::newRow("from the last day")
+            << QDate(9999, 12, 31) << 1 << QDate() << QDate() << QDate();
+        QTest::newRow("largest count")
+            << QDate(2024, 5, 15) << most << QDate() << QDate() << QDate();
+        QTest::newRow("a million years")
+            << QDate(2024, 5, 15) << 365'000'000 << QDate() << QDate() << QDate();
+        // 2.12. to 31.12.9999 hold 21 working days (24. to 26.12. are holidays).
+        QTest::newRow("all working days left") << QDate(9999, 12, 1) << 21 << QDate(9999, 12, 22)
+                                               << QDate(9999, 12, 31) << QDate(9999, 12, 22);
+        QTest::newRow("one working day too many")
+            << QDate(9999, 12, 1) << 22 << QDate(9999, 12, 23) << QDate() << QDate(9999, 12, 23);
+    }
+    void countsPastTheLastDate()
+    {
+        QFETCH(QDate, from);
+        QFETCH(int, n);
+        QFETCH(QDate, calendar);
+        QFETCH(QDate, working);
+        QFETCH(QDate, shift);
+        const Cycle allWorking = cycleOf({ 1, 2, 3, 4 });
+        QCOMPARE(AddCalendarDays(from, n), calendar);
+        QCOMPARE(AddWorkingDays(from, n, true), working);
+        QCOMPARE(AddShiftWorkingDays(from, n, allWorking, 4, 1), shift);
+        QCOMPARE(sumDateText(AddWorkingDays(from, n, true), czech).isEmpty(), !working.isValid());
+    }
+
+    // Whole cycles are counted at once; the result is the day a walk would reach.
+    void shiftSumOfManyCyclesMatchesAWalk_data()
+    {
+        QTest::addColumn<Cycle>("cycle");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("startDay");
+        const Cycle eight = cycleOf({ 1, 1, 2, 2, 3, 3, 5, 5 });
+        QTest::newRow("eight days") << eight << 8 << 3;
+        QTest::newRow("ends on free days") << cycleOf({ 5, 1, 5, 5, 2, 5, 5 }) << 7 << 7;
+        QTest::newRow("one working day in 56") << [] {
+            Cycle c = {};
+            for (int d = 1; d <= 56; ++d)
+                c[std::size_t(d)] = d == 30 ? 2 : 5;
+            return c;
+        }() << 56 << 1;
+    }
+    void shiftSumOfManyCyclesMatchesAWalk()
+    {
+        QFETCH(Cycle, cycle);
+        QFETCH(int, length);
+        QFETCH(int, startDay);
+        const QDate from(2007, 12, 12);
+        for (int n : { 1, 2, 3, 5, 6, 7, 100, 1001, 20'000 }) {
+            QDate walked = from;
+            int cycleDay = startDay;
+            for (int left = n; left > 0;) {
+                walked = walked.addDays(1);
+                cycleDay = cycleDay == length ? 1 : cycleDay + 1;
+                if (cycle[std::size_t(cycleDay)] < 5)
+                    --left;
+            }
+            QCOMPARE(AddShiftWorkingDays(from, n, cycle, length, startDay), walked);
+        }
+    }
+
     void calendarDays()
     {
         const QDate sum = AddCalendarDays(QDate(2007, 3, 1), 365);
