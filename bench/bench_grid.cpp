@@ -13,7 +13,7 @@ WorkingWeekGridInputs workingWeek(int year)
     WorkingWeekGridInputs in;
     in.year = year;
     in.today = QDate(year, 4, 9);
-    in.holidays = holidaysForYear(true, year);
+    in.holidays = holidaysForYear({ .czech = true }, year);
     in.workHours = QStringLiteral("7.5");
     in.vacationInForce = true;
     for (int d = 16; d <= 27; ++d)
@@ -38,7 +38,7 @@ ShiftGridInputs shift(int year)
     ShiftGridInputs in;
     in.year = year;
     in.today = QDate(year, 4, 9);
-    in.holidays = holidaysForYear(true, year);
+    in.holidays = holidaysForYear({ .czech = true }, year);
     const int kinds[] = { 1, 1, 2, 2, 3, 3, 5, 5 };
     for (int d = 0; d < 8; ++d)
         in.shiftCycle[std::size_t(d + 1)] = qint16(kinds[d]);

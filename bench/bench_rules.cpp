@@ -23,7 +23,7 @@ private slots:
         {
             for (int year = 1900; year <= 2099; ++year) {
                 in.year = year;
-                in.holidays = holidaysForYear(true, year);
+                in.holidays = holidaysForYear({ .czech = true }, year);
                 sink += ComputeWorkingWeekFund(in).yearWorkDays;
             }
         }
@@ -51,7 +51,7 @@ private slots:
             for (int year = 1900; year <= 2099; ++year) {
                 in.year = year;
                 in.yearCycleStartIndex = *PocitejRoky(2, QStringLiteral("2007"), 8, year);
-                in.holidays = holidaysForYear(true, year);
+                in.holidays = holidaysForYear({ .czech = true }, year);
                 sink += int(ComputeShiftYear(in).dayColors.size());
             }
         }

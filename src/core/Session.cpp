@@ -193,14 +193,13 @@ void Session::RollVacationYear()
 
 void Session::setHolidaySet(bool czech)
 {
-    holidays = czech ? StatniSvatky_CR() : StatniSvatky_SR();
     CzechHolidaysShown = czech;
-    computeEaster();
+    computeHolidays();
 }
 
-void Session::computeEaster()
+void Session::computeHolidays()
 {
-    VypVelikonoc(holidays, ShownYear);
+    holidays = holidaysForYear(holidayRules(), shownYear());
 }
 
 bool Session::KontrolaOblibeneho()

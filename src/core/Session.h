@@ -30,7 +30,7 @@ public:
     int PrintHeaderMode = 0;
     QString PrintHeaderName;
     bool SkipSaveOnSwitch = false;
-    HolidayTable holidays; // the set in force with the shown year's Easter
+    HolidayTable holidays; // the holidays in force in the shown year
     QStringList VacationDayList; // rebuilt by each drawing of the current or next year
 
     QDate today() const;
@@ -70,7 +70,10 @@ public:
     void RollVacationYear();
 
     void setHolidaySet(bool czech);
-    void computeEaster(); // Easter of ShownYear into `holidays`
+    // The set in force and how it follows the years.
+    HolidayRules holidayRules() const { return { CzechHolidaysShown, false }; }
+    // The holidays of ShownYear, with its Easter, into `holidays`.
+    void computeHolidays();
 
     // The favourite check: false (and StartOblibeneho off in memory, not in the store)
     // when the favourite's file is missing. It never enables the button itself.

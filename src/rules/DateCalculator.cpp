@@ -21,7 +21,7 @@ QDate AddCalendarDays(QDate date, int n)
     return withinCalendar(date.addDays(n));
 }
 
-QDate AddWorkingDays(QDate date, int n, bool czechHolidays)
+QDate AddWorkingDays(QDate date, int n, HolidayRules rules)
 {
     if (!withinCalendar(date).isValid())
         return {};
@@ -40,13 +40,13 @@ QDate AddWorkingDays(QDate date, int n, bool czechHolidays)
         day = day.addDays(1);
         if (day.dayOfWeek() > 5)
             continue;
-        // Each day is judged by its own year's Easter.
+        // Each day is judged by its own year's Easter and, by law, its own year's set.
         if (!haveTable || tableYear != day.year()) {
-            holidays = holidaysForYear(czechHolidays, day.year());
+            holidays = holidaysForYear(rules, day.year());
             tableYear = day.year();
             haveTable = true;
         }
-        if (holidays.find(day.day(), day.month()) < 0)
+        if (!holidays.isDayOff(day.day(), day.month()))
             --n;
     }
     return day;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rules/Holidays.h"
+
 #include <QDate>
 #include <QLocale>
 #include <QString>
@@ -9,9 +11,9 @@
 // Every sum gives no date (an invalid QDate) when its result would pass 31.12.9999.
 QDate AddCalendarDays(QDate date, int n);
 
-// The nth day after date that is Monday..Friday and no public holiday of its own year.
+// The nth day after date that is Monday..Friday and no day off of its own year's holidays.
 // n <= 0 gives date itself.
-QDate AddWorkingDays(QDate date, int n, bool czechHolidays);
+QDate AddWorkingDays(QDate date, int n, HolidayRules holidays);
 
 // The nth day after date whose shift kind is below 5, walking the cycle from
 // startCycleDay (the cycle day of date). An invalid QDate when the cycle has no

@@ -47,8 +47,10 @@ DayMarks dayKeyMarks(const QStringList& keys, int year)
 DayMarks holidayMarks(const HolidayTable& table, int year)
 {
     DayMarks marks;
-    for (const QString& key : table.dates) {
-        const int index = dayIndexOfKey(key, year);
+    for (std::size_t slot = 0; slot < table.dates.size(); ++slot) {
+        if (table.workingDay[slot])
+            continue;
+        const int index = dayIndexOfKey(table.dates[slot], year);
         if (index >= 0)
             marks.set(std::size_t(index));
     }

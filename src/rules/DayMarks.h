@@ -15,4 +15,5 @@ using DayMarks = std::bitset<366>;
 int dayIndexOfKey(QStringView key, int year);
 
 DayMarks dayKeyMarks(const QStringList& keys, int year);
+// The days off among the table's holidays.
 DayMarks holidayMarks(const HolidayTable& table, int year);

@@ -2,56 +2,146 @@
 
 #include "rules/Numbers.h"
 
+#include <algorithm>
+
 namespace {
 
-struct FixedHoliday {
-    int slot;
-    const char* date;
+enum Country : unsigned char { CZ, SK };
+
+// A fixed date or a moving feast.
+struct HolidayDay {
+    int day = 0, month = 0;
+    MovingFeast feast = MovingFeast::None;
+    constexpr HolidayDay(int day, int month)
+        : day(day)
+        , month(month)
+    {
+    }
+    constexpr HolidayDay(MovingFeast feast)
+        : feast(feast)
+    {
+    }
+    constexpr bool operator==(const HolidayDay&) const = default;
+};
+
+constexpr MovingFeast EasterMonday = MovingFeast::EasterMonday;
+constexpr MovingFeast GoodFriday = MovingFeast::GoodFriday;
+constexpr int Open = 0; // no first or last year
+constexpr bool DayOff = true, WorkingDay = false;
+
+struct HolidayRow {
+    Country country;
+    HolidayDay when;
     const char* name;
+    int firstYear, lastYear; // both included
+    bool dayOff;
+    constexpr bool inForce(int year) const
+    {
+        return (firstYear == Open || firstYear <= year) && (lastYear == Open || year <= lastYear);
+    }
 };
 
-// Czech public holidays as they stood in 2002. Slot 0 is Easter Monday.
-constexpr FixedHoliday czechHolidays[] = {
-    { 0, "", "Velikonoční pondělí" },
-    { 1, "1.1", "Den obnovy samostatného českého státu, Nový rok" },
-    { 2, "1.5", "Svátek práce" },
-    { 3, "8.5", "Den osvobození od fašismu - 1945 " },
-    { 4, "5.7", "Den slovanských věrozvěstů Cyrila a Metoděje " },
-    { 5, "6.7", "Den upálení mistra Jana Husa - 1415 " },
-    { 6, "28.9", "Den české státnosti" },
-    { 7, "28.10", "Den vzniku samostatného Československého státu - 1918 " },
-    { 8, "17.11", "Den boje studentů za svobodu a demokracii - 1989" },
-    { 9, "24.12", "Štědrý den" },
-    { 10, "25.12", "První svátek vánoční" },
-    { 11, "26.12", "Druhý svátek vánoční" },
+// The public holidays of both countries. The rows with open years are the sets as they
+// stood in 2002; each later row is a change of law for the years it names and replaces,
+// in those years, an earlier row of the same day. A holiday keeps the slot of its first row.
+// Last checked against the laws in force in 2026.
+constexpr HolidayRow holidayLaw[] = {
+    { CZ, EasterMonday, "Velikonoční pondělí", Open, Open, DayOff },
+    { CZ, { 1, 1 }, "Den obnovy samostatného českého státu, Nový rok", Open, Open, DayOff },
+    { CZ, { 1, 5 }, "Svátek práce", Open, Open, DayOff },
+    { CZ, { 8, 5 }, "Den osvobození od fašismu - 1945 ", Open, Open, DayOff },
+    { CZ, { 5, 7 }, "Den slovanských věrozvěstů Cyrila a Metoděje ", Open, Open, DayOff },
+    { CZ, { 6, 7 }, "Den upálení mistra Jana Husa - 1415 ", Open, Open, DayOff },
+    { CZ, { 28, 9 }, "Den české státnosti", Open, Open, DayOff },
+    { CZ, { 28, 10 }, "Den vzniku samostatného Československého státu - 1918 ", Open, Open,
+        DayOff },
+    { CZ, { 17, 11 }, "Den boje studentů za svobodu a demokracii - 1989", Open, Open, DayOff },
+    { CZ, { 24, 12 }, "Štědrý den", Open, Open, DayOff },
+    { CZ, { 25, 12 }, "První svátek vánoční", Open, Open, DayOff },
+    { CZ, { 26, 12 }, "Druhý svátek vánoční", Open, Open, DayOff },
+
+    { SK, EasterMonday, "Veľkonočný pondelok", Open, Open, DayOff },
+    { SK, { 1, 1 }, "Deň vzniku Slovenskej republiky", Open, Open, DayOff },
+    { SK, { 6, 1 }, "Zjavenie Pána (Traja králi a vianočný sviatok pravoslávnych kresťanov)", Open,
+        Open, DayOff },
+    { SK, { 1, 5 }, "Sviatok práce", Open, Open, DayOff },
+    { SK, { 8, 5 }, "Deň víťazstva nad fašizmom", Open, Open, DayOff },
+    { SK, { 5, 7 }, "Sviatok svätého Cyrila a svätého Metoda", Open, Open, DayOff },
+    { SK, { 29, 8 }, "Výročie Slovenského Národného Povstania", Open, Open, DayOff },
+    { SK, { 1, 9 }, "Deň ústavy Slovenskej republiky", Open, Open, DayOff },
+    { SK, { 15, 9 }, "Sedembolestná Panna Mária", Open, Open, DayOff },
+    { SK, { 1, 11 }, "Sviatok všetkých svätých", Open, Open, DayOff },
+    { SK, { 17, 11 }, "Deň boja za slobodu a demokraciu", Open, Open, DayOff },
+    { SK, { 24, 12 }, "Štedrý deň", Open, Open, DayOff },
+    { SK, { 25, 12 }, "Prvý sviatok vianočný", Open, Open, DayOff },
+    { SK, { 26, 12 }, "Druhý sviatok vianočný", Open, Open, DayOff },
+    { SK, GoodFriday, "Veľký piatok", Open, Open, DayOff },
+
+    // Changes after 2002.
+    { CZ, GoodFriday, "Velký pátek", 2016, Open, DayOff },
+    { SK, { 1, 9 }, "Deň ústavy Slovenskej republiky", 2024, Open, WorkingDay },
+    { SK, { 17, 11 }, "Deň boja za slobodu a demokraciu", 2025, Open, WorkingDay },
+    { SK, { 8, 5 }, "Deň víťazstva nad fašizmom", 2026, 2026, WorkingDay },
+    { SK, { 15, 9 }, "Sedembolestná Panna Mária", 2026, 2026, WorkingDay },
 };
 
-// Slovak public holidays as they stood in 2002. Slot 0 is Easter Monday, slot 14 Good Friday.
-constexpr FixedHoliday slovakHolidays[] = {
-    { 0, "", "Veľkonočný pondelok" },
-    { 1, "1.1", "Deň vzniku Slovenskej republiky" },
-    { 2, "6.1", "Zjavenie Pána (Traja králi a vianočný sviatok pravoslávnych kresťanov)" },
-    { 3, "1.5", "Sviatok práce" },
-    { 4, "8.5", "Deň víťazstva nad fašizmom" },
-    { 5, "5.7", "Sviatok svätého Cyrila a svätého Metoda" },
-    { 6, "29.8", "Výročie Slovenského Národného Povstania" },
-    { 7, "1.9", "Deň ústavy Slovenskej republiky" },
-    { 8, "15.9", "Sedembolestná Panna Mária" },
-    { 9, "1.11", "Sviatok všetkých svätých" },
-    { 10, "17.11", "Deň boja za slobodu a demokraciu" },
-    { 11, "24.12", "Štedrý deň" },
-    { 12, "25.12", "Prvý sviatok vianočný" },
-    { 13, "26.12", "Druhý sviatok vianočný" },
-    { 14, "", "Veľký piatok" },
-};
+constexpr int RowCount = int(std::size(holidayLaw));
+constexpr int SlotCount = 15;
 
-template <std::size_t N> HolidayTable makeTable(const FixedHoliday (&rows)[N], bool czech)
+// A holiday's slot: the place of its day among the distinct days of its country, in the
+// order of their first rows; -1 for a day the country never had.
+constexpr int slotOf(Country country, HolidayDay when)
+{
+    int slot = 0;
+    for (int r = 0; r < RowCount; ++r) {
+        const HolidayRow& row = holidayLaw[r];
+        if (row.country != country)
+            continue;
+        if (row.when == when)
+            return slot;
+        bool seen = false;
+        for (int earlier = 0; earlier < r; ++earlier)
+            seen = seen
+                || (holidayLaw[earlier].country == country && holidayLaw[earlier].when == row.when);
+        if (!seen)
+            ++slot;
+    }
+    return -1;
+}
+
+constexpr std::array<int, RowCount> rowSlots = [] {
+    std::array<int, RowCount> result {};
+    for (int r = 0; r < RowCount; ++r)
+        result[std::size_t(r)] = slotOf(holidayLaw[r].country, holidayLaw[r].when);
+    return result;
+}();
+
+static_assert(std::all_of(rowSlots.begin(), rowSlots.end(),
+                  [](int slot) { return slot >= 0 && slot < SlotCount; }),
+    "every holiday of a country needs one of the 15 slots");
+static_assert(
+    slotOf(CZ, EasterMonday) == 0 && slotOf(SK, EasterMonday) == 0 && slotOf(SK, GoodFriday) == 14,
+    "Easter Monday keeps slot 0 and the Slovak Good Friday slot 14");
+
+// Year whose law the 2002 sets are.
+constexpr int SetsOf2002 = 2002;
+
+HolidayTable tableOfYear(HolidayRules rules, int lawYear)
 {
     HolidayTable table;
-    table.czech = czech;
-    for (const FixedHoliday& row : rows) {
-        table.dates[row.slot] = QString::fromUtf8(row.date);
-        table.names[row.slot] = QString::fromUtf8(row.name);
+    table.czech = rules.czech;
+    table.byLaw = rules.byLaw;
+    const Country country = rules.czech ? CZ : SK;
+    for (int row = 0; row < RowCount; ++row) {
+        const HolidayRow& r = holidayLaw[row];
+        if (r.country != country || !r.inForce(lawYear))
+            continue;
+        const std::size_t slot = std::size_t(rowSlots[std::size_t(row)]);
+        table.names[slot] = QString::fromUtf8(r.name);
+        table.workingDay[slot] = !r.dayOff;
+        table.feasts[slot] = r.when.feast;
+        table.dates[slot]
+            = r.when.feast == MovingFeast::None ? dayMonthKey(r.when.day, r.when.month) : QString();
     }
     return table;
 }
@@ -98,14 +188,28 @@ int HolidayTable::find(int day, int month) const
     return -1;
 }
 
+bool HolidayTable::isDayOff(int day, int month) const
+{
+    const int slot = find(day, month);
+    return slot >= 0 && !workingDay[std::size_t(slot)];
+}
+
+QString HolidayTable::shownName(int slot) const
+{
+    if (slot < 0 || slot >= int(names.size()))
+        return {};
+    const std::size_t s = std::size_t(slot);
+    return workingDay[s] ? names[s] + QStringLiteral(" (pracovní den)") : names[s];
+}
+
 HolidayTable StatniSvatky_CR()
 {
-    return makeTable(czechHolidays, true);
+    return tableOfYear({ true, false }, SetsOf2002);
 }
 
 HolidayTable StatniSvatky_SR()
 {
-    return makeTable(slovakHolidays, false);
+    return tableOfYear({ false, false }, SetsOf2002);
 }
 
 std::optional<QDate> easterSunday(int year)
@@ -131,21 +235,21 @@ std::optional<QDate> easterSunday(int year)
 void VypVelikonoc(HolidayTable& table, int year)
 {
     const std::optional<QDate> sunday = easterSunday(year);
-    if (!sunday) {
+    if (sunday) {
+        const QDate monday = sunday->addDays(1);
+        const QDate friday = monday.addDays(-3);
+        table.easterMondayText = dayMonthKey(monday.day(), monday.month());
+        table.goodFridayText = dayMonthKey(friday.day(), friday.month());
+    } else {
         table.easterMondayText.clear();
         table.goodFridayText.clear();
-        table.dates[0].clear();
-        if (!table.czech)
-            table.dates[14].clear();
-        return;
     }
-    const QDate monday = sunday->addDays(1);
-    const QDate friday = monday.addDays(-3);
-    table.easterMondayText = dayMonthKey(monday.day(), monday.month());
-    table.goodFridayText = dayMonthKey(friday.day(), friday.month());
-    table.dates[0] = table.easterMondayText;
-    if (!table.czech)
-        table.dates[14] = table.goodFridayText;
+    for (std::size_t slot = 0; slot < table.feasts.size(); ++slot) {
+        if (table.feasts[slot] == MovingFeast::EasterMonday)
+            table.dates[slot] = table.easterMondayText;
+        else if (table.feasts[slot] == MovingFeast::GoodFriday)
+            table.dates[slot] = table.goodFridayText;
+    }
 }
 
 void VypVelikonoc(HolidayTable& table, const QString& yearText)
@@ -153,9 +257,17 @@ void VypVelikonoc(HolidayTable& table, const QString& yearText)
     VypVelikonoc(table, roundHalfEven(leadingNumber(yearText)));
 }
 
-HolidayTable holidaysForYear(bool czech, int year)
+HolidayTable holidaysForYear(HolidayRules rules, int year)
 {
-    HolidayTable table = czech ? StatniSvatky_CR() : StatniSvatky_SR();
+    HolidayTable table = tableOfYear(rules, rules.byLaw ? year : SetsOf2002);
     VypVelikonoc(table, year);
     return table;
+}
+
+int newestHolidayLawYear()
+{
+    int newest = SetsOf2002;
+    for (const HolidayRow& row : holidayLaw)
+        newest = std::max({ newest, row.firstYear, row.lastYear });
+    return newest;
 }

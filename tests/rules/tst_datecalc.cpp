@@ -28,31 +28,52 @@ private slots:
         QTest::addColumn<QDate>("from");
         QTest::addColumn<int>("n");
         QTest::addColumn<bool>("czechSet");
+        QTest::addColumn<bool>("byLaw");
         QTest::addColumn<QDate>("result");
         QTest::newRow("over a weekend and 1 May")
-            << QDate(2007, 4, 27) << 2 << true << QDate(2007, 5, 2);
-        QTest::newRow("over Christmas") << QDate(2007, 12, 21) << 3 << true << QDate(2007, 12, 31);
+            << QDate(2007, 4, 27) << 2 << true << false << QDate(2007, 5, 2);
+        QTest::newRow("over Christmas")
+            << QDate(2007, 12, 21) << 3 << true << false << QDate(2007, 12, 31);
         QTest::newRow("into the next year")
-            << QDate(2007, 12, 28) << 2 << true << QDate(2008, 1, 2);
+            << QDate(2007, 12, 28) << 2 << true << false << QDate(2008, 1, 2);
         QTest::newRow("next year's Easter")
-            << QDate(2007, 12, 28) << 60 << true << QDate(2008, 3, 25);
+            << QDate(2007, 12, 28) << 60 << true << false << QDate(2008, 3, 25);
         QTest::newRow("Slovak Good Friday")
-            << QDate(2024, 3, 28) << 1 << false << QDate(2024, 4, 2);
+            << QDate(2024, 3, 28) << 1 << false << false << QDate(2024, 4, 2);
         QTest::newRow("Czech set has none")
-            << QDate(2024, 3, 28) << 1 << true << QDate(2024, 3, 29);
-        QTest::newRow("Slovak 6 January") << QDate(2010, 1, 5) << 1 << false << QDate(2010, 1, 7);
+            << QDate(2024, 3, 28) << 1 << true << false << QDate(2024, 3, 29);
+        QTest::newRow("Slovak 6 January")
+            << QDate(2010, 1, 5) << 1 << false << false << QDate(2010, 1, 7);
         QTest::newRow("Easter Monday 2099")
-            << QDate(2099, 4, 10) << 1 << true << QDate(2099, 4, 14);
-        QTest::newRow("no Easter in 2100") << QDate(2100, 3, 26) << 1 << true << QDate(2100, 3, 29);
-        QTest::newRow("nothing to add") << QDate(2007, 4, 27) << 0 << true << QDate(2007, 4, 27);
+            << QDate(2099, 4, 10) << 1 << true << false << QDate(2099, 4, 14);
+        QTest::newRow("no Easter in 2100")
+            << QDate(2100, 3, 26) << 1 << true << false << QDate(2100, 3, 29);
+        // By law each day counts with its own year's set.
+        QTest::newRow("into 2016 by law: Czech Good Friday")
+            << QDate(2015, 12, 31) << 60 << true << true << QDate(2016, 3, 29);
+        QTest::newRow("into 2016 in the 2002 set")
+            << QDate(2015, 12, 31) << 60 << true << false << QDate(2016, 3, 25);
+        QTest::newRow("Slovak 1.9.2025 by law")
+            << QDate(2025, 8, 28) << 1 << false << true << QDate(2025, 9, 1);
+        QTest::newRow("Slovak 1.9.2025 in the 2002 set")
+            << QDate(2025, 8, 28) << 1 << false << false << QDate(2025, 9, 2);
+        QTest::newRow("Slovak 15.9 works in 2026 only")
+            << QDate(2026, 9, 14) << 1 << false << true << QDate(2026, 9, 15);
+        QTest::newRow("Slovak 15.9.2027 is off again")
+            << QDate(2027, 9, 14) << 1 << false << true << QDate(2027, 9, 16);
+        QTest::newRow("from 2026 into 2027 by law")
+            << QDate(2026, 12, 31) << 179 << false << true << QDate(2027, 9, 16);
+        QTest::newRow("nothing to add")
+            << QDate(2007, 4, 27) << 0 << true << false << QDate(2007, 4, 27);
     }
     void workingDays()
     {
         QFETCH(QDate, from);
         QFETCH(int, n);
         QFETCH(bool, czechSet);
+        QFETCH(bool, byLaw);
         QFETCH(QDate, result);
-        QCOMPARE(AddWorkingDays(from, n, czechSet), result);
+        QCOMPARE(AddWorkingDays(from, n, { czechSet, byLaw }), result);
     }
 
     // Counts far beyond what the panel takes end at once with no date, never in a long walk.

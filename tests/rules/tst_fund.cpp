@@ -8,7 +8,7 @@ FundInputs czechYear(int year)
 {
     FundInputs in;
     in.year = year;
-    in.holidays = holidaysForYear(true, year);
+    in.holidays = holidaysForYear({ .czech = true }, year);
     in.workHours = QStringLiteral("7.5");
     in.countWorkedDaysOnly = true;
     in.stSvatky = false;
@@ -342,6 +342,82 @@ private slots:
         QCOMPARE(yearRows(2007, true).back().isoWeek, 1);
         QCOMPARE(yearRows(2010, true).front().isoWeek, 53);
         QCOMPARE(yearRows(2011, true).front().isoWeek, 52);
+    }
+
+    // The years around each change of law, under both sets and both rules, with 7.5 hours a day.
+    void yearsAroundChangesOfLaw_data()
+    {
+        QTest::addColumn<int>("year");
+        QTest::addColumn<bool>("czech");
+        QTest::addColumn<bool>("byLaw");
+        QTest::addColumn<int>("workDays");
+        QTest::addColumn<int>("freeDays");
+        QTest::addColumn<QString>("yearHours");
+        QTest::addColumn<int>("paidHolidays"); // days off on Monday..Friday
+        QTest::newRow("2015 CZ 2002") << 2015 << true << false << 251 << 114 << "1882,5" << 10;
+        QTest::newRow("2015 CZ law") << 2015 << true << true << 251 << 114 << "1882,5" << 10;
+        QTest::newRow("2015 SK 2002") << 2015 << false << false << 250 << 115 << "1875" << 11;
+        QTest::newRow("2015 SK law") << 2015 << false << true << 250 << 115 << "1875" << 11;
+        QTest::newRow("2016 CZ 2002") << 2016 << true << false << 253 << 113 << "1897,5" << 8;
+        QTest::newRow("2016 CZ law") << 2016 << true << true << 252 << 114 << "1890" << 9;
+        QTest::newRow("2016 SK 2002") << 2016 << false << false << 250 << 116 << "1875" << 11;
+        QTest::newRow("2016 SK law") << 2016 << false << true << 250 << 116 << "1875" << 11;
+        QTest::newRow("2023 CZ 2002") << 2023 << true << false << 251 << 114 << "1882,5" << 9;
+        QTest::newRow("2023 CZ law") << 2023 << true << true << 250 << 115 << "1875" << 10;
+        QTest::newRow("2023 SK 2002") << 2023 << false << false << 247 << 118 << "1852,5" << 13;
+        QTest::newRow("2023 SK law") << 2023 << false << true << 247 << 118 << "1852,5" << 13;
+        QTest::newRow("2024 CZ 2002") << 2024 << true << false << 253 << 113 << "1897,5" << 9;
+        QTest::newRow("2024 CZ law") << 2024 << true << true << 252 << 114 << "1890" << 10;
+        QTest::newRow("2024 SK 2002") << 2024 << false << false << 251 << 115 << "1882,5" << 11;
+        QTest::newRow("2024 SK law") << 2024 << false << true << 251 << 115 << "1882,5" << 11;
+        QTest::newRow("2025 CZ 2002") << 2025 << true << false << 252 << 113 << "1890" << 9;
+        QTest::newRow("2025 CZ law") << 2025 << true << true << 251 << 114 << "1882,5" << 10;
+        QTest::newRow("2025 SK 2002") << 2025 << false << false << 248 << 117 << "1860" << 13;
+        QTest::newRow("2025 SK law") << 2025 << false << true << 250 << 115 << "1875" << 11;
+        QTest::newRow("2026 CZ 2002") << 2026 << true << false << 251 << 114 << "1882,5" << 10;
+        QTest::newRow("2026 CZ law") << 2026 << true << true << 250 << 115 << "1875" << 11;
+        QTest::newRow("2026 SK 2002") << 2026 << false << false << 250 << 115 << "1875" << 11;
+        QTest::newRow("2026 SK law") << 2026 << false << true << 254 << 111 << "1905" << 7;
+        QTest::newRow("2027 CZ 2002") << 2027 << true << false << 253 << 112 << "1897,5" << 8;
+        QTest::newRow("2027 CZ law") << 2027 << true << true << 252 << 113 << "1890" << 9;
+        QTest::newRow("2027 SK 2002") << 2027 << false << false << 251 << 114 << "1882,5" << 10;
+        QTest::newRow("2027 SK law") << 2027 << false << true << 253 << 112 << "1897,5" << 8;
+    }
+    void yearsAroundChangesOfLaw()
+    {
+        QFETCH(int, year);
+        QFETCH(bool, czech);
+        QFETCH(bool, byLaw);
+        QFETCH(int, workDays);
+        QFETCH(int, freeDays);
+        QFETCH(QString, yearHours);
+        QFETCH(int, paidHolidays);
+        FundInputs in = czechYear(year);
+        in.holidays = holidaysForYear({ czech, byLaw }, year);
+        const WorkingWeekFund fund = ComputeWorkingWeekFund(in);
+        QCOMPARE(fund.yearWorkDays, workDays);
+        QCOMPARE(fund.freeDays, freeDays);
+        QCOMPARE(fund.status.yearHours, yearHours);
+        QCOMPARE(fund.status.workDays, QString::number(workDays));
+        // A state holiday that is a working day is never paid as a holiday.
+        in.stSvatky = true;
+        const WorkingWeekFund paid = ComputeWorkingWeekFund(in);
+        QCOMPARE(paid.yearWorkDays, workDays);
+        QCOMPARE(paid.yearHolidays, paidHolidays);
+        QCOMPARE(paid.status.freeDays, QStringLiteral("%1 - %2*").arg(freeDays).arg(paidHolidays));
+    }
+
+    // Slovak May 2026 by law: 8 May is a working day, 1 May stays a paid day off.
+    void slovakMay2026ByLaw()
+    {
+        FundInputs in = czechYear(2026);
+        in.holidays = holidaysForYear({ false, true }, 2026);
+        in.stSvatky = true;
+        const WorkingWeekFund fund = ComputeWorkingWeekFund(in);
+        QCOMPARE(fund.months[5].days, 20);
+        QCOMPARE(fund.months[5].holidays, 1);
+        QCOMPARE(fund.months[5].daysText, QStringLiteral("20 + 1*"));
+        QCOMPARE(rowOf(fund, 8, 5).days, 5); // 4 to 8 May
     }
 };
 

@@ -1,3 +1,4 @@
+#include "rules/DayMarks.h"
 #include "rules/Holidays.h"
 
 #include <QtTest>
@@ -34,7 +35,7 @@ private slots:
         for (int year = 1900; year <= 2099; ++year) {
             const QDate expected = gregorianEaster(year);
             QCOMPARE(easterSunday(year), std::optional<QDate>(expected));
-            const HolidayTable sk = holidaysForYear(false, year);
+            const HolidayTable sk = holidaysForYear({ .czech = false }, year);
             QCOMPARE(sk.dates[0], key(expected.addDays(1)));
             QCOMPARE(sk.dates[14], key(expected.addDays(-2)));
             QCOMPARE(sk.easterMondayText, sk.dates[0]);
@@ -93,8 +94,8 @@ private slots:
         QFETCH(QString, monday);
         QFETCH(QString, friday);
         // Start from another year's Easter so that stale slots would show.
-        HolidayTable cz = holidaysForYear(true, 2010);
-        HolidayTable sk = holidaysForYear(false, 2010);
+        HolidayTable cz = holidaysForYear({ .czech = true }, 2010);
+        HolidayTable sk = holidaysForYear({ .czech = false }, 2010);
         VypVelikonoc(cz, yearText);
         VypVelikonoc(sk, yearText);
         QCOMPARE(cz.easterMondayText, monday);
@@ -138,7 +139,7 @@ private slots:
         QFETCH(bool, czech);
         QFETCH(QString, dayMonth);
         QFETCH(int, slot);
-        const HolidayTable table = holidaysForYear(czech, 2024);
+        const HolidayTable table = holidaysForYear({ .czech = czech }, 2024);
         QCOMPARE(table.FindHoliday(dayMonth), slot);
         // The numeric lookup agrees wherever the text is a canonical "d.m".
         const QStringList parts = dayMonth.split(u'.');
@@ -162,6 +163,108 @@ private slots:
             QStringLiteral(
                 "Zjavenie Pána (Traja králi a vianočný sviatok pravoslávnych kresťanov)"));
     }
+
+    // One day of one year under each rule: is it a holiday, a day off, and how is it named.
+    void holidaysByLaw_data()
+    {
+        QTest::addColumn<bool>("czech");
+        QTest::addColumn<bool>("byLaw");
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<bool>("dayOff");
+        QTest::addColumn<QString>("name"); // as the day panel shows it; empty: no holiday
+        const QString gfCz = QStringLiteral("Velký pátek");
+        const QString constitution = QStringLiteral("Deň ústavy Slovenskej republiky");
+        const QString freedom = QStringLiteral("Deň boja za slobodu a demokraciu");
+        const QString victory = QStringLiteral("Deň víťazstva nad fašizmom");
+        const QString maryOfSorrows = QStringLiteral("Sedembolestná Panna Mária");
+        const QString working = QStringLiteral(" (pracovní den)");
+        // Czech Good Friday: a day off from 2016 on, never in the 2002 set.
+        QTest::newRow("cz 2015 good friday by law")
+            << true << true << QDate(2015, 4, 3) << false << "";
+        QTest::newRow("cz 2016 good friday by law")
+            << true << true << QDate(2016, 3, 25) << true << gfCz;
+        QTest::newRow("cz 2016 good friday 2002")
+            << true << false << QDate(2016, 3, 25) << false << "";
+        QTest::newRow("cz 2026 good friday by law")
+            << true << true << QDate(2026, 4, 3) << true << gfCz;
+        QTest::newRow("cz 2099 good friday by law")
+            << true << true << QDate(2099, 4, 10) << true << gfCz;
+        QTest::newRow("cz 2026 17.11 stays") << true << true << QDate(2026, 11, 17) << true
+                                             << "Den boje studentů za svobodu a demokracii - 1989";
+        // Slovak 1 September: a working day from 2024.
+        QTest::newRow("sk 2023 1.9 by law")
+            << false << true << QDate(2023, 9, 1) << true << constitution;
+        QTest::newRow("sk 2024 1.9 by law")
+            << false << true << QDate(2024, 9, 1) << false << constitution + working;
+        QTest::newRow("sk 2030 1.9 by law")
+            << false << true << QDate(2030, 9, 1) << false << constitution + working;
+        QTest::newRow("sk 2024 1.9 2002")
+            << false << false << QDate(2024, 9, 1) << true << constitution;
+        // Slovak 17 November: a working day from 2025.
+        QTest::newRow("sk 2024 17.11 by law")
+            << false << true << QDate(2024, 11, 17) << true << freedom;
+        QTest::newRow("sk 2025 17.11 by law")
+            << false << true << QDate(2025, 11, 17) << false << freedom + working;
+        QTest::newRow("sk 2026 17.11 by law")
+            << false << true << QDate(2026, 11, 17) << false << freedom + working;
+        QTest::newRow("sk 2026 17.11 2002")
+            << false << false << QDate(2026, 11, 17) << true << freedom;
+        // Slovak 8 May and 15 September: working days in 2026 only.
+        QTest::newRow("sk 2025 8.5 by law")
+            << false << true << QDate(2025, 5, 8) << true << victory;
+        QTest::newRow("sk 2026 8.5 by law")
+            << false << true << QDate(2026, 5, 8) << false << victory + working;
+        QTest::newRow("sk 2027 8.5 by law")
+            << false << true << QDate(2027, 5, 8) << true << victory;
+        QTest::newRow("sk 2026 15.9 by law")
+            << false << true << QDate(2026, 9, 15) << false << maryOfSorrows + working;
+        QTest::newRow("sk 2027 15.9 by law")
+            << false << true << QDate(2027, 9, 15) << true << maryOfSorrows;
+        QTest::newRow("sk 2026 good friday by law")
+            << false << true << QDate(2026, 4, 3) << true << "Veľký piatok";
+        QTest::newRow("sk 2026 6.1 by law")
+            << false << true << QDate(2026, 1, 6) << true
+            << "Zjavenie Pána (Traja králi a vianočný sviatok pravoslávnych kresťanov)";
+    }
+    void holidaysByLaw()
+    {
+        QFETCH(bool, czech);
+        QFETCH(bool, byLaw);
+        QFETCH(QDate, day);
+        QFETCH(bool, dayOff);
+        QFETCH(QString, name);
+        const HolidayTable table = holidaysForYear({ czech, byLaw }, day.year());
+        QCOMPARE(table.rules(), (HolidayRules { czech, byLaw }));
+        const int slot = table.FindHoliday(key(day));
+        QCOMPARE(table.find(day.day(), day.month()), slot);
+        QCOMPARE(slot >= 0, !name.isEmpty());
+        QCOMPARE(table.shownName(slot), name);
+        QCOMPARE(table.isDayOff(day.day(), day.month()), dayOff);
+        const std::size_t index = std::size_t(day.dayOfYear() - 1);
+        QCOMPARE(holidayMarks(table, day.year()).test(index), dayOff);
+    }
+
+    // Where the law did not change, both rules give the same table; the 2002 sets never
+    // follow the year.
+    void lawChangesOnlyWhereTheTableSays()
+    {
+        const auto same = [](const HolidayTable& a, const HolidayTable& b) {
+            return a.dates == b.dates && a.names == b.names && a.workingDay == b.workingDay
+                && a.feasts == b.feasts;
+        };
+        for (int year = 1890; year <= 2110; ++year) {
+            for (bool czech : { true, false }) {
+                const HolidayTable of2002 = holidaysForYear({ czech, false }, year);
+                HolidayTable expected = czech ? StatniSvatky_CR() : StatniSvatky_SR();
+                VypVelikonoc(expected, year);
+                QVERIFY2(same(of2002, expected), qPrintable(QString::number(year)));
+                const bool unchanged = year < (czech ? 2016 : 2024);
+                QCOMPARE(same(holidaysForYear({ czech, true }, year), of2002), unchanged);
+            }
+        }
+    }
+
+    void newestLawYear() { QCOMPARE(newestHolidayLawYear(), 2026); }
 };
 
 QTEST_GUILESS_MAIN(TestHolidays)

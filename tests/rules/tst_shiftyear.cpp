@@ -202,7 +202,7 @@ private slots:
         in.shiftCycle[1] = 1;
         in.cycleLength = 1;
         in.shiftHours = { "", "8", "8", "8", "8", "8", "8", "8", "8" };
-        in.holidays = holidaysForYear(true, 2007);
+        in.holidays = holidaysForYear({ .czech = true }, 2007);
         in.showHolidays = showHolidays;
         const ShiftYear year = ComputeShiftYear(in);
         QCOMPARE(year.status.workDays, workDays);

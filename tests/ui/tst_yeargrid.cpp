@@ -15,7 +15,7 @@ WorkingWeekGridInputs inputs(int year, QDate today = QDate(2007, 4, 9))
     WorkingWeekGridInputs in;
     in.year = year;
     in.today = today;
-    in.holidays = holidaysForYear(true, year);
+    in.holidays = holidaysForYear({ .czech = true }, year);
     in.workHours = QStringLiteral("8");
     in.BarvaSobota = Saturday;
     in.BarvaNedele = Sunday;
@@ -143,7 +143,7 @@ void TestYearGrid::rowsAndBoxesMoveByTheViewsGaps()
     if (shift) {
         ShiftGridInputs in;
         in.year = 2007;
-        in.holidays = holidaysForYear(true, 2007);
+        in.holidays = holidaysForYear({ .czech = true }, 2007);
         grid = buildShiftGrid(in);
     } else {
         grid = buildWorkingWeekGrid(inputs(2007));

@@ -126,7 +126,7 @@ DrawResult CalendarArea::NahrejKalendar()
     result.pracEnabled = false;
     result.nepEnabled = true;
 
-    VypVelikonoc(s.holidays, year);
+    s.computeHolidays();
 
     WorkingWeekGridInputs in;
     in.year = year;
@@ -191,7 +191,7 @@ DrawResult CalendarArea::NahrejNepretrzity()
     VacationOfYear vacation = rebuildVacation(s, 1, result);
     in.vacationInForce = vacation.inForce;
     in.vacationDays = std::move(vacation.days);
-    VypVelikonoc(s.holidays, year);
+    s.computeHolidays();
     in.holidays = s.holidays;
 
     for (int k = 1; k <= 5; ++k) {
@@ -284,14 +284,12 @@ bool CalendarArea::openDayPanel(int cellIndex)
     const QDate date = grid_.dateOf(cellIndex);
     if (!date.isValid())
         return false;
-    QString holidayName;
-    const int slot = grid_.holidays.FindHoliday(dayMonthKey(date.day(), date.month()));
-    if (slot >= 0)
-        holidayName = grid_.holidays.names[std::size_t(slot)];
+    const QString holidayName = grid_.holidays.shownName(
+        grid_.holidays.FindHoliday(dayMonthKey(date.day(), date.month())));
 
     DaySumRules rules;
     rules.viewMode = grid_.viewMode;
-    rules.czechHolidays = grid_.czechHolidays;
+    rules.holidays = grid_.holidays.rules();
     rules.shiftCycle = grid_.shiftCycle;
     rules.cycleLength = grid_.cycleLength;
     rules.startCycleDay = cycleDayOf(date, grid_.yearCycleStartIndex, grid_.cycleLength);

@@ -163,7 +163,7 @@ void DayInfoPanel::updateSums()
     const QLocale locale = regionalLocale();
     const QDate allDays = AddCalendarDays(selectedDate_, n);
     const QDate workDays = rules_.viewMode == 0
-        ? AddWorkingDays(selectedDate_, n, rules_.czechHolidays)
+        ? AddWorkingDays(selectedDate_, n, rules_.holidays)
         : AddShiftWorkingDays(
             selectedDate_, n, rules_.shiftCycle, rules_.cycleLength, rules_.startCycleDay);
     label9_[4]->setText(AllDaysText + sumDateText(allDays, locale));

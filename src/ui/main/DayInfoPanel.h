@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rules/Holidays.h"
+
 #include <QDate>
 #include <QFrame>
 
@@ -12,7 +14,7 @@ class QPushButton;
 // How the shown calendar counts working days for the date calculator.
 struct DaySumRules {
     int viewMode = 0; // 0 working-week, 1 continuous-operation
-    bool czechHolidays = true; // the set in force
+    HolidayRules holidays; // the set in force
     std::array<qint16, 57> shiftCycle {};
     int cycleLength = 0;
     int startCycleDay = 0; // cycle day of the selected date

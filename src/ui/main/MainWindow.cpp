@@ -452,7 +452,7 @@ void MainWindow::runLoadDuties()
     session_.YearCycleStartIndex = record.CycleStartIndex;
     session_.setHolidaySet(record.CzechHolidays != 0);
     // The overviews keep the Easter of the year the program started in.
-    session_.computeEaster();
+    session_.computeHolidays();
     picture1_->writeEasterDates();
 }
 

@@ -416,7 +416,6 @@ YearGrid buildWorkingWeekGrid(const WorkingWeekGridInputs& in)
 {
     YearGrid grid = emptyGrid(in.year, 0, in.BarvaSobota, in.BarvaNedele);
     grid.caption = QStringLiteral("Lomvida pro rok: ") + QString::number(in.year);
-    grid.czechHolidays = in.holidays.czech;
     grid.holidays = in.holidays;
 
     FundInputs fundIn;
@@ -478,7 +477,6 @@ YearGrid buildShiftGrid(const ShiftGridInputs& in)
     YearGrid grid = emptyGrid(in.year, 1, in.BarvaSobota, in.BarvaNedele);
     grid.caption
         = QStringLiteral("Kalendář nepřetržitého provozu pro rok: ") + QString::number(in.year);
-    grid.czechHolidays = in.holidays.czech;
     grid.holidays = in.holidays;
     grid.shiftCycle = in.shiftCycle;
     grid.cycleLength = cycleLengthOf(in.shiftCycle);

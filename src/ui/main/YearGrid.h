@@ -138,7 +138,6 @@ struct YearGrid {
     Legend legend;
     StatusFigures status;
     // What the day panel needs to answer for a clicked cell.
-    bool czechHolidays = true;
     HolidayTable holidays; // the shown year's table as drawn
     int yearCycleStartIndex = 0; // continuous-operation view
     int cycleLength = 0;
