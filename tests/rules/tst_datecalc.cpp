@@ -110,9 +110,10 @@ private slots:
         QFETCH(QDate, shift);
         const Cycle allWorking = cycleOf({ 1, 2, 3, 4 });
         QCOMPARE(AddCalendarDays(from, n), calendar);
-        QCOMPARE(AddWorkingDays(from, n, true), working);
+        QCOMPARE(AddWorkingDays(from, n, { .czech = true }), working);
         QCOMPARE(AddShiftWorkingDays(from, n, allWorking, 4, 1), shift);
-        QCOMPARE(sumDateText(AddWorkingDays(from, n, true), czech).isEmpty(), !working.isValid());
+        QCOMPARE(sumDateText(AddWorkingDays(from, n, { .czech = true }), czech).isEmpty(),
+            !working.isValid());
     }
 
     // Whole cycles are counted at once; the result is the day a walk would reach.
