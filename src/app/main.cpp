@@ -1,3 +1,4 @@
+#include "core/CommandLine.h"
 #include "platform/AutoStart.h"
 #include "platform/Clock.h"
 #include "platform/DateSetter.h"
@@ -9,10 +10,52 @@
 #include "ui/main/App.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QIcon>
+
+namespace {
+// The real services, built after the application object.
+struct SystemServices {
+    SystemServices() { platform.installed = Installation::isInstalled(platform.programFolder); }
+
+    SystemClock clock;
+    QtSettingsStore settings;
+    QtDialogs dialogs;
+    QtDesktop desktop;
+    XdgAutoStart autoStart;
+    SystemDateSetter dateSetter;
+    Platform platform { clock, settings, dialogs, desktop, autoStart, dateSetter,
+        QCoreApplication::applicationDirPath() };
+};
+
+// A command of the command line does its work without a window; the exit status.
+int runCommand(const CommandLine& commandLine, Platform& platform)
+{
+    Q_UNUSED(platform);
+    printToStderr(QStringLiteral("Neznámý příkaz %1.\n").arg(commandLine.command()));
+    return 1;
+}
+}
 
 int main(int argc, char* argv[])
 {
+    const CommandLine commandLine(CommandLine::argumentsOf(argc, argv));
+    if (commandLine.helpRequested()) {
+        printToStdout(CommandLine::helpText());
+        return 0;
+    }
+    if (!commandLine.error().isEmpty()) {
+        printToStderr(commandLine.error() + QLatin1Char('\n'));
+        return 1;
+    }
+    if (!commandLine.command().isEmpty()) {
+        // No window, so no display is needed (a command that paints needs a QGuiApplication).
+        QCoreApplication application(argc, argv);
+        QCoreApplication::setApplicationName(Installation::applicationName);
+        SystemServices services;
+        return runCommand(commandLine, services.platform);
+    }
+
     QApplication application(argc, argv);
     QApplication::setApplicationName(Installation::applicationName);
     QApplication::setDesktopFileName(Installation::applicationId);
@@ -22,18 +65,9 @@ int main(int argc, char* argv[])
     builtIn.addFile(QStringLiteral(":/icons/lomvida-256.png"));
     QApplication::setWindowIcon(QIcon::fromTheme(Installation::applicationId, builtIn));
 
-    SystemClock clock;
-    QtSettingsStore settings;
-    QtDialogs dialogs;
-    QtDesktop desktop;
-    XdgAutoStart autoStart;
-    SystemDateSetter dateSetter;
-    Platform platform { clock, settings, dialogs, desktop, autoStart, dateSetter,
-        QApplication::applicationDirPath() };
-    platform.installed = Installation::isInstalled(platform.programFolder);
-
+    SystemServices services;
     StartOptions options;
     // For the package check: start, draw the main window once, end the normal way.
     options.quitWhenDrawn = qEnvironmentVariableIsSet("LOMVIDA_QUIT_WHEN_DRAWN");
-    return runLomvida(platform, options);
+    return runLomvida(services.platform, options);
 }

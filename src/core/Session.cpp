@@ -9,6 +9,7 @@
 #include "rules/ShiftCycle.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace {
@@ -55,6 +56,51 @@ void Session::startUp()
     ConvertOldFiles();
     store.ListUsers();
     setHolidaySet(true);
+}
+
+QString Session::openReadOnly(const QString& userName)
+{
+    readOnly_ = true;
+    LastSeenDate = today();
+    settings = ProgramSettings::read(platform.settings);
+    ShownYear = fourDigitYear(LastSeenDate.year());
+    CurrentYear = ShownYear;
+    PrintHeaderMode = 0;
+    // The folder a start would use, found without creating or probing anything in it.
+    const QString inProgramFolder = platform.programFolder + QStringLiteral("/Data");
+    if (!platform.installed && QFileInfo(inProgramFolder).isDir()) {
+        store.setDataFolder(inProgramFolder);
+        sharedFolder_ = platform.programFolder;
+    } else {
+        sharedFolder_ = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        store.setDataFolder(sharedFolder_ + QStringLiteral("/Data"));
+    }
+    store.ListUsers();
+    setHolidaySet(true);
+
+    if (Files::list(store.dataFolder(), QStringLiteral(".da3")).isEmpty())
+        return QStringLiteral("Ve složce %1 není žádný uživatel.")
+            .arg(QDir::toNativeSeparators(store.dataFolder()));
+    int position = -1;
+    if (!userName.trimmed().isEmpty()) {
+        position = store.positionOf(userName);
+        if (position < 0)
+            return QStringLiteral("Uživatel „%1“ neexistuje.").arg(userName.trimmed());
+    } else {
+        position = startPosition(store.UserCount);
+        if (position < 0)
+            return QStringLiteral("Není vybrán žádný uživatel, zadejte jméno uživatele.");
+    }
+    selectUser(store.UserNames.at(position));
+    if (!unreadablePath_.isEmpty())
+        return QStringLiteral("Data uživatele se nepodařilo načíst ze souboru %1.")
+            .arg(QDir::toNativeSeparators(unreadablePath_));
+    return {};
+}
+
+QString Session::currentUserName() const
+{
+    return QFileInfo(store.UserFilePath).completeBaseName();
 }
 
 void Session::CreateDataFolder()
@@ -157,7 +203,7 @@ bool Session::selectUser(const QString& listEntry)
 void Session::loadCurrentUser()
 {
     unreadablePath_.clear();
-    if (!store.LoadUser() && Files::exists(store.UserFilePath)) {
+    if (!store.LoadUser(!readOnly_) && Files::exists(store.UserFilePath)) {
         unreadablePath_ = store.UserFilePath;
         emit loadFailed(QStringLiteral("Data uživatele se nepodařilo načíst ze souboru\n%1")
                             .arg(QDir::toNativeSeparators(store.UserFilePath)));
@@ -212,6 +258,8 @@ bool Session::KontrolaOblibeneho()
 
 bool Session::createUser(const QString& name, bool copy)
 {
+    if (readOnly_)
+        return false;
     if (copy) {
         store.record.LastViewMode = int16_t(ViewMode);
         store.record.CzechHolidays = boolValue(CzechHolidaysShown);
@@ -221,7 +269,7 @@ bool Session::createUser(const QString& name, bool copy)
 
 bool Session::saveUser()
 {
-    if (store.UserFilePath.isEmpty())
+    if (store.UserFilePath.isEmpty() || readOnly_)
         return false;
     const bool saved = store.UserFilePath != unreadablePath_ && store.SaveUser();
     if (saved) {
@@ -248,6 +296,8 @@ void Session::saveViewChoiceIfChanged()
 
 void Session::shutDown(int selectedPosition, int listCount)
 {
+    if (readOnly_)
+        return;
     if (settings.AutoStart)
         platform.autoStart.registerRunOnce(
             autoStartName, platform.programFolder + QLatin1Char('/') + platform.programFileName);

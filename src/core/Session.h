@@ -57,6 +57,17 @@ public:
     // The list position to select at start (may be negative: select nothing).
     int startPosition(int listCount) const;
 
+    // For the commands that export a user's data without a window. Takes today, the
+    // settings and the data folder as a start would, then loads userName (empty: the user
+    // the next start would select) with the defaults and year checks in memory only.
+    // Nothing is created, converted or saved, and no setting or autostart entry is written,
+    // then or later: the session stays read-only. Returns a one-line Czech message when
+    // there is no such user or its file cannot be read, else an empty text.
+    QString openReadOnly(const QString& userName = {});
+    bool isReadOnly() const { return readOnly_; }
+    // The trimmed name of the loaded user.
+    QString currentUserName() const;
+
     // User switch. leaveUser saves the user being left when its calendar choice or
     // holiday set changed; selectUser loads the entry and sets ViewMode and holidays.
     // Call both on every selection change: leaveUser does nothing before the first
@@ -101,6 +112,7 @@ signals:
 private:
     bool viewChoiceChanged() const;
 
+    bool readOnly_ = false;
     bool saveFailureReported_ = false;
     bool userSelected_ = false;
     QString unreadablePath_;

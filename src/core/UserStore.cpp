@@ -85,12 +85,12 @@ void UserStore::SortUserNames(int lo, int hi)
         SortUserNames(i, hi);
 }
 
-bool UserStore::LoadUser()
+bool UserStore::LoadUser(bool createMissing)
 {
     if (UserFilePath.isEmpty())
         return false;
     // A user seen for the first time gets an empty file: a never-saved record.
-    bool ok = Files::ensureExists(UserFilePath);
+    bool ok = createMissing ? Files::ensureExists(UserFilePath) : Files::exists(UserFilePath);
     bool readOk = false;
     // Only record 1: bytes past it are ignored, and a huge file must not fill the memory.
     const QByteArray bytes = Files::read(UserFilePath, &readOk, UserRecord::Size);

@@ -27,12 +27,13 @@ public:
     int CycleLength = 0;
 
     void ListUsers();
-    void SortUserNames(int lo, int hi);  // 1-based, inclusive
+    void SortUserNames(int lo, int hi); // 1-based, inclusive
     static QString padName(const QString& name);
 
-    // Reads UserFilePath into `record` (a missing file is created empty) and
-    // recomputes CycleLength. Defaults and year checks are the session's.
-    bool LoadUser();
+    // Reads UserFilePath into `record` (a missing file is created empty unless
+    // createMissing is false) and recomputes CycleLength. Defaults and year checks are
+    // the session's.
+    bool LoadUser(bool createMissing = true);
     // Sets Initialized = -1 and replaces the file safely (Files::writeReplacing).
     bool SaveUser();
 
