@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ProgramSettings.h"
+#include "core/ShiftTemplate.h"
 #include "core/UserStore.h"
 #include "platform/Platform.h"
 #include "rules/Holidays.h"
@@ -46,6 +47,9 @@ public:
     // folder, or the per-user data location when the data folder had to go there.
     QString sharedFolder() const { return sharedFolder_; }
     QString templatePath() const { return sharedFolder_ + QStringLiteral("/mustr.dtt"); }
+    // The shift-cycle template last read or saved in this run: what nobody sets in it
+    // (the reserved word, entries 0) is written back as it was read.
+    ShiftTemplate TemplateRecord;
 
     // Every ".da2" of the data folder into a ".da3"; the old file is deleted only
     // after the new one is written completely. Sets MigrationDone.

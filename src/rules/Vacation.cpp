@@ -44,6 +44,12 @@ bool IsValidDayMonth(const QString& text, QDate today)
     return dm.day <= last;
 }
 
+QDate dayMonthDate(const QString& text, int year)
+{
+    const DayMonth dm = readDayMonth(trimmedField(text));
+    return QDate(year, dm.month, dm.day);
+}
+
 QStringList BuildVacationDayList(
     const QStringList& slotTexts, int firstSlot, int lastSlot, int year)
 {
@@ -53,10 +59,8 @@ QStringList BuildVacationDayList(
         const QString to = trimmedField(slotTexts.value(k + 1));
         if (from.isEmpty() || to.isEmpty())
             continue;
-        const DayMonth a = readDayMonth(from);
-        const DayMonth b = readDayMonth(to);
-        const QDate first(year, a.month, a.day);
-        const QDate last(year, b.month, b.day);
+        const QDate first = dayMonthDate(from, year);
+        const QDate last = dayMonthDate(to, year);
         if (!first.isValid() || !last.isValid() || last < first)
             continue;
         for (QDate d = first; d <= last; d = d.addDays(1))

@@ -9,6 +9,10 @@
 // Whether a day-month text such as "24.12." names a real day; February by today's year.
 bool IsValidDayMonth(const QString& text, QDate today);
 
+// The day of year named by a day-month text ("1.5." is 1 May), read as IsValidDayMonth reads
+// it; invalid when year has no such day (29.2. of a common year, 31.4., "abc").
+QDate dayMonthDate(const QString& text, int year);
+
 // Vacation days ("d.m") of year from the periods firstSlot, firstSlot + 2, .. up to lastSlot.
 // slotTexts is indexed by slot (1..80; index 0 unused) and holds one calendar's texts.
 // A period with an empty text, a day missing in year, or an end before its start gives nothing.
