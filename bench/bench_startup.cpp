@@ -22,7 +22,7 @@ private slots:
         program.setting("Novinky", "False");
         QBENCHMARK
         {
-            App app(program.test.platform(), StartOptions { false, {}, {} });
+            App app(program.test.platform(), StartOptions { false, {} });
             app.Main();
             app.mainWindow()->repaint();
         }

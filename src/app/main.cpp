@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Installation.h"
 #include "platform/Platform.h"
+#include "platform/Printing.h"
 #include "platform/SettingsStore.h"
 #include "ui/main/App.h"
 
@@ -24,7 +25,8 @@ struct SystemServices {
     QtDesktop desktop;
     XdgAutoStart autoStart;
     SystemDateSetter dateSetter;
-    Platform platform { clock, settings, dialogs, desktop, autoStart, dateSetter,
+    QtPrinting printing { dialogs };
+    Platform platform { clock, settings, dialogs, desktop, autoStart, dateSetter, printing,
         QCoreApplication::applicationDirPath() };
 };
 
@@ -66,6 +68,7 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(QIcon::fromTheme(Installation::applicationId, builtIn));
 
     SystemServices services;
+
     StartOptions options;
     // For the package check: start, draw the main window once, end the normal way.
     options.quitWhenDrawn = qEnvironmentVariableIsSet("LOMVIDA_QUIT_WHEN_DRAWN");

@@ -24,6 +24,10 @@ public:
     virtual quint32 chooseColor(QWidget* parent, quint32 initial) = 0;
     // True when the user chose a printer for `printer`.
     virtual bool choosePrinter(QWidget* parent, QPrinter& printer) = 0;
+    // A file to write, chosen in the file dialog (it asks before replacing a file);
+    // empty when cancelled. `filter` as "Dokument PDF (*.pdf)".
+    virtual QString saveFileName(QWidget* parent, const QString& title,
+                                 const QString& suggestedPath, const QString& filter) = 0;
 };
 
 class QtDialogs final : public Dialogs {
@@ -35,4 +39,6 @@ public:
                   const QString& preset) override;
     quint32 chooseColor(QWidget* parent, quint32 initial) override;
     bool choosePrinter(QWidget* parent, QPrinter& printer) override;
+    QString saveFileName(QWidget* parent, const QString& title, const QString& suggestedPath,
+                         const QString& filter) override;
 };

@@ -24,7 +24,7 @@ RunningProgram::~RunningProgram() = default;
 
 void RunningProgram::start(bool splash)
 {
-    app = std::make_unique<App>(test.platform(), StartOptions { splash, {}, {} });
+    app = std::make_unique<App>(test.platform(), StartOptions { splash, {} });
     app->Main();
 }
 

@@ -1,5 +1,6 @@
 #include "support/TestPlatform.h"
 
+#include <QPainter>
 #include <QStandardPaths>
 
 std::optional<QString> MemorySettingsStore::read(const QString& key) const
@@ -83,6 +84,58 @@ bool ScriptedDialogs::choosePrinter(QWidget*, QPrinter&)
     return answer;
 }
 
+QString ScriptedDialogs::saveFileName(
+    QWidget*, const QString& title, const QString& suggestedPath, const QString& filter)
+{
+    DialogCall call;
+    call.kind = DialogCall::SaveFile;
+    call.title = title;
+    call.suggestedPath = suggestedPath;
+    call.filter = filter;
+    calls.append(call);
+    if (onCall)
+        onCall(call);
+    if (saveFileAnswers.empty())
+        return {};
+    const QString answer = saveFileAnswers.front();
+    saveFileAnswers.pop_front();
+    return answer;
+}
+
+namespace {
+QImage paintedPage(const PaintPage& paint)
+{
+    QImage image(1123, 794, QImage::Format_RGB32); // A4 landscape at 96 dpi
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paint(painter, QRectF(0, 0, image.width(), image.height()));
+    return image;
+}
+} // namespace
+
+bool ImagePrinting::choosePrinter(QWidget*)
+{
+    ++chooseCount;
+    return chooseAnswer;
+}
+
+PrintOutcome ImagePrinting::print(const PaintPage& paint)
+{
+    ++printCount;
+    if (noPrinter)
+        return { false, true, QString() };
+    if (!failure.isEmpty())
+        return { false, false, failure };
+    page = paintedPage(paint);
+    return {};
+}
+
+void ImagePrinting::preview(QWidget*, const PaintPage& paint)
+{
+    ++previewCount;
+    page = paintedPage(paint);
+}
+
 QList<DialogCall> ScriptedDialogs::messages() const
 {
     QList<DialogCall> result;
@@ -106,7 +159,8 @@ QStringList ScriptedDialogs::messageTexts() const
 int ScriptedDialogs::pendingAnswers() const
 {
     return int(
-        messageAnswers.size() + inputAnswers.size() + colorAnswers.size() + printerAnswers.size());
+        messageAnswers.size() + inputAnswers.size() + colorAnswers.size() + printerAnswers.size()
+        + saveFileAnswers.size());
 }
 
 void ScriptedDialogs::clear()
@@ -116,6 +170,7 @@ void ScriptedDialogs::clear()
     inputAnswers.clear();
     colorAnswers.clear();
     printerAnswers.clear();
+    saveFileAnswers.clear();
 }
 
 void RecordingAutoStart::registerRunOnce(const QString& valueName, const QString& command)
@@ -154,7 +209,7 @@ bool enableTestPaths()
 
 TestPlatform::TestPlatform(QDate today)
     : clock((enableTestPaths(), today))
-    , platform_ { clock, settings, dialogs, desktop, autoStart, dateSetter, folder_.path() }
+    , platform_ { clock, settings, dialogs, desktop, autoStart, dateSetter, printing, folder_.path() }
 {
     dateSetter.clock = &clock;
 }

@@ -6,9 +6,11 @@
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
+#include "platform/Printing.h"
 #include "platform/SettingsStore.h"
 
 #include <QDate>
+#include <QImage>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -42,7 +44,7 @@ public:
 
 // One call of a dialog, as the program made it.
 struct DialogCall {
-    enum Kind { Message, Input, Color, Printer };
+    enum Kind { Message, Input, Color, Printer, SaveFile };
     Kind kind = Message;
     QString text; // message text
     QString title;
@@ -52,6 +54,8 @@ struct DialogCall {
     QString prompt; // input box
     QString preset; // input box
     quint32 initialColor = 0;
+    QString suggestedPath; // file dialog
+    QString filter; // file dialog
 };
 
 // Answers every dialog from a script and records every call.
@@ -66,11 +70,14 @@ public:
         const QString& preset) override;
     quint32 chooseColor(QWidget* parent, quint32 initial) override;
     bool choosePrinter(QWidget* parent, QPrinter& printer) override;
+    QString saveFileName(QWidget* parent, const QString& title, const QString& suggestedPath,
+        const QString& filter) override;
 
     void answerMessage(MessageResult r) { messageAnswers.push_back(r); }
     void answerInput(const QString& text) { inputAnswers.push_back(text); }
     void answerColor(quint32 color) { colorAnswers.push_back(color); }
     void answerPrinter(bool chosen) { printerAnswers.push_back(chosen); }
+    void answerSaveFile(const QString& path) { saveFileAnswers.push_back(path); }
 
     // Runs during a call, after it is recorded (e.g. to look at the window behind).
     std::function<void(const DialogCall&)> onCall;
@@ -85,6 +92,22 @@ public:
     std::deque<QString> inputAnswers;
     std::deque<quint32> colorAnswers;
     std::deque<bool> printerAnswers;
+    std::deque<QString> saveFileAnswers; // empty script: cancelled
+};
+
+// The printer as an image: every printed or previewed page is painted into `page`
+// (landscape A4 at 96 dpi). Can have no printer or fail. PDF files are written for real.
+class ImagePrinting final : public Printing {
+public:
+    bool choosePrinter(QWidget* parent) override;
+    PrintOutcome print(const PaintPage& paint) override;
+    void preview(QWidget* parent, const PaintPage& paint) override;
+
+    bool noPrinter = false;
+    QString failure; // non-empty: printing fails with this reason
+    bool chooseAnswer = true;
+    int chooseCount = 0, printCount = 0, previewCount = 0;
+    QImage page; // the last page painted
 };
 
 class RecordingDesktop final : public Desktop {
@@ -137,6 +160,7 @@ public:
     RecordingDesktop desktop;
     RecordingAutoStart autoStart;
     FakeDateSetter dateSetter;
+    ImagePrinting printing;
 
 private:
     QTemporaryDir folder_;

@@ -108,6 +108,8 @@ private slots:
         row("miSoubory", "me_Nepretrzity", "&Nepřetržitý provoz           ",
             QKeySequence(Qt::Key_F3), false);
         row("miSoubory", "me_Tisk", "&Tisk");
+        row("miSoubory", "me_NahledTisku", "Náhled tisku...");
+        row("miSoubory", "me_UlozitPdf", "Uložit jako PDF...");
         row("miSoubory", "me_Konec", "&Konec");
         row("miOvladani", "meCestina", "České státní svátky", QKeySequence(Qt::CTRL | Qt::Key_C),
             false);
@@ -198,7 +200,9 @@ private slots:
             if (!item->isSeparator() && item->isEnabled())
                 enabled << item->objectName();
         }
-        QCOMPARE(enabled, QStringList({ "me_NovyUzivatel", "me_Tisk", "me_Konec" }));
+        QCOMPARE(enabled,
+            QStringList({ "me_NovyUzivatel", "me_Tisk", "me_NahledTisku", "me_UlozitPdf",
+                "me_Konec" }));
         program.openMenu("miOvladani");
         QVERIFY(!program.action("me_Nastaveni")->isEnabled());
         for (const char* key : { "del", "setup", "edit", "nep" })
@@ -604,12 +608,12 @@ private slots:
         QCOMPARE(program.test.dialogs.messages().first().icon, MessageIcon::Exclamation);
     }
 
-    void settingsAndPrintingAreAnnounced()
+    void settingsAreAnnounced()
     {
         RunningProgram program;
         program.writeUser(QStringLiteral("Adam"));
         program.start();
-        for (const char* command : { "setup", "me_Nastaveni", "tisk", "me_Tisk" }) {
+        for (const char* command : { "setup", "me_Nastaveni" }) {
             program.test.dialogs.clear();
             program.action(command)->trigger();
             QCOMPARE(program.test.dialogs.messageTexts(),
@@ -630,8 +634,7 @@ private slots:
                     ++opened;
                     session.ViewMode = 1; // no cycle: falls back without a word
                     return true;
-                },
-                {} });
+                } });
         program.app->Main();
         program.action("setup")->trigger();
         QCOMPARE(opened, 1);

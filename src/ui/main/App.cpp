@@ -61,7 +61,6 @@ void App::Main()
 
     mainWindow_ = std::make_unique<MainWindow>(*session_);
     mainWindow_->setSettingsWindow(options_.settingsWindow);
-    mainWindow_->setPrintCommand(options_.printCommand);
     Help::attach(mainWindow_.get(), platform_.programFolder, platform_.desktop);
     mainWindow_->FillUserList();
     mainWindow_->selectPosition(session_->startPosition(mainWindow_->userList()->count()));

@@ -12,7 +12,6 @@ struct StartOptions {
     // False shows the main window at once instead of the splash (benchmarks, tests).
     bool showSplash = true;
     MainWindow::SettingsWindow settingsWindow;
-    MainWindow::PrintCommand printCommand;
     // Close the main window (the normal way, with its shut-down) once it has been drawn.
     bool quitWhenDrawn = false;
 };

@@ -10,6 +10,7 @@
 #include "ui/aux/Artwork.h"
 #include "ui/aux/Help.h"
 #include "ui/main/CalendarArea.h"
+#include "ui/main/CalendarPrinting.h"
 #include "ui/main/Icons.h"
 #include "ui/main/LegendStrip.h"
 #include "ui/main/NewsPanel.h"
@@ -138,8 +139,8 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     silver.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
     setPalette(silver);
     setAutoFillBackground(true);
-
     picture1_ = new CalendarArea(session_, this);
+    printing_ = new CalendarPrinting(session_, *this);
     picture1_->setObjectName(QStringLiteral("Picture1"));
     setCentralWidget(picture1_);
 
@@ -308,6 +309,10 @@ void MainWindow::buildMenus()
     files->addSeparator();
     connect(addItem(files, "me_Tisk", QStringLiteral("&Tisk")), &QAction::triggered, this,
         &MainWindow::Tisk);
+    connect(addItem(files, "me_NahledTisku", QStringLiteral("Náhled tisku...")),
+        &QAction::triggered, this, [this] { printing_->preview(); });
+    connect(addItem(files, "me_UlozitPdf", QStringLiteral("Uložit jako PDF...")),
+        &QAction::triggered, this, [this] { printing_->savePdf(); });
     files->addSeparator();
     connect(addItem(files, "me_Konec", QStringLiteral("&Konec")), &QAction::triggered, this,
         &MainWindow::endProgram);
@@ -937,11 +942,7 @@ void MainWindow::Nastaveni()
 
 void MainWindow::Tisk()
 {
-    if (!printCommand_) {
-        notReadyYet();
-        return;
-    }
-    printCommand_(session_, this);
+    printing_->Tisk();
 }
 
 void MainWindow::showNews()

@@ -8,6 +8,7 @@
 #include <functional>
 
 class CalendarArea;
+class CalendarPrinting;
 class LegendStrip;
 class NewsPanel;
 class QComboBox;
@@ -25,13 +26,11 @@ public:
     // Windows that come from other libraries: the settings window (true when it was
     // closed with OK after a change) and printing. Without them a short note is shown.
     using SettingsWindow = std::function<bool(Session&, QWidget* parent)>;
-    using PrintCommand = std::function<void(Session&, QWidget* parent)>;
 
     explicit MainWindow(Session& session, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     void setSettingsWindow(SettingsWindow window) { settingsWindow_ = std::move(window); }
-    void setPrintCommand(PrintCommand command) { printCommand_ = std::move(command); }
 
     // Clears Combo2 and adds UserNames(1..UserCount) in order; selects nothing.
     void FillUserList();
@@ -68,6 +67,7 @@ public:
     QComboBox* userList() const { return combo2_; }
     QComboBox* appointmentList() const { return combo1_; }
     CalendarArea* calendarArea() const { return picture1_; }
+    CalendarPrinting* printing() const { return printing_; }
     LegendStrip* legendStrip() const { return picture3_; }
     NewsPanel* newsPanel() const { return news_; }
     QTimer* dayTimer() const { return timer1_; }
@@ -134,7 +134,7 @@ private:
     QList<QLabel*> panels_; // status bar panels 1..10 at 0..9
 
     SettingsWindow settingsWindow_;
-    PrintCommand printCommand_;
+    CalendarPrinting* printing_ = nullptr;
 
     bool userActionsEnabled_ = true; // false once the last user is deleted
     bool nepFromDrawing_ = true; // "nep" as the last drawing left it
