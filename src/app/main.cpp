@@ -1,4 +1,5 @@
 #include "core/CommandLine.h"
+#include "core/IcsCommand.h"
 #include "platform/AutoStart.h"
 #include "platform/Clock.h"
 #include "platform/DateSetter.h"
@@ -33,7 +34,8 @@ struct SystemServices {
 // A command of the command line does its work without a window; the exit status.
 int runCommand(const CommandLine& commandLine, Platform& platform)
 {
-    Q_UNUSED(platform);
+    if (commandLine.command() == QLatin1String("ics"))
+        return runIcsCommand(platform, commandLine);
     printToStderr(QStringLiteral("Neznámý příkaz %1.\n").arg(commandLine.command()));
     return 1;
 }

@@ -21,10 +21,27 @@ const std::vector<OptionRow>& optionRows()
     static const std::vector<OptionRow> rows {
         { { QStringLiteral("h"), QStringLiteral("help") }, {},
             QStringLiteral("Vypíše tuto nápovědu a skončí."), false, {}, {} },
+        { { QStringLiteral("ics") }, QStringLiteral("soubor"),
+            QStringLiteral("Uloží kalendář uživatele do souboru iCalendar (.ics) a skončí."), true,
+            {},
+            QStringLiteral("lomvida --ics SOUBOR [--user JMÉNO] [--from D.M.RRRR --to D.M.RRRR]\n"
+                           "                [--what smeny,dovolena,terminy,nepravidelne,svatky]") },
         { { QStringLiteral("user") }, QStringLiteral("jméno"),
             QStringLiteral(
                 "Uživatel; bez této volby ten, kterého vybere příští spuštění programu."),
             false, {}, {} },
+        { { QStringLiteral("from") }, QStringLiteral("D.M.RRRR"),
+            QStringLiteral("První den exportu; výchozí 1.1. roku volby --to, jinak letošního."),
+            false, { QStringLiteral("ics") }, {} },
+        { { QStringLiteral("to") }, QStringLiteral("D.M.RRRR"),
+            QStringLiteral("Poslední den exportu, nejvýše 10 let po prvním; výchozí 31.12. roku "
+                           "volby --from, jinak letošního."),
+            false, { QStringLiteral("ics") }, {} },
+        { { QStringLiteral("what") }, QStringLiteral("druhy"),
+            QStringLiteral(
+                "Co exportovat, oddělené čárkou: smeny, dovolena, terminy, nepravidelne, "
+                "svatky; výchozí vše (směny, má-li uživatel cyklus)."),
+            false, { QStringLiteral("ics") }, {} },
     };
     return rows;
 }

@@ -1,8 +1,73 @@
 #include "core/CommandLine.h"
+#include "core/UserRecord.h"
+#include "support/ByteFixture.h"
 
+#include <QDirIterator>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+using namespace Fixture;
+
+namespace {
+// Every file below folder with its bytes, by relative path.
+QMap<QString, QByteArray> snapshot(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot,
+        QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(QDir(folder).relativeFilePath(path),
+            QFileInfo(path).isDir() ? QByteArray("<dir>") : readFile(path));
+    }
+    return files;
+}
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out, err;
+};
+
+// The program in a folder of its own (so Data lies beside it), with a home of its own.
+class Program {
+public:
+    Program()
+    {
+        program = folder.path() + "/lomvida";
+        QFile::copy(LOMVIDA_BIN, program);
+        QDir().mkpath(data());
+        QDir().mkpath(home.path() + "/config/Lomvida");
+        QDir().mkpath(home.path() + "/config/autostart");
+    }
+    QString data() const { return folder.path() + "/Data"; }
+    QString settingsFile() const { return home.path() + "/config/Lomvida/Lomvida 2.0.3.conf"; }
+    Run run(const QStringList& arguments)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home.path());
+        env.insert("XDG_CONFIG_HOME", home.path() + "/config");
+        env.insert("XDG_DATA_HOME", home.path() + "/data");
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        env.remove("QT_QPA_PLATFORM");
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(folder.path());
+        process.start(program, arguments);
+        Run result;
+        if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
+            return result;
+        result.exitCode = process.exitCode();
+        result.out = process.readAllStandardOutput();
+        result.err = process.readAllStandardError();
+        return result;
+    }
+
+    QTemporaryDir folder, home;
+    QString program;
+};
+}
 
 class TestCommandLine : public QObject {
     Q_OBJECT
@@ -11,6 +76,8 @@ private slots:
     void parse();
     void helpListsEveryOption();
     void helpOfTheProgram();
+    void icsOnlyReads_data();
+    void icsOnlyReads();
 };
 
 void TestCommandLine::parse_data()
@@ -38,6 +105,20 @@ void TestCommandLine::parse_data()
                                                << "";
     QTest::newRow("value missing without a command") << QStringList { "--user" } << false << ""
                                                      << "";
+    QTest::newRow("export options without --ics")
+        << QStringList { "--from", "x", "--what", "y" } << false << ""
+        << "";
+    QTest::newRow("a command") << QStringList { "--ics", "a.ics", "--user", "Adam" } << false
+                               << "ics"
+                               << "";
+    QTest::newRow("help wins over a command")
+        << QStringList { "--ics", "a.ics", "--help" } << true << "ics"
+        << "";
+    QTest::newRow("-ics as --ics") << QStringList { "-ics", "a.ics" } << false << "ics"
+                                   << "";
+    QTest::newRow("command with an unknown option")
+        << QStringList { "--ics", "a.ics", "-platform", "xcb" } << false << "ics"
+        << "Neznámá volba --platform.";
 }
 
 void TestCommandLine::parse()
@@ -58,7 +139,8 @@ void TestCommandLine::helpListsEveryOption()
     QVERIFY(help.startsWith(QString::fromUtf8("Lomvida – ")));
     QVERIFY(help.contains(QString::fromUtf8("Použití:\n")));
     QVERIFY(help.contains(QString::fromUtf8("Volby:\n")));
-    for (const char* option : { "-h, --help", "--user <jméno>" })
+    for (const char* option : { "-h, --help", "--user <jméno>", "--ics <soubor>",
+             "--from <D.M.RRRR>", "--to <D.M.RRRR>", "--what <druhy>", "lomvida --ics SOUBOR" })
         QVERIFY2(help.contains(QString::fromUtf8(option)), option);
     QVERIFY(help.endsWith('\n'));
 }
@@ -82,6 +164,80 @@ void TestCommandLine::helpOfTheProgram()
     QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()), CommandLine::helpText());
     QCOMPARE(process.readAllStandardError(), QByteArray());
     QVERIFY(QDir(home.path()).isEmpty());
+}
+
+void TestCommandLine::icsOnlyReads_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // "OUT" stands for the file to write
+    QTest::addColumn<bool>("users");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("error"); // the start of the one line on standard error
+    QTest::newRow("the user of the next start")
+        << QStringList { "--ics", "OUT" } << true << 0 << "";
+    QTest::newRow("a named user, two years") << QStringList { "--ics", "OUT", "--user", "Bez cyklu",
+        "--from", "1.1.2026", "--to", "31.12.2027", "--what", "dovolena,svatky" }
+                                             << true << 0 << "";
+    QTest::newRow("empty Data") << QStringList { "--ics", "OUT" } << false << 1 << "Ve složce ";
+    QTest::newRow("missing user") << QStringList { "--ics", "OUT", "--user", "Nikdo" } << true << 1
+                                  << "Uživatel „Nikdo“ neexistuje.";
+    QTest::newRow("bad date") << QStringList { "--ics", "OUT", "--from", "30.2.2026" } << true << 1
+                              << "Neplatné datum „30.2.2026“";
+    QTest::newRow("over ten years") << QStringList { "--ics", "OUT", "--from", "1.1.2026", "--to",
+        "1.1.2036" } << true << 1 << "Rozsah exportu je delší než 10 let.";
+    QTest::newRow("shifts without a cycle") << QStringList { "--ics", "OUT", "--user", "Bez cyklu",
+        "--what", "smeny" } << true << 1 << "Uživatel „Bez cyklu“ nemá nastavený cyklus";
+    QTest::newRow("unwritable file")
+        << QStringList { "--ics", "missing/out.ics" } << true << 1 << "Soubor ";
+    QTest::newRow("option of no command")
+        << QStringList { "--ics", "OUT", "--bogus" } << true << 1 << "Neznámá volba --bogus.";
+}
+
+// A command never changes Data, the settings or the autostart entry, whatever happens.
+void TestCommandLine::icsOnlyReads()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, users);
+    QFETCH(int, exitCode);
+    QFETCH(QString, error);
+    Program p;
+    const int year = QDate::currentDate().year();
+    if (users) {
+        // Last year's vacation plan (a start would roll it over and save) and a cycle.
+        UserRecord shifts;
+        ApplyNewUserDefaults(shifts, year - 1);
+        shifts.Initialized = -1;
+        shifts.ShiftCycle[1] = 1;
+        shifts.ShiftCycle[2] = 5;
+        shifts.CycleStartIndex = 1;
+        shifts.CycleYear.set(QString::number(year - 1));
+        shifts.VacationDates[41 * 2].set("3.3.");
+        shifts.VacationDates[42 * 2].set("4.3.");
+        QVERIFY(writeFile(p.data() + "/Adam.da3", encodeUserRecord(shifts)));
+        QVERIFY(writeFile(p.data() + "/Bez cyklu.da3", QByteArray())); // never saved
+        QVERIFY(writeFile(p.data() + "/Old.da2", QByteArray(860, '\0')));
+    }
+    QVERIFY(writeFile(p.settingsFile(), "[Nastav]\nStart=True\nPoradi=0\n"));
+    QVERIFY(writeFile(p.home.path() + "/config/autostart/MyApp.desktop", "[Desktop Entry]\n"));
+    const QMap<QString, QByteArray> programBefore = snapshot(p.folder.path());
+    const QMap<QString, QByteArray> homeBefore = snapshot(p.home.path());
+
+    const QString out = p.folder.path() + "/out.ics";
+    arguments.replaceInStrings(QRegularExpression("^OUT$"), out);
+    const Run run = p.run(arguments);
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.out, QByteArray());
+    const QString err = QString::fromUtf8(run.err);
+    if (exitCode == 0) {
+        QCOMPARE(err, QString());
+        QVERIFY(readFile(out).startsWith("BEGIN:VCALENDAR\r\n"));
+        QFile::remove(out);
+    } else {
+        QVERIFY2(err.startsWith(error), qPrintable(err));
+        QVERIFY2(err.endsWith('\n') && err.count('\n') == 1, qPrintable(err));
+        QVERIFY(!QFileInfo::exists(out));
+    }
+    QCOMPARE(snapshot(p.folder.path()), programBefore);
+    QCOMPARE(snapshot(p.home.path()), homeBefore);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

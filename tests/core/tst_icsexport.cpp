@@ -1,0 +1,451 @@
+#include "core/CalendarEvents.h"
+#include "core/CommandLine.h"
+#include "core/IcsCommand.h"
+#include "core/IcsFile.h"
+#include "rules/Holidays.h"
+#include "rules/ShiftCycle.h"
+#include "rules/ShiftYear.h"
+#include "support/ByteFixture.h"
+#include "support/TestPlatform.h"
+
+#include <QDir>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <libical/ical.h>
+
+using namespace Fixture;
+
+namespace {
+const QDate today(2025, 3, 10);
+const QString userName = QString::fromUtf8("Jana Dvořáková");
+// Two first, two second (named), two third, two fourth (unnamed) shifts, each followed by a free
+// day.
+const int cycle[] = { 1, 1, 5, 2, 2, 5, 3, 3, 5, 4, 4, 5 };
+
+// A shift worker whose calendar is the continuous-operation one. The working-week calendar
+// has vacation and an appointment of its own, which the export must leave out.
+UserRecord shiftWorker(bool czech)
+{
+    UserRecord r;
+    ApplyNewUserDefaults(r, 2025);
+    r.Initialized = -1;
+    r.LastViewMode = 1;
+    r.CzechHolidays = czech ? -1 : 0;
+    for (std::size_t d = 0; d < std::size(cycle); ++d)
+        r.ShiftCycle[d + 1] = int16_t(cycle[d]);
+    r.CycleStartIndex = 4;
+    r.CycleYear.set("2025");
+    r.ShiftNames[2].set("Odpolední");
+    r.ShiftNames[4].set("");
+    auto vacation = [&](int slot, int mode, const char* first, const char* last) {
+        r.VacationDates[std::size_t(slot * 2 + mode)].set(QString::fromUtf8(first));
+        r.VacationDates[std::size_t((slot + 1) * 2 + mode)].set(QString::fromUtf8(last));
+    };
+    vacation(1, 1, "28.7.", "5.8."); // over a month end
+    vacation(3, 1, "22.12.", "31.12.");
+    vacation(41, 1, "1.1.", "2.1."); // next year, straight after the last one
+    vacation(1, 0, "2.6.", "4.6.");
+    r.RegularDates[3 * 2 + 1].set("15.3.2024"); // confirmed last year: still every 15 March
+    r.RegularDates[9 * 2 + 1].set("1.9.2025");
+    r.RegularDates[5 * 2 + 0].set("20.5.2025");
+    r.IrregularSetNames[0].set("Zubař");
+    r.IrregularSetNames[1].set("Školení");
+    r.IrregularDates[1 * 2 + 0].set("4.2.");
+    r.IrregularDates[2 * 2 + 0].set("1.9.");
+    r.IrregularDates[1 * 2 + 1].set("4.2.");
+    r.IrregularDates[2 * 2 + 1].set("01.05."); // stored with a zero: marks no day
+    return r;
+}
+
+struct ParsedEvent {
+    QString uid, summary, category;
+    QDate start, end;
+    QDateTime stamp;
+    bool allDay = false;
+};
+
+struct ParsedCalendar {
+    QString name, prodid, version;
+    QList<ParsedEvent> events;
+    QList<ParsedEvent> of(const QString& category) const
+    {
+        QList<ParsedEvent> list;
+        for (const ParsedEvent& e : events) {
+            if (e.category == category)
+                list.append(e);
+        }
+        return list;
+    }
+};
+
+QDate dateOf(icaltimetype t)
+{
+    return QDate(t.year, t.month, t.day);
+}
+
+QString text(const char* utf8)
+{
+    return utf8 ? QString::fromUtf8(utf8) : QString();
+}
+
+ParsedCalendar parse(const QByteArray& bytes)
+{
+    ParsedCalendar parsed;
+    icalcomponent* cal = icalparser_parse_string(bytes.constData());
+    if (!cal)
+        return parsed;
+    for (icalproperty* p = icalcomponent_get_first_property(cal, ICAL_ANY_PROPERTY); p;
+         p = icalcomponent_get_next_property(cal, ICAL_ANY_PROPERTY)) {
+        if (icalproperty_isa(p) == ICAL_X_PROPERTY
+            && text(icalproperty_get_x_name(p)) == "X-WR-CALNAME")
+            parsed.name = text(icalproperty_get_x(p));
+        if (icalproperty_isa(p) == ICAL_PRODID_PROPERTY)
+            parsed.prodid = text(icalproperty_get_prodid(p));
+        if (icalproperty_isa(p) == ICAL_VERSION_PROPERTY)
+            parsed.version = text(icalproperty_get_version(p));
+    }
+    for (icalcomponent* e = icalcomponent_get_first_component(cal, ICAL_VEVENT_COMPONENT); e;
+         e = icalcomponent_get_next_component(cal, ICAL_VEVENT_COMPONENT)) {
+        ParsedEvent event;
+        event.uid = text(icalcomponent_get_uid(e));
+        event.summary = text(icalcomponent_get_summary(e));
+        if (icalproperty* c = icalcomponent_get_first_property(e, ICAL_CATEGORIES_PROPERTY))
+            event.category = text(icalproperty_get_categories(c));
+        const icaltimetype start = icalcomponent_get_dtstart(e);
+        const icaltimetype end = icalcomponent_get_dtend(e);
+        event.allDay = start.is_date && end.is_date;
+        event.start = dateOf(start);
+        event.end = dateOf(end);
+        const icaltimetype stamp = icalcomponent_get_dtstamp(e);
+        event.stamp = QDateTime::fromSecsSinceEpoch(
+            qint64(icaltime_as_timet_with_zone(stamp, icaltimezone_get_utc_timezone())), Qt::UTC);
+        parsed.events.append(event);
+    }
+    icalcomponent_free(cal);
+    return parsed;
+}
+
+// The continuous-operation calendar of the record for one year, as the window computes it.
+ShiftYear shiftCalendar(const UserRecord& r, int year)
+{
+    ShiftInputs in;
+    in.year = year;
+    for (std::size_t d = 0; d < in.shiftCycle.size(); ++d)
+        in.shiftCycle[d] = r.ShiftCycle[d];
+    in.cycleLength = cycleLengthOf(in.shiftCycle);
+    in.yearCycleStartIndex
+        = *PocitejRoky(r.CycleStartIndex, r.CycleYear.text(), in.cycleLength, year);
+    for (int k = 1; k <= 8; ++k)
+        in.shiftHours[std::size_t(k)] = "7.5";
+    in.workHours = "7.5";
+    in.holidays = holidaysForYear({ true, false }, year);
+    return ComputeShiftYear(in);
+}
+
+class Export {
+public:
+    explicit Export(const UserRecord& record)
+        : tp(today)
+    {
+        QDir().mkpath(tp.dataFolder());
+        writeFile(tp.userFile(userName), encodeUserRecord(record));
+    }
+    // The command line's reading of the arguments, then the export; the error or empty.
+    QString run(
+        const QStringList& arguments, const QDateTime& now = QDateTime::currentDateTimeUtc())
+    {
+        const CommandLine commandLine(QStringList { "lomvida" } + arguments);
+        if (!commandLine.error().isEmpty())
+            return commandLine.error();
+        QString error;
+        const std::optional<IcsRequest> request = readIcsRequest(commandLine, today, &error);
+        return request ? exportIcs(tp.platform(), *request, now) : error;
+    }
+    QString file(const QString& name = "out.ics") const { return tp.programFolder() + "/" + name; }
+
+    TestPlatform tp;
+};
+}
+
+class TestIcsExport : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void yearMatchesTheCalendar_data();
+    void yearMatchesTheCalendar();
+    void twoYearsJoinVacationOverNewYear();
+    void sameDataSameUids();
+    void libraryFormsTheText();
+    void requestErrors_data();
+    void requestErrors();
+    void userErrors();
+    void fileReplacedInOneStep();
+    void unwritableFileKeepsTheOldOne();
+};
+
+void TestIcsExport::yearMatchesTheCalendar_data()
+{
+    QTest::addColumn<bool>("czech");
+    QTest::newRow("Czech holidays") << true;
+    QTest::newRow("Slovak holidays") << false;
+}
+
+void TestIcsExport::yearMatchesTheCalendar()
+{
+    QFETCH(bool, czech);
+    const UserRecord record = shiftWorker(czech);
+    Export ex(record);
+    const QDateTime now(QDate(2025, 3, 10), QTime(8, 30, 5), Qt::UTC);
+    QCOMPARE(ex.run({ "--ics", ex.file() }, now), QString());
+    const ParsedCalendar cal = parse(readFile(ex.file()));
+
+    QCOMPARE(cal.name, QString::fromUtf8("Lomvida – ") + userName);
+    QCOMPARE(cal.version, QString("2.0"));
+    QVERIFY(cal.prodid.contains("Lomvida"));
+    for (const ParsedEvent& e : cal.events) {
+        QVERIFY2(e.allDay, qPrintable(e.uid));
+        QCOMPARE(e.stamp, now);
+        QVERIFY2(e.start.year() == 2025, qPrintable(e.uid));
+    }
+
+    // Shifts: the days of each kind the shift calendar has; free days are not exported.
+    const ShiftYear shifts = shiftCalendar(record, 2025);
+    const QList<ParsedEvent> shiftEvents = cal.of(QString::fromUtf8("Směna"));
+    QCOMPARE(QString::number(shiftEvents.size()), shifts.status.workDays);
+    const QString names[] = { "", QString::fromUtf8("První směna"), QString::fromUtf8("Odpolední"),
+        QString::fromUtf8("Třetí směna"), QString::fromUtf8("4. směna") };
+    for (int kind = 1; kind <= 4; ++kind) {
+        const int expected = int(std::count(shifts.dayKinds.begin(), shifts.dayKinds.end(), kind));
+        QVERIFY(expected > 50);
+        int exported = 0;
+        for (const ParsedEvent& e : shiftEvents) {
+            QCOMPARE(e.end, e.start.addDays(1));
+            if (e.summary == names[kind]) {
+                ++exported;
+                QCOMPARE(shifts.dayKinds[std::size_t(e.start.dayOfYear() - 1)], kind);
+            }
+        }
+        QCOMPARE(exported, expected);
+    }
+
+    // Vacation of the user's calendar, a period as one event, the end exclusive.
+    const QList<ParsedEvent> vacation = cal.of(QString::fromUtf8("Dovolená"));
+    QCOMPARE(vacation.size(), 2);
+    QCOMPARE(vacation[0].start, QDate(2025, 7, 28));
+    QCOMPARE(vacation[0].end, QDate(2025, 8, 6));
+    QCOMPARE(vacation[1].start, QDate(2025, 12, 22));
+    QCOMPARE(vacation[1].end, QDate(2026, 1, 1));
+    QCOMPARE(vacation[0].summary, QString::fromUtf8("Dovolená"));
+
+    const QList<ParsedEvent> regular = cal.of(QString::fromUtf8("Pravidelný termín"));
+    QCOMPARE(regular.size(), 2);
+    QCOMPARE(regular[0].start, QDate(2025, 3, 15));
+    QCOMPARE(regular[1].start, QDate(2025, 9, 1));
+
+    const QList<ParsedEvent> irregular = cal.of(QString::fromUtf8("Nepravidelný termín"));
+    QCOMPARE(irregular.size(), 3);
+    QCOMPARE(irregular[0].start, QDate(2025, 2, 4));
+    QCOMPARE(irregular[1].start, QDate(2025, 2, 4));
+    QCOMPARE(QSet<QString>({ irregular[0].summary, irregular[1].summary }),
+        QSet<QString>({ QString::fromUtf8("Zubař"), QString::fromUtf8("Školení") }));
+    QCOMPARE(irregular[2].start, QDate(2025, 9, 1));
+    QCOMPARE(irregular[2].summary, QString::fromUtf8("Zubař"));
+
+    // Holidays: every day of the user's set in that year, with its name.
+    const HolidayTable table = holidaysForYear({ czech, false }, 2025);
+    QList<ParsedEvent> holidays = cal.of(QString::fromUtf8("Státní svátek"));
+    int expectedHolidays = 0;
+    for (QDate d(2025, 1, 1); d.year() == 2025; d = d.addDays(1)) {
+        const int slot = table.find(d.day(), d.month());
+        if (slot < 0)
+            continue;
+        QVERIFY2(expectedHolidays < holidays.size(), qPrintable(d.toString()));
+        QCOMPARE(holidays[expectedHolidays].start, d);
+        QCOMPARE(holidays[expectedHolidays].summary, table.shownName(slot).trimmed());
+        ++expectedHolidays;
+    }
+    QCOMPARE(holidays.size(), expectedHolidays);
+    QVERIFY(expectedHolidays >= 12);
+
+    QCOMPARE(cal.events.size(),
+        shiftEvents.size() + vacation.size() + regular.size() + irregular.size() + holidays.size());
+}
+
+void TestIcsExport::twoYearsJoinVacationOverNewYear()
+{
+    const UserRecord record = shiftWorker(true);
+    Export ex(record);
+    QCOMPARE(ex.run({ "--ics", ex.file(), "--from", "1.1.2025", "--to", "31.12.2026", "--what",
+                 "smeny,dovolena" }),
+        QString());
+    const ParsedCalendar cal = parse(readFile(ex.file()));
+    const QList<ParsedEvent> vacation = cal.of(QString::fromUtf8("Dovolená"));
+    QCOMPARE(vacation.size(), 2);
+    QCOMPARE(vacation[1].start, QDate(2025, 12, 22));
+    QCOMPARE(vacation[1].end, QDate(2026, 1, 3));
+    const int shiftDays = shiftCalendar(record, 2025).status.workDays.toInt()
+        + shiftCalendar(record, 2026).status.workDays.toInt();
+    QCOMPARE(int(cal.of(QString::fromUtf8("Směna")).size()), shiftDays);
+    QCOMPARE(cal.events.size(), vacation.size() + shiftDays);
+
+    // A range inside the years cuts the events at its ends.
+    QCOMPARE(ex.run({ "--ics", ex.file(), "--from", "1.8.2025", "--to", "1.1.2026", "--what",
+                 "dovolena" }),
+        QString());
+    const QList<ParsedEvent> cut = parse(readFile(ex.file())).events;
+    QCOMPARE(cut.size(), 2);
+    QCOMPARE(cut[0].start, QDate(2025, 8, 1));
+    QCOMPARE(cut[0].end, QDate(2025, 8, 6));
+    QCOMPARE(cut[1].end, QDate(2026, 1, 2));
+}
+
+void TestIcsExport::sameDataSameUids()
+{
+    Export ex(shiftWorker(true));
+    QCOMPARE(
+        ex.run({ "--ics", ex.file("a.ics") }, QDateTime(QDate(2025, 3, 10), QTime(8, 0), Qt::UTC)),
+        QString());
+    QCOMPARE(
+        ex.run({ "--ics", ex.file("b.ics") }, QDateTime(QDate(2025, 3, 11), QTime(9, 0), Qt::UTC)),
+        QString());
+    QStringList first, second;
+    for (const ParsedEvent& e : parse(readFile(ex.file("a.ics"))).events)
+        first.append(e.uid);
+    for (const ParsedEvent& e : parse(readFile(ex.file("b.ics"))).events)
+        second.append(e.uid);
+    QVERIFY(first.size() > 250);
+    QCOMPARE(first, second);
+    QCOMPARE(QSet<QString>(first.begin(), first.end()).size(), first.size());
+    for (const QString& uid : first) {
+        QVERIFY2(
+            uid.endsWith("-Jana%20Dvo%C5%99%C3%A1kov%C3%A1@cz.lomvida.Lomvida"), qPrintable(uid));
+        QVERIFY2(
+            QRegularExpression("^2025\\d{4}-[a-z]+[12]?-").match(uid).hasMatch(), qPrintable(uid));
+    }
+    // Another user's events are other events.
+    CalendarEvent shift { EventKind::Shift, QDate(2025, 1, 1), QDate(2025, 1, 1), "x", {} };
+    QVERIFY(icsUid(shift, "Adam") != icsUid(shift, "Eva"));
+    QCOMPARE(icsUid(shift, " Adam "), icsUid(shift, "Adam"));
+}
+
+void TestIcsExport::libraryFormsTheText()
+{
+    // A long name with characters iCalendar escapes: folded, escaped, CRLF, by the library.
+    UserRecord record = shiftWorker(true);
+    record.IrregularSetNames[0].set("Porada; A, B\\C");
+    Export ex(record);
+    QCOMPARE(ex.run({ "--ics", ex.file(), "--what", "nepravidelne" }), QString());
+    const QByteArray bytes = readFile(ex.file());
+    QVERIFY(bytes.contains("SUMMARY:Porada\\; A\\, B\\\\C\r\n"));
+    const QList<QByteArray> lines = bytes.split('\n');
+    QVERIFY(lines.last().isEmpty());
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        QVERIFY2(lines[i].endsWith('\r'), lines[i].constData());
+        QVERIFY2(lines[i].size() <= 76, lines[i].constData()); // 75 octets and the CR
+    }
+    QVERIFY(bytes.startsWith("BEGIN:VCALENDAR\r\n"));
+    QCOMPARE(parse(bytes).events.first().summary, QString::fromUtf8("Porada; A, B\\C"));
+    // A name of 30 letters, most of them escaped in the UID: folded lines, read back whole.
+    const QString longName = QString::fromUtf8("Žofie Příhodová-Nováková Úštěk");
+    QVERIFY(writeFile(ex.tp.userFile(longName), encodeUserRecord(shiftWorker(true))));
+    QCOMPARE(ex.run({ "--ics", ex.file("long.ics"), "--user", longName, "--what", "svatky" }),
+        QString());
+    const QByteArray folded = readFile(ex.file("long.ics"));
+    QVERIFY(folded.contains("\r\n "));
+    const ParsedCalendar cal = parse(folded);
+    QCOMPARE(cal.name, QString::fromUtf8("Lomvida – ") + longName);
+    const CalendarEvent newYear { EventKind::Holiday, QDate(2025, 1, 1), QDate(2025, 1, 1), {},
+        {} };
+    QCOMPARE(cal.events.first().uid, icsUid(newYear, longName));
+}
+
+void TestIcsExport::requestErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error"); // the start of the message
+    QTest::newRow("no file name") << QStringList { "--ics", "" } << "Chybí název souboru";
+    QTest::newRow("file name missing") << QStringList { "--ics" } << "Chybí hodnota volby --ics.";
+    QTest::newRow("day not in month") << QStringList { "--ics", "x.ics", "--from", "31.4.2025" }
+                                      << "Neplatné datum „31.4.2025“ ve volbě --from";
+    QTest::newRow("month 13") << QStringList { "--ics", "x.ics", "--to", "1.13.2025" }
+                              << "Neplatné datum „1.13.2025“ ve volbě --to";
+    QTest::newRow("two-digit year")
+        << QStringList { "--ics", "x.ics", "--from", "1.1.25" } << "Neplatné datum";
+    QTest::newRow("ISO date") << QStringList { "--ics", "x.ics", "--from", "2025-01-01" }
+                              << "Neplatné datum";
+    QTest::newRow("end before start") << QStringList { "--ics", "x.ics", "--from", "2.1.2025",
+        "--to", "1.1.2025" } << "Konec rozsahu (--to) leží před jeho začátkem";
+    QTest::newRow("more than ten years") << QStringList { "--ics", "x.ics", "--from", "1.1.2025",
+        "--to", "1.1.2035" } << "Rozsah exportu je delší než 10 let.";
+    QTest::newRow("unknown kind") << QStringList { "--ics", "x.ics", "--what", "smeny,porady" }
+                                  << "Neznámý druh ve volbě --what „smeny,porady“";
+    QTest::newRow("no kind") << QStringList { "--ics", "x.ics", "--what", "" } << "Neznámý druh";
+    QTest::newRow("empty user") << QStringList { "--ics", "x.ics", "--user", " " }
+                                << "Chybí jméno uživatele";
+    QTest::newRow("unknown option")
+        << QStringList { "--ics", "x.ics", "--year", "2025" } << "Neznámá volba --year.";
+    QTest::newRow("stray argument")
+        << QStringList { "--ics", "x.ics", "y.ics" } << "Nadbytečný argument „y.ics“.";
+    QTest::newRow("twice") << QStringList { "--ics", "x.ics", "--ics", "y.ics" }
+                           << "Volba --ics je zadána víckrát.";
+}
+
+void TestIcsExport::requestErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+    Export ex(shiftWorker(true));
+    const QString message = ex.run(arguments);
+    QVERIFY2(message.startsWith(error), qPrintable(message));
+    QVERIFY(!message.contains('\n'));
+    QVERIFY(!QFileInfo::exists(ex.file("x.ics")));
+}
+
+void TestIcsExport::userErrors()
+{
+    UserRecord noCycle = shiftWorker(true);
+    noCycle.ShiftCycle.fill(0);
+    Export ex(noCycle);
+    QCOMPARE(ex.run({ "--ics", ex.file(), "--user", "Eva" }),
+        QString::fromUtf8("Uživatel „Eva“ neexistuje."));
+    QCOMPARE(ex.run({ "--ics", ex.file(), "--what", "svatky,smeny" }),
+        QString::fromUtf8("Uživatel „Jana Dvořáková“ nemá nastavený cyklus směn nepřetržitého "
+                          "provozu."));
+    QVERIFY(!QFileInfo::exists(ex.file()));
+    // Without --what, everything the user has: no shifts, the rest as usual.
+    QCOMPARE(ex.run({ "--ics", ex.file() }), QString());
+    const ParsedCalendar cal = parse(readFile(ex.file()));
+    QVERIFY(cal.of(QString::fromUtf8("Směna")).isEmpty());
+    QCOMPARE(cal.of(QString::fromUtf8("Dovolená")).size(), 2);
+}
+
+void TestIcsExport::fileReplacedInOneStep()
+{
+    Export ex(shiftWorker(true));
+    QVERIFY(writeFile(ex.file(), "old calendar"));
+    QCOMPARE(ex.run({ "--ics", ex.file(), "--what", "svatky" }), QString());
+    QVERIFY(readFile(ex.file()).startsWith("BEGIN:VCALENDAR"));
+    QCOMPARE(QFile::permissions(ex.file()) & QFileDevice::ReadOther, QFileDevice::ReadOther);
+    // Nothing else is left in the folder: no temporary, and Data as it was.
+    QCOMPARE(QDir(ex.tp.programFolder())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList({ "Data", "out.ics" }));
+}
+
+void TestIcsExport::unwritableFileKeepsTheOldOne()
+{
+    Export ex(shiftWorker(true));
+    QVERIFY(QDir().mkpath(ex.file("folder.ics")));
+    QCOMPARE(ex.run({ "--ics", ex.file("folder.ics") }),
+        QString("Soubor %1 se nepodařilo zapsat.").arg(ex.file("folder.ics")));
+    const QString missing = ex.tp.programFolder() + "/missing/out.ics";
+    QCOMPARE(ex.run({ "--ics", missing }), QString("Soubor %1 se nepodařilo zapsat.").arg(missing));
+    QVERIFY(QFileInfo(ex.file("folder.ics")).isDir());
+    QCOMPARE(QDir(ex.tp.programFolder())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList({ "Data", "folder.ics" }));
+}
+
+QTEST_GUILESS_MAIN(TestIcsExport)
+#include "tst_icsexport.moc"
