@@ -12,6 +12,8 @@
 #include "ui/main/YearGridWidget.h"
 
 #include <QByteArray>
+#include <QKeyEvent>
+#include <QPushButton>
 
 namespace {
 
@@ -95,6 +97,9 @@ CalendarArea::CalendarArea(Session& session, QWidget* parent)
 
     connect(gridWidget_, &YearGridWidget::cellClicked, this, &CalendarArea::openDayPanel);
     connect(dayPanel_, &DayInfoPanel::closeRequested, this, &CalendarArea::closeDayPanel);
+    // However a panel closes, the keys go back to the grid.
+    for (QWidget* panel : overlayPanels())
+        panel->installEventFilter(this);
     resize(sizeHint());
 }
 
@@ -235,7 +240,7 @@ void CalendarArea::showGrid(YearGrid grid)
     slovakLabelVisible_ = !session_.CzechHolidaysShown;
     grid_.Label14.visible = slovakLabelVisible_;
     symbolPanel_->setSymbols(grid_.legend.symbols);
-    gridWidget_->update();
+    gridWidget_->gridChanged();
 }
 
 void CalendarArea::setSlovakLabelVisible(bool visible)
@@ -247,10 +252,66 @@ void CalendarArea::setSlovakLabelVisible(bool visible)
     }
 }
 
+QList<QWidget*> CalendarArea::overlayPanels() const
+{
+    return { symbolPanel_, czechPanel_, slovakPanel_, dayPanel_ };
+}
+
+void CalendarArea::showPanel(QWidget* panel)
+{
+    panel->show();
+    panel->raise();
+    // Its close button takes the keys, so Esc or Enter closes it at once.
+    if (auto* close = panel->findChild<QPushButton*>(); close)
+        close->setFocus(Qt::OtherFocusReason);
+}
+
+bool CalendarArea::closeTopPanel()
+{
+    QWidget* focus = window()->focusWidget();
+    QWidget* target = nullptr;
+    // The panel that holds the focus, else the one on top.
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!overlayPanels().contains(child) || child->isHidden())
+            continue;
+        if (focus && child->isAncestorOf(focus)) {
+            target = child;
+            break;
+        }
+        target = child; // children are listed bottom to top
+    }
+    if (!target)
+        return false;
+    if (target == dayPanel_)
+        closeDayPanel();
+    else
+        target->hide();
+    return true;
+}
+
+void CalendarArea::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && closeTopPanel()) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool CalendarArea::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Hide && overlayPanels().contains(static_cast<QWidget*>(watched))) {
+        QWidget* focus = window()->focusWidget();
+        auto* panel = static_cast<QWidget*>(watched);
+        if (!focus || focus == panel || panel->isAncestorOf(focus) || !focus->isVisible())
+            gridWidget_->setFocus(Qt::OtherFocusReason);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void CalendarArea::showSymbolLegend()
 {
-    symbolPanel_->show();
-    symbolPanel_->raise();
+    showPanel(symbolPanel_);
 }
 
 void CalendarArea::setUserCount(int count)
@@ -260,9 +321,7 @@ void CalendarArea::setUserCount(int count)
 
 void CalendarArea::showHolidayOverview(bool czech)
 {
-    HolidayOverviewPanel* panel = czech ? czechPanel_ : slovakPanel_;
-    panel->show();
-    panel->raise();
+    showPanel(czech ? czechPanel_ : slovakPanel_);
 }
 
 void CalendarArea::writeEasterDates()
@@ -300,6 +359,7 @@ bool CalendarArea::openDayPanel(int cellIndex)
     const bool wasOpen = !dayPanel_->isHidden();
     dayPanel_->show();
     dayPanel_->raise();
+    dayPanel_->focusDayCount();
     if (!wasOpen)
         emit dayPanelOpened();
     return true;

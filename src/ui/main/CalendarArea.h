@@ -57,8 +57,13 @@ public:
 
     QSize sizeHint() const override;
 
+    // Closes the panel that holds the focus, else the one on top; false when none is open.
+    bool closeTopPanel();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     void dayPanelOpened(); // the frame disables toolbar and menus
@@ -66,6 +71,8 @@ signals:
 
 private:
     void showGrid(YearGrid grid);
+    QList<QWidget*> overlayPanels() const;
+    void showPanel(QWidget* panel);
     // Shows the grid and completes the drawing's result for calendar `mode`.
     DrawResult shown(YearGrid grid, int mode, DrawResult result);
 

@@ -135,6 +135,11 @@ QString DayInfoPanel::selectedDateText() const
         .arg(selectedDate_.year());
 }
 
+void DayInfoPanel::focusDayCount()
+{
+    text1_->setFocus(Qt::OtherFocusReason);
+}
+
 bool DayInfoPanel::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == text1_ && event->type() == QEvent::KeyPress) {

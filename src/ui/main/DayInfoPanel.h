@@ -31,6 +31,8 @@ public:
     QDate selectedDate() const { return selectedDate_; }
     // SelectedDate as the text "d.m.yyyy".
     QString selectedDateText() const;
+    // The day count takes the keys, so a number can be typed at once.
+    void focusDayCount();
 
     static constexpr int WidthTwips = 6615, HeightTwips = 4755;
 

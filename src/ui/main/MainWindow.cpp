@@ -14,6 +14,7 @@
 #include "ui/main/Icons.h"
 #include "ui/main/LegendStrip.h"
 #include "ui/main/NewsPanel.h"
+#include "ui/main/YearGridWidget.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -169,6 +170,16 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
 
     connect(picture1_, &CalendarArea::dayPanelOpened, this, [this] { setControlsEnabled(false); });
     connect(picture1_, &CalendarArea::dayPanelClosed, this, [this] { setControlsEnabled(true); });
+    // The grid's keys step years as the toolbar does, and not while the toolbar is locked.
+    connect(picture1_->gridWidget(), &YearGridWidget::yearStepRequested, this, [this](int delta) {
+        QAction* step = action(delta < 0 ? "rokMinus" : "rokPlus");
+        if (!picture1_->dayPanelOpen() && step->isEnabled() && (delta == 1 || delta == -1))
+            step->trigger();
+    });
+    connect(picture1_->gridWidget(), &YearGridWidget::todayRequested, this, [this] {
+        if (!picture1_->dayPanelOpen())
+            RokyDnesniDen();
+    });
     connect(&session_, &Session::saveFailed, this, [this](const QString& text) {
         session_.platform.dialogs.message(this, text, MessageIcon::Exclamation);
     });
@@ -234,6 +245,7 @@ void MainWindow::buildToolbar()
     combo2_->setInsertPolicy(QComboBox::NoInsert);
     combo2_->setFont(arial(9, true));
     combo2_->setToolTip(QStringLiteral("Seznam uživatelů"));
+    combo2_->setAccessibleName(QStringLiteral("Seznam uživatelů"));
     combo2_->setFixedWidth(twips(2295));
     combo2_->setMaxVisibleItems(20);
     toolbar->installEventFilter(this);
@@ -532,8 +544,11 @@ void MainWindow::FillUserList()
     const QSignalBlocker blocker(combo2_);
     combo2_->clear();
     const UserStore& store = session_.store;
-    for (int i = 0; i < store.UserCount && i < store.UserNames.size(); ++i)
+    for (int i = 0; i < store.UserCount && i < store.UserNames.size(); ++i) {
         combo2_->addItem(store.UserNames[i]);
+        // Read without the blanks that pad the stored name.
+        combo2_->setItemData(i, store.UserNames[i].trimmed(), Qt::AccessibleTextRole);
+    }
     combo2_->setCurrentIndex(-1);
 }
 

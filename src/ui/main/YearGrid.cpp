@@ -464,6 +464,10 @@ YearGrid buildWorkingWeekGrid(const WorkingWeekGridInputs& in)
             back = in.BarvaPravTermin;
         return back;
     };
+    grid.today = in.today;
+    grid.vacationDays = vacation;
+    grid.regularDays = regular;
+    grid.irregularDays = { set1, set2 };
     layOut(grid, fund.rows, WorkingWeekGaps, in.today, in.DnesniDen, in.BarevnyTyden, in.Dekada,
         in.BarvaAktTyden, look);
     Nahrej_qvartal(grid, grid.highlightedMonth, in.BarvaAktTyden);
@@ -507,6 +511,9 @@ YearGrid buildShiftGrid(const ShiftGridInputs& in)
         const std::size_t i = std::size_t(dayIndex);
         return i < shift.dayColors.size() ? shift.dayColors[i] : White;
     };
+    grid.today = in.today;
+    if (in.vacationInForce)
+        grid.vacationDays = dayKeyMarks(in.vacationDays, in.year);
     layOut(grid, shift.rows, ShiftGaps, in.today, in.DnesniDen, in.BarevnyTyden, in.Dekada,
         in.BarvaAktTyden, look);
     Nahrej_qvartal(grid, grid.highlightedMonth, in.BarvaAktTyden);

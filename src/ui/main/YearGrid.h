@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rules/Appointments.h"
+#include "rules/DayMarks.h"
 #include "rules/Holidays.h"
 #include "rules/Vacation.h"
 #include "rules/YearFigures.h"
@@ -142,6 +143,12 @@ struct YearGrid {
     int yearCycleStartIndex = 0; // continuous-operation view
     int cycleLength = 0;
     std::array<qint16, 57> shiftCycle {};
+    // What the colours of the day cells tell, for readers that cannot see them;
+    // index = day of the year - 1.
+    QDate today;
+    DayMarks vacationDays; // vacation in force
+    DayMarks regularDays; // regular appointment shown
+    std::array<DayMarks, 2> irregularDays; // irregular sets shown
 
     // Cell index (1..715) at a point in twips, or 0.
     int cellAt(int x, int y) const;

@@ -1,9 +1,13 @@
 #include "ui/main/YearGridWidget.h"
 
 #include "ui/main/GridFonts.h"
+#include "ui/main/YearGridAccessible.h"
 
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace GridGeometry;
 
@@ -13,8 +17,9 @@ const QColor Silver(0xC0, 0xC0, 0xC0);
 const QColor BoxEdge(0x80, 0x80, 0x80);
 const QColor NumeralBlue = colorFromBgr(0xC00000);
 const QColor VacationRed = colorFromBgr(0x0000FF);
+const QColor CursorBlue(0x00, 0x00, 0xC0);
 
-QRectF cellRect(const GridCell& c)
+QRectF cellRectF(const GridCell& c)
 {
     return twipRectF({ c.x, c.y, CellWidth, CellHeight });
 }
@@ -108,7 +113,7 @@ void paintGrid(QPainter& p, const YearGrid& grid, GridTextCache* cache)
     for (int i = 1; i <= grid.usedCells; ++i) {
         const GridCell& c = grid.Lb1[std::size_t(i)];
         if (!c.hidden)
-            p.fillRect(cellRect(c), colorFromBgr(c.back));
+            p.fillRect(cellRectF(c), colorFromBgr(c.back));
     }
     for (int pass = 0; pass < 2; ++pass) {
         const bool boldPass = pass == 1;
@@ -118,14 +123,14 @@ void paintGrid(QPainter& p, const YearGrid& grid, GridTextCache* cache)
             const GridCell& c = grid.Lb1[std::size_t(i)];
             if (c.hidden || c.bold != boldPass || c.text.isEmpty())
                 continue;
-            drawCentered(p, texts, cellRect(c), c.text, boldPass);
+            drawCentered(p, texts, cellRectF(c), c.text, boldPass);
         }
     }
     p.setBrush(Qt::NoBrush);
     for (int i = 1; i <= grid.usedCells; ++i) {
         const GridCell& c = grid.Lb1[std::size_t(i)];
         if (!c.hidden && c.border)
-            drawEdge(p, cellRect(c), Qt::black);
+            drawEdge(p, cellRectF(c), Qt::black);
     }
 
     // Month boxes and names.
@@ -181,16 +186,67 @@ void paintGrid(QPainter& p, const YearGrid& grid, GridTextCache* cache)
     p.restore();
 }
 
+int cellOfDate(const YearGrid& grid, QDate date)
+{
+    if (!date.isValid() || date.year() != grid.year)
+        return 0;
+    const QString day = QString::number(date.day());
+    for (int i = 1; i <= grid.usedCells; ++i) {
+        if (grid.CellMonth[std::size_t(i)] == date.month() && (i - 1) % CellsPerRow < 7
+            && grid.Lb1[std::size_t(i)].text == day)
+            return i;
+    }
+    return 0;
+}
+
 YearGridWidget::YearGridWidget(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("YearGrid"));
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    installYearGridAccessibility();
 }
 
 void YearGridWidget::setGrid(const YearGrid* grid)
 {
     grid_ = grid;
+    gridChanged();
+}
+
+void YearGridWidget::gridChanged()
+{
+    QDate next;
+    if (grid_ && grid_->year >= 1) {
+        const int year = grid_->year;
+        if (pending_.isValid() && pending_.year() == year)
+            next = pending_;
+        else if (cursor_.isValid() && cursor_.year() == year)
+            next = cursor_;
+        else if (grid_->today.isValid() && grid_->today.year() == year)
+            next = grid_->today;
+        else if (cursor_.isValid())
+            next = QDate(year, cursor_.month(),
+                std::min(cursor_.day(), QDate(year, cursor_.month(), 1).daysInMonth()));
+        else
+            next = QDate(year, 1, 1);
+    }
+    pending_ = {};
+    const bool moved = next != cursor_;
+    cursor_ = next;
+    update();
+    notifyYearGridChanged(this);
+    if (moved)
+        announceCursor();
+}
+
+void YearGridWidget::setScale(double scale)
+{
+    if (scale <= 0 || scale == scale_)
+        return;
+    scale_ = scale;
+    textCache_ = GridTextCache();
+    updateGeometry();
     update();
 }
 
@@ -198,33 +254,69 @@ int YearGridWidget::cellAt(QPoint point) const
 {
     if (!grid_)
         return 0;
-    return grid_->cellAt(point.x() * TwipsPerPixel, point.y() * TwipsPerPixel);
+    const double perPixel = TwipsPerPixel / scale_;
+    return grid_->cellAt(
+        int(std::floor(point.x() * perPixel)), int(std::floor(point.y() * perPixel)));
 }
 
 QPoint YearGridWidget::cellCenter(int index) const
 {
+    return cellRect(index).center();
+}
+
+QRect YearGridWidget::cellRect(int index) const
+{
     if (!grid_ || index < 1 || index > CellCount)
         return {};
     const GridCell& c = grid_->Lb1[std::size_t(index)];
-    return cellRect(c).center().toPoint();
+    return widgetRect({ c.x, c.y, CellWidth, CellHeight });
+}
+
+QRect YearGridWidget::widgetRect(const TwipRect& twips) const
+{
+    const QRectF r = twipRectF(twips);
+    return QRectF(r.x() * scale_, r.y() * scale_, r.width() * scale_, r.height() * scale_)
+        .toAlignedRect();
+}
+
+int YearGridWidget::cursorCell() const
+{
+    return grid_ ? cellOfDate(*grid_, cursor_) : 0;
 }
 
 QSize YearGridWidget::sizeHint() const
 {
-    return QSize(twipsToPixelsRounded(AreaWidth), twipsToPixelsRounded(AreaHeight));
+    return QSize(
+        qRound(twipsToPixels(AreaWidth) * scale_), qRound(twipsToPixels(AreaHeight) * scale_));
 }
 
 void YearGridWidget::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), Silver);
-    if (grid_)
-        paintGrid(p, *grid_, &textCache_);
+    if (!grid_)
+        return;
+    p.scale(scale_, scale_);
+    paintGrid(p, *grid_, &textCache_);
+    // The cursor shows where the keys act, only while they do; two pixels of blue around
+    // the cell, unlike today's thin black frame inside it.
+    const int cell = hasFocus() ? cursorCell() : 0;
+    if (cell != 0) {
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(QPen(CursorBlue, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(cellRectF(grid_->Lb1[std::size_t(cell)]).adjusted(-1, -1, 1, 1));
+    }
 }
 
 void YearGridWidget::mousePressEvent(QMouseEvent* event)
 {
     pressedCell_ = event->button() == Qt::LeftButton ? cellAt(event->position().toPoint()) : 0;
+    if (pressedCell_ != 0 && grid_) {
+        const QDate date = grid_->dateOf(pressedCell_);
+        if (date.isValid())
+            placeCursor(date);
+    }
 }
 
 // A click is a press and a release on the same cell.
@@ -234,4 +326,101 @@ void YearGridWidget::mouseReleaseEvent(QMouseEvent* event)
     if (cell != 0 && cell == pressedCell_)
         emit cellClicked(cell);
     pressedCell_ = 0;
+}
+
+void YearGridWidget::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods
+        = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (!grid_ || !cursor_.isValid() || mods != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    auto sameDayIn = [this](int year) {
+        const int day = std::min(cursor_.day(), QDate(year, cursor_.month(), 1).daysInMonth());
+        return QDate(year, cursor_.month(), day);
+    };
+    switch (event->key()) {
+    case Qt::Key_Left:
+        moveCursorTo(cursor_.addDays(-1));
+        break;
+    case Qt::Key_Right:
+        moveCursorTo(cursor_.addDays(1));
+        break;
+    case Qt::Key_Up:
+        moveCursorTo(cursor_.addDays(-7));
+        break;
+    case Qt::Key_Down:
+        moveCursorTo(cursor_.addDays(7));
+        break;
+    case Qt::Key_PageUp:
+        moveCursorTo(sameDayIn(grid_->year - 1));
+        break;
+    case Qt::Key_PageDown:
+        moveCursorTo(sameDayIn(grid_->year + 1));
+        break;
+    case Qt::Key_Home:
+        if (grid_->today.isValid() && grid_->today.year() != grid_->year) {
+            pending_ = grid_->today;
+            emit todayRequested();
+            pending_ = {};
+        } else {
+            placeCursor(grid_->today);
+        }
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (const int cell = cursorCell())
+            emit cellClicked(cell);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void YearGridWidget::moveCursorTo(QDate date)
+{
+    if (!grid_ || !date.isValid() || date.year() < 1)
+        return;
+    if (date.year() == grid_->year) {
+        placeCursor(date);
+        return;
+    }
+    // The frame draws the year (or refuses it); the drawing places the cursor.
+    pending_ = date;
+    const int delta = date.year() - grid_->year;
+    emit yearStepRequested(delta);
+    pending_ = {};
+}
+
+void YearGridWidget::placeCursor(QDate date)
+{
+    if (!grid_ || !date.isValid() || date.year() != grid_->year || date == cursor_)
+        return;
+    cursor_ = date;
+    update();
+    announceCursor();
+}
+
+void YearGridWidget::announceCursor()
+{
+    emit cursorMoved(cursor_);
+    if (hasFocus())
+        notifyYearGridFocus(this);
+}
+
+void YearGridWidget::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+    notifyYearGridFocus(this);
+}
+
+void YearGridWidget::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
