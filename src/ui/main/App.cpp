@@ -7,7 +7,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTimer>
+#include <QToolTip>
 #include <cstdio>
 
 namespace {
@@ -55,8 +58,30 @@ App::~App()
     mainWindow_.reset();
 }
 
+QPalette lightPalette()
+{
+    // Fusion's own palette is light and complete (every role, every colour group), and it
+    // does not come from the desktop.
+    QPalette palette = QApplication::style()->standardPalette();
+    palette.setColor(QPalette::ToolTipBase, QColor(0xFF, 0xFF, 0xE1));
+    palette.setColor(QPalette::ToolTipText, Qt::black);
+    palette.setColor(QPalette::PlaceholderText, QColor(0x70, 0x70, 0x70));
+    return palette;
+}
+
+void useLightLook()
+{
+    // A style that paints with the palette, whatever the desktop's theme would choose.
+    if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    const QPalette palette = lightPalette();
+    QApplication::setPalette(palette);
+    QToolTip::setPalette(palette);
+}
+
 void App::Main()
 {
+    useLightLook();
     session_->startUp();
 
     mainWindow_ = std::make_unique<MainWindow>(*session_);

@@ -2,6 +2,8 @@
 
 #include "ui/main/MainWindow.h"
 
+#include <QPalette>
+
 #include <memory>
 
 class Session;
@@ -38,6 +40,11 @@ private:
     std::unique_ptr<MainWindow> mainWindow_;
     std::unique_ptr<Splash> splash_;
 };
+
+// The program's windows are light whatever the desktop theme: a complete light palette
+// on a style that paints with it, set at start.
+QPalette lightPalette();
+void useLightLook();
 
 // Builds the program on the platform and runs the event loop; the exit code.
 int runLomvida(Platform& platform, const StartOptions& options = {});
