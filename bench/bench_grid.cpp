@@ -19,10 +19,10 @@ WorkingWeekGridInputs workingWeek(int year)
     for (int d = 16; d <= 27; ++d)
         in.vacationDays.append(QStringLiteral("%1.7").arg(d));
     in.showRegularDate = true;
-    in.UkazatPravidelneTerminy = true;
-    in.ZobrazitNep = true;
-    in.Dekada = true;
-    in.StSvatky = true;
+    in.display.UkazatPravidelneTerminy = true;
+    in.display.ZobrazitNep = true;
+    in.display.Dekada = true;
+    in.display.StSvatky = true;
     for (int m = 1; m <= 12; ++m)
         in.regularDates[std::size_t(m)]
             = QStringLiteral("15.%1.%2").arg(m).arg(year).leftJustified(10);

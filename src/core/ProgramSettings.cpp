@@ -3,105 +3,236 @@
 #include "platform/SettingsStore.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
-#include <optional>
 
 namespace {
+
+constexpr QLatin1String Nastav("Nastav");
+constexpr qint64 Int16Min = std::numeric_limits<qint16>::min();
+constexpr qint64 Int16Max = std::numeric_limits<qint16>::max();
+
+#define LOMVIDA_FLAG(group, member, path, fallback)                                                \
+    SettingKey                                                                                     \
+    {                                                                                              \
+        group, QLatin1String(#member), SettingKind::Flag, fallback, 0, 1,                          \
+            [](ProgramSettings& s) { return &s.path; }, nullptr, nullptr                           \
+    }
+#define LOMVIDA_COLOR(member, fallback)                                                            \
+    SettingKey                                                                                     \
+    {                                                                                              \
+        Nastav, QLatin1String(#member), SettingKind::Color, fallback, 0, 0xFFFFFF, nullptr,        \
+            [](ProgramSettings& s) { return &s.colors.member; }, nullptr                           \
+    }
+
+// One row per key; the member is named as the key. The Nastav rows are the program's
+// twenty keys in their order; keys we add go into the group Lomvida.
+const std::array settingsTable {
+    LOMVIDA_FLAG(Nastav, Start, Start, 0),
+    LOMVIDA_FLAG(Nastav, StartOblibeneho, StartOblibeneho, 0),
+    LOMVIDA_FLAG(Nastav, StSvatky, display.StSvatky, 0),
+    SettingKey { Nastav, QLatin1String("Oblibeny"), SettingKind::Text, 0, 0, 0, nullptr, nullptr,
+        [](ProgramSettings& s) { return &s.Oblibeny; } },
+    LOMVIDA_FLAG(Nastav, AutoStart, AutoStart, 0),
+    LOMVIDA_FLAG(Nastav, DnesniDen, display.DnesniDen, 1),
+    LOMVIDA_FLAG(Nastav, BarevnyTyden, display.BarevnyTyden, 1),
+    LOMVIDA_FLAG(Nastav, Dekada, display.Dekada, 0),
+    LOMVIDA_FLAG(Nastav, Novinky, Novinky, 1),
+    LOMVIDA_FLAG(Nastav, ZobrazeniDekady, display.ZobrazeniDekady, 1),
+    LOMVIDA_FLAG(Nastav, PocitatDovolenou, display.PocitatDovolenou, 1),
+    LOMVIDA_FLAG(Nastav, ZobrazitNep, display.ZobrazitNep, 0),
+    LOMVIDA_FLAG(Nastav, UkazatPravidelneTerminy, display.UkazatPravidelneTerminy, 0),
+    LOMVIDA_COLOR(BarvaSobota, 0x00FF00),
+    LOMVIDA_COLOR(BarvaNedele, 0x00FF00),
+    LOMVIDA_COLOR(BarvaStSvatek, 0x0000FF),
+    LOMVIDA_COLOR(BarvaAktTyden, 0xFFFF80),
+    LOMVIDA_COLOR(BarvaDovolena, 0xC0C000),
+    LOMVIDA_COLOR(BarvaPravTermin, 0xFF00FF),
+    // Read apart, later in the start-up, and written at shut-down: a 16-bit list position.
+    SettingKey { Nastav, QLatin1String("Poradi"), SettingKind::Number, 0, Int16Min, Int16Max },
+};
+
+#undef LOMVIDA_FLAG
+#undef LOMVIDA_COLOR
+
 // The program writes "True"/"False"; other spellings a hand-edited store may hold
 // (any case, or a number as a Boolean is in the record) are read the same way.
-bool readBool(const SettingsStore& store, const QString& key, bool fallback)
+std::optional<bool> parseFlag(const QString& stored)
 {
-    const std::optional<QString> stored = store.read(key);
-    if (!stored)
-        return fallback;
-    const QString text = stored->trimmed();
+    const QString text = stored.trimmed();
     if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
         return true;
     if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
         return false;
     bool isNumber = false;
     const int number = text.toInt(&isNumber);
-    return isNumber ? number != 0 : fallback;
+    if (!isNumber)
+        return std::nullopt;
+    return number != 0;
 }
 
-uint32_t readColor(const SettingsStore& store, const QString& key, uint32_t fallback)
+// Decimal digits within the row's range; anything else is not a value of this key.
+std::optional<qint64> parseNumber(const SettingKey& key, const QString& stored)
 {
-    const std::optional<QString> stored = store.read(key);
-    if (!stored)
-        return fallback;
     bool isNumber = false;
-    const qlonglong value = stored->trimmed().toLongLong(&isNumber);
-    // A colour is 24 bits, 0xBBGGRR.
-    if (!isNumber || value < 0 || value > 0xFFFFFF)
-        return fallback;
-    return uint32_t(value);
+    const qint64 value = stored.trimmed().toLongLong(&isNumber);
+    if (!isNumber || value < key.minimum || value > key.maximum)
+        return std::nullopt;
+    return value;
 }
 
-QString readText(const SettingsStore& store, const QString& key)
+QString flagText(bool value)
 {
-    return store.read(key).value_or(QString());
+    return value ? QStringLiteral("True") : QStringLiteral("False");
 }
+
+const SettingKey* findOfKind(QAnyStringView name, SettingKind kind)
+{
+    const SettingKey* key = ProgramSettings::find(name);
+    return key && key->kind == kind ? key : nullptr;
+}
+
+} // namespace
+
+QString SettingKey::storeKey() const
+{
+    if (group == Nastav)
+        return name;
+    return group + QLatin1Char('/') + name;
+}
+
+std::span<const SettingKey> ProgramSettings::table()
+{
+    return settingsTable;
+}
+
+const SettingKey* ProgramSettings::find(QAnyStringView name)
+{
+    for (const SettingKey& key : settingsTable) {
+        if (QAnyStringView::equal(name, key.name))
+            return &key;
+    }
+    return nullptr;
 }
 
 ProgramSettings ProgramSettings::read(const SettingsStore& store)
 {
-    const ProgramSettings d;
     ProgramSettings s;
-    s.Start = readBool(store, QStringLiteral("Start"), d.Start);
-    s.StartOblibeneho = readBool(store, QStringLiteral("StartOblibeneho"), d.StartOblibeneho);
-    s.StSvatky = readBool(store, QStringLiteral("StSvatky"), d.StSvatky);
-    s.Oblibeny = readText(store, QStringLiteral("Oblibeny"));
-    s.AutoStart = readBool(store, QStringLiteral("AutoStart"), d.AutoStart);
-    s.DnesniDen = readBool(store, QStringLiteral("DnesniDen"), d.DnesniDen);
-    s.BarevnyTyden = readBool(store, QStringLiteral("BarevnyTyden"), d.BarevnyTyden);
-    s.Dekada = readBool(store, QStringLiteral("Dekada"), d.Dekada);
-    s.Novinky = readBool(store, QStringLiteral("Novinky"), d.Novinky);
-    s.ZobrazeniDekady = readBool(store, QStringLiteral("ZobrazeniDekady"), d.ZobrazeniDekady);
-    s.PocitatDovolenou = readBool(store, QStringLiteral("PocitatDovolenou"), d.PocitatDovolenou);
-    s.ZobrazitNep = readBool(store, QStringLiteral("ZobrazitNep"), d.ZobrazitNep);
-    s.UkazatPravidelneTerminy
-        = readBool(store, QStringLiteral("UkazatPravidelneTerminy"), d.UkazatPravidelneTerminy);
-    s.BarvaSobota = readColor(store, QStringLiteral("BarvaSobota"), d.BarvaSobota);
-    s.BarvaNedele = readColor(store, QStringLiteral("BarvaNedele"), d.BarvaNedele);
-    s.BarvaStSvatek = readColor(store, QStringLiteral("BarvaStSvatek"), d.BarvaStSvatek);
-    s.BarvaAktTyden = readColor(store, QStringLiteral("BarvaAktTyden"), d.BarvaAktTyden);
-    s.BarvaDovolena = readColor(store, QStringLiteral("BarvaDovolena"), d.BarvaDovolena);
-    s.BarvaPravTermin = readColor(store, QStringLiteral("BarvaPravTermin"), d.BarvaPravTermin);
+    for (const SettingKey& key : settingsTable) {
+        if (!key.inMemory())
+            continue;
+        const std::optional<QString> stored = store.read(key.storeKey());
+        switch (key.kind) {
+        case SettingKind::Flag:
+            *key.flag(s) = (stored ? parseFlag(*stored) : std::nullopt).value_or(key.defaultValue);
+            break;
+        case SettingKind::Color:
+            *key.color(s) = quint32(
+                (stored ? parseNumber(key, *stored) : std::nullopt).value_or(key.defaultValue));
+            break;
+        case SettingKind::Text:
+            *key.text(s) = stored.value_or(QString());
+            break;
+        case SettingKind::Number:
+            break;
+        }
+    }
     return s;
+}
+
+std::optional<QString> ProgramSettings::storedForm(QAnyStringView name) const
+{
+    const SettingKey* key = find(name);
+    if (!key || !key->inMemory())
+        return std::nullopt;
+    // The accessors take a mutable value; reading through them changes nothing.
+    auto& self = const_cast<ProgramSettings&>(*this);
+    switch (key->kind) {
+    case SettingKind::Flag:
+        return flagText(*key->flag(self));
+    case SettingKind::Color:
+        return QString::number(*key->color(self));
+    case SettingKind::Text:
+        return *key->text(self);
+    case SettingKind::Number:
+        break;
+    }
+    return std::nullopt;
+}
+
+void ProgramSettings::write(SettingsStore& store) const
+{
+    for (const SettingKey& key : settingsTable)
+        write(store, key.name);
+}
+
+bool ProgramSettings::write(SettingsStore& store, QAnyStringView name) const
+{
+    const std::optional<QString> text = storedForm(name);
+    if (!text)
+        return false;
+    store.write(find(name)->storeKey(), *text);
+    return true;
+}
+
+bool* ProgramSettings::flag(QAnyStringView name)
+{
+    const SettingKey* key = findOfKind(name, SettingKind::Flag);
+    return key ? key->flag(*this) : nullptr;
+}
+
+quint32* ProgramSettings::color(QAnyStringView name)
+{
+    const SettingKey* key = findOfKind(name, SettingKind::Color);
+    return key ? key->color(*this) : nullptr;
 }
 
 int ProgramSettings::readPoradi(const SettingsStore& store)
 {
-    const std::optional<QString> stored = store.read(QStringLiteral("Poradi"));
-    if (!stored)
-        return 0;
-    bool isNumber = false;
-    const int value = stored->trimmed().toInt(&isNumber);
-    if (!isNumber || value < std::numeric_limits<int16_t>::min()
-        || value > std::numeric_limits<int16_t>::max())
-        return 0;
-    return value;
+    const SettingKey& key = *find(u"Poradi");
+    const std::optional<QString> stored = store.read(key.storeKey());
+    return int((stored ? parseNumber(key, *stored) : std::nullopt).value_or(key.defaultValue));
 }
 
 void ProgramSettings::writePoradi(SettingsStore& store, int position)
 {
-    // A 16-bit value; a list that long does not happen, but never write a value we cannot read.
-    const int value = std::clamp<int>(
-        position, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max());
-    store.write(QStringLiteral("Poradi"), QString::number(value));
+    const SettingKey& key = *find(u"Poradi");
+    // A list that long does not happen, but never write a value we cannot read.
+    const qint64 value = std::clamp<qint64>(position, key.minimum, key.maximum);
+    store.write(key.storeKey(), QString::number(value));
 }
 
-void ProgramSettings::writeBool(SettingsStore& store, const QString& key, bool value)
+bool ProgramSettings::writeBool(SettingsStore& store, QAnyStringView name, bool value)
 {
-    store.write(key, value ? QStringLiteral("True") : QStringLiteral("False"));
+    const SettingKey* key = findOfKind(name, SettingKind::Flag);
+    if (key)
+        store.write(key->storeKey(), flagText(value));
+    return key;
 }
 
-void ProgramSettings::writeColor(SettingsStore& store, const QString& key, uint32_t color)
+bool ProgramSettings::writeColor(SettingsStore& store, QAnyStringView name, quint32 color)
 {
-    store.write(key, QString::number(color));
+    const SettingKey* key = findOfKind(name, SettingKind::Color);
+    if (!key || color > key->maximum)
+        return false;
+    store.write(key->storeKey(), QString::number(color));
+    return true;
 }
 
-void ProgramSettings::writeText(SettingsStore& store, const QString& key, const QString& value)
+bool ProgramSettings::writeText(SettingsStore& store, QAnyStringView name, const QString& value)
 {
-    store.write(key, value);
+    const SettingKey* key = findOfKind(name, SettingKind::Text);
+    if (key)
+        store.write(key->storeKey(), value);
+    return key;
+}
+
+void SettingsChanges::apply(ProgramSettings& current, const ProgramSettings& next)
+{
+    const ProgramSettings before = current;
+    current = next;
+    for (const SettingKey& key : settingsTable) {
+        if (key.inMemory() && before.storedForm(key.name) != next.storedForm(key.name))
+            emit changed(key.name);
+    }
 }

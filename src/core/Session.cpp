@@ -39,6 +39,41 @@ QDate Session::today() const
     return platform.clock.today();
 }
 
+bool Session::hasShiftCycle() const
+{
+    return store.record.ShiftCycle[1] != 0;
+}
+
+void Session::setViewMode(int mode)
+{
+    ViewMode = mode != 0 ? 1 : 0;
+}
+
+bool Session::stepYear(int delta)
+{
+    const int year = shownYear() + delta;
+    // Four-digit years only: beyond them no date type or grid has a meaning.
+    if (year < MinYear || year > MaxYear)
+        return false;
+    ShownYear = QString::number(year);
+    const UserRecord& r = store.record;
+    if (const std::optional<int> start
+        = PocitejRoky(r.CycleStartIndex, r.CycleYear.text(), store.CycleLength, year))
+        YearCycleStartIndex = *start;
+    return true;
+}
+
+void Session::backToToday()
+{
+    ShownYear = fourDigitYear(today().year());
+    YearCycleStartIndex = store.record.CycleStartIndex;
+}
+
+void Session::applySettings(const ProgramSettings& next)
+{
+    settingsChanges.apply(settings, next);
+}
+
 void Session::startUp()
 {
     LastSeenDate = today();
@@ -176,9 +211,16 @@ bool Session::viewChoiceChanged() const
 
 void Session::leaveUser()
 {
-    if (!userSelected_ || SkipSaveOnSwitch || store.UserFilePath.isEmpty())
+    if (!userSelected_ || store.UserFilePath.isEmpty())
         return;
     saveViewChoiceIfChanged();
+}
+
+bool Session::switchUser(const QString& listEntry, bool saveOnLeave)
+{
+    if (saveOnLeave)
+        leaveUser();
+    return selectUser(listEntry);
 }
 
 bool Session::selectUser(const QString& listEntry)

@@ -19,6 +19,7 @@ public:
 
     Platform& platform;
     ProgramSettings settings;
+    SettingsChanges settingsChanges; // announces keys changed in memory
     UserStore store;
 
     QDate LastSeenDate;
@@ -30,13 +31,27 @@ public:
     bool MigrationDone = false;
     int PrintHeaderMode = 0;
     QString PrintHeaderName;
-    bool SkipSaveOnSwitch = false;
     HolidayTable holidays; // the holidays in force in the shown year
     QStringList VacationDayList; // rebuilt by each drawing of the current or next year
+
+    static constexpr int MinYear = 1;
+    static constexpr int MaxYear = 9999;
 
     QDate today() const;
     int currentYear() const { return CurrentYear.toInt(); }
     int shownYear() const { return ShownYear.toInt(); }
+
+    // The current record has a shift cycle: the continuous-operation calendar can be drawn.
+    bool hasShiftCycle() const;
+    // 0 working-week, 1 continuous-operation.
+    void setViewMode(int mode);
+    // The year `delta` years from the shown one, with the cycle day of its 1 January.
+    // False (nothing changes) beyond the four-digit years.
+    bool stepYear(int delta);
+    // Today's year, with the record's own cycle day.
+    void backToToday();
+    // Settings in memory: puts `next` in force and announces every changed key.
+    void applySettings(const ProgramSettings& next);
 
     // Start-up steps before the main window: today, settings, years, data folder,
     // conversion of old files, user list.
@@ -72,10 +87,11 @@ public:
     // The trimmed name of the loaded user.
     QString currentUserName() const;
 
-    // User switch. leaveUser saves the user being left when its calendar choice or
-    // holiday set changed; selectUser loads the entry and sets ViewMode and holidays.
-    // Call both on every selection change: leaveUser does nothing before the first
-    // selection, while SkipSaveOnSwitch is set, or when the current user was deleted.
+    // User switch: with saveOnLeave the user being left is saved when its calendar choice or
+    // holiday set changed (not before the first selection, nor when the current user was
+    // deleted); then the entry is loaded with its calendar and holiday set. Returns true when
+    // another year than CurrentYear was shown: ShownYear is then reset to today's year.
+    bool switchUser(const QString& listEntry, bool saveOnLeave = true);
     void leaveUser();
     // Returns true when another year than CurrentYear was shown: ShownYear is then reset
     // to today's year.

@@ -6,6 +6,12 @@
 
 namespace {
 const QString group = QStringLiteral("Nastav");
+
+// A key alone lives in "Nastav"; "Group/Key" names another section.
+QString pathOf(const QString& key)
+{
+    return key.contains(QLatin1Char('/')) ? key : group + QLatin1Char('/') + key;
+}
 }
 
 QtSettingsStore::QtSettingsStore(const QString& iniFile)
@@ -21,7 +27,7 @@ QtSettingsStore::~QtSettingsStore() = default;
 
 std::optional<QString> QtSettingsStore::read(const QString& key) const
 {
-    const QString path = group + QLatin1Char('/') + key;
+    const QString path = pathOf(key);
     if (!settings_->contains(path))
         return std::nullopt;
     return settings_->value(path).toString();
@@ -29,6 +35,6 @@ std::optional<QString> QtSettingsStore::read(const QString& key) const
 
 void QtSettingsStore::write(const QString& key, const QString& value)
 {
-    settings_->setValue(group + QLatin1Char('/') + key, value);
+    settings_->setValue(pathOf(key), value);
     settings_->sync();
 }

@@ -6,7 +6,8 @@
 
 class QSettings;
 
-// Program-wide preferences: application "Lomvida 2.0.3", section "Nastav".
+// Program-wide preferences: application "Lomvida 2.0.3", section "Nastav". A key of
+// another section is given as "Group/Key".
 class SettingsStore {
 public:
     virtual ~SettingsStore() = default;

@@ -3,6 +3,7 @@
 #include "support/TestPlatform.h"
 
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -19,6 +20,10 @@ private slots:
     void poradi_data();
     void poradi();
     void survivesInIniFile();
+    void everyKeyRoundTripsThroughTheRealStore();
+    void tableDefaultsAreTheMemberDefaults();
+    void singleKeysByName();
+    void changesAnnounceEachChangedKey();
 };
 
 void TestProgramSettings::missingKeysGiveDefaults()
@@ -27,23 +32,23 @@ void TestProgramSettings::missingKeysGiveDefaults()
     const ProgramSettings s = ProgramSettings::read(store);
     QCOMPARE(s.Start, false);
     QCOMPARE(s.StartOblibeneho, false);
-    QCOMPARE(s.StSvatky, false);
+    QCOMPARE(s.display.StSvatky, false);
     QCOMPARE(s.Oblibeny, QString());
     QCOMPARE(s.AutoStart, false);
-    QCOMPARE(s.DnesniDen, true);
-    QCOMPARE(s.BarevnyTyden, true);
-    QCOMPARE(s.Dekada, false);
+    QCOMPARE(s.display.DnesniDen, true);
+    QCOMPARE(s.display.BarevnyTyden, true);
+    QCOMPARE(s.display.Dekada, false);
     QCOMPARE(s.Novinky, true);
-    QCOMPARE(s.ZobrazeniDekady, true);
-    QCOMPARE(s.PocitatDovolenou, true);
-    QCOMPARE(s.ZobrazitNep, false);
-    QCOMPARE(s.UkazatPravidelneTerminy, false);
-    QCOMPARE(s.BarvaSobota, 65280u);
-    QCOMPARE(s.BarvaNedele, 65280u);
-    QCOMPARE(s.BarvaStSvatek, 255u);
-    QCOMPARE(s.BarvaAktTyden, 0xFFFF80u);
-    QCOMPARE(s.BarvaDovolena, 0xC0C000u);
-    QCOMPARE(s.BarvaPravTermin, 0xFF00FFu);
+    QCOMPARE(s.display.ZobrazeniDekady, true);
+    QCOMPARE(s.display.PocitatDovolenou, true);
+    QCOMPARE(s.display.ZobrazitNep, false);
+    QCOMPARE(s.display.UkazatPravidelneTerminy, false);
+    QCOMPARE(s.colors.BarvaSobota, 65280u);
+    QCOMPARE(s.colors.BarvaNedele, 65280u);
+    QCOMPARE(s.colors.BarvaStSvatek, 255u);
+    QCOMPARE(s.colors.BarvaAktTyden, 0xFFFF80u);
+    QCOMPARE(s.colors.BarvaDovolena, 0xC0C000u);
+    QCOMPARE(s.colors.BarvaPravTermin, 0xFF00FFu);
     QCOMPARE(ProgramSettings::readPoradi(store), 0);
     QVERIFY(store.writes.isEmpty()); // reading never writes
 }
@@ -82,34 +87,71 @@ void TestProgramSettings::storedValuesAreRead_data()
 }
 
 namespace {
+// Every key in memory, spelled here apart from the settings table, with a stored value
+// that is not its default and the member that must hold it.
+struct KeyCase {
+    const char* group;
+    const char* key;
+    const char* stored;
+    std::function<QString(const ProgramSettings&)> member;
+};
+
+QString flag(bool value)
+{
+    return QString::number(value);
+}
+
+const std::vector<KeyCase>& keyCases()
+{
+    using S = const ProgramSettings&;
+    static const std::vector<KeyCase> cases {
+        { "Nastav", "Start", "True", [](S s) { return flag(s.Start); } },
+        { "Nastav", "StartOblibeneho", "True", [](S s) { return flag(s.StartOblibeneho); } },
+        { "Nastav", "StSvatky", "True", [](S s) { return flag(s.display.StSvatky); } },
+        { "Nastav", "Oblibeny", "Žofie", [](S s) { return s.Oblibeny; } },
+        { "Nastav", "AutoStart", "True", [](S s) { return flag(s.AutoStart); } },
+        { "Nastav", "DnesniDen", "False", [](S s) { return flag(s.display.DnesniDen); } },
+        { "Nastav", "BarevnyTyden", "False", [](S s) { return flag(s.display.BarevnyTyden); } },
+        { "Nastav", "Dekada", "True", [](S s) { return flag(s.display.Dekada); } },
+        { "Nastav", "Novinky", "False", [](S s) { return flag(s.Novinky); } },
+        { "Nastav", "ZobrazeniDekady", "False",
+            [](S s) { return flag(s.display.ZobrazeniDekady); } },
+        { "Nastav", "PocitatDovolenou", "False",
+            [](S s) { return flag(s.display.PocitatDovolenou); } },
+        { "Nastav", "ZobrazitNep", "True", [](S s) { return flag(s.display.ZobrazitNep); } },
+        { "Nastav", "UkazatPravidelneTerminy", "True",
+            [](S s) { return flag(s.display.UkazatPravidelneTerminy); } },
+        { "Nastav", "BarvaSobota", "1", [](S s) { return QString::number(s.colors.BarvaSobota); } },
+        { "Nastav", "BarvaNedele", "2", [](S s) { return QString::number(s.colors.BarvaNedele); } },
+        { "Nastav", "BarvaStSvatek", "3",
+            [](S s) { return QString::number(s.colors.BarvaStSvatek); } },
+        { "Nastav", "BarvaAktTyden", "4",
+            [](S s) { return QString::number(s.colors.BarvaAktTyden); } },
+        { "Nastav", "BarvaDovolena", "5",
+            [](S s) { return QString::number(s.colors.BarvaDovolena); } },
+        { "Nastav", "BarvaPravTermin", "16777215",
+            [](S s) { return QString::number(s.colors.BarvaPravTermin); } },
+    };
+    return cases;
+}
+
+// The stored form of a member as this test expects it.
+QString expectedForm(const KeyCase& c)
+{
+    const QString stored = QString::fromUtf8(c.stored);
+    if (stored == QLatin1String("True"))
+        return QStringLiteral("1");
+    if (stored == QLatin1String("False"))
+        return QStringLiteral("0");
+    return stored;
+}
+
 QString memoryValue(const ProgramSettings& s, const QString& key)
 {
-    if (key == "Start")
-        return QString::number(s.Start);
-    if (key == "Novinky")
-        return QString::number(s.Novinky);
-    if (key == "DnesniDen")
-        return QString::number(s.DnesniDen);
-    if (key == "Dekada")
-        return QString::number(s.Dekada);
-    if (key == "ZobrazeniDekady")
-        return QString::number(s.ZobrazeniDekady);
-    if (key == "Oblibeny")
-        return s.Oblibeny;
-    if (key == "BarvaSobota")
-        return QString::number(s.BarvaSobota);
-    if (key == "BarvaNedele")
-        return QString::number(s.BarvaNedele);
-    if (key == "BarvaStSvatek")
-        return QString::number(s.BarvaStSvatek);
-    if (key == "BarvaPravTermin")
-        return QString::number(s.BarvaPravTermin);
-    if (key == "BarvaAktTyden")
-        return QString::number(s.BarvaAktTyden);
-    if (key == "PocitatDovolenou")
-        return QString::number(s.PocitatDovolenou);
-    if (key == "AutoStart")
-        return QString::number(s.AutoStart);
+    for (const KeyCase& c : keyCases()) {
+        if (key == QLatin1String(c.key))
+            return c.member(s);
+    }
     return QStringLiteral("?");
 }
 }
@@ -176,8 +218,8 @@ void TestProgramSettings::writtenForms()
     // What is written reads back as itself.
     const ProgramSettings s = ProgramSettings::read(store);
     QCOMPARE(s.Start, true);
-    QCOMPARE(s.Dekada, false);
-    QCOMPARE(s.BarvaDovolena, 0xC0C000u);
+    QCOMPARE(s.display.Dekada, false);
+    QCOMPARE(s.colors.BarvaDovolena, 0xC0C000u);
     QCOMPARE(ProgramSettings::readPoradi(store), -1);
 }
 
@@ -222,6 +264,121 @@ void TestProgramSettings::survivesInIniFile()
     // The keys live in the section "Nastav".
     QSettings raw(ini, QSettings::IniFormat);
     QCOMPARE(raw.value("Nastav/Start").toString(), QString("True"));
+}
+
+void TestProgramSettings::everyKeyRoundTripsThroughTheRealStore()
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("lomvida.ini");
+    {
+        QSettings raw(ini, QSettings::IniFormat);
+        for (const KeyCase& c : keyCases())
+            raw.setValue(QStringLiteral("%1/%2").arg(c.group, c.key), QString::fromUtf8(c.stored));
+        raw.setValue("Nastav/Poradi", "7");
+    }
+    QtSettingsStore store(ini);
+    const ProgramSettings read = ProgramSettings::read(store);
+    for (const KeyCase& c : keyCases()) {
+        QVERIFY2(c.member(read) == expectedForm(c), c.key);
+        QVERIFY2(c.member(read) != c.member(ProgramSettings()), c.key);
+    }
+    QCOMPARE(ProgramSettings::readPoradi(store), 7);
+
+    // Written back, every key lands under its own name with its stored form.
+    const QString copy = dir.filePath("copy.ini");
+    {
+        QtSettingsStore written(copy);
+        read.write(written);
+    }
+    QSettings raw(copy, QSettings::IniFormat);
+    QStringList expectedKeys;
+    for (const KeyCase& c : keyCases()) {
+        const QString path = QStringLiteral("%1/%2").arg(c.group, c.key);
+        expectedKeys.append(path);
+        QCOMPARE(raw.value(path).toString(), QString::fromUtf8(c.stored));
+    }
+    QStringList writtenKeys = raw.allKeys();
+    writtenKeys.sort();
+    expectedKeys.sort();
+    QCOMPARE(writtenKeys, expectedKeys);
+
+    // The table holds exactly these keys and Poradi: a key added to the table needs its case
+    // here, and the section Nastav keeps its twenty keys.
+    QStringList tableKeys;
+    int nastav = 0;
+    for (const SettingKey& key : ProgramSettings::table()) {
+        nastav += key.group == QLatin1String("Nastav");
+        if (key.inMemory())
+            tableKeys.append(key.group + QLatin1Char('/') + key.name);
+        else
+            QCOMPARE(key.name, QLatin1String("Poradi"));
+    }
+    tableKeys.sort();
+    QCOMPARE(tableKeys, expectedKeys);
+    QCOMPARE(nastav, 20);
+}
+
+void TestProgramSettings::tableDefaultsAreTheMemberDefaults()
+{
+    MemorySettingsStore store;
+    QVERIFY(ProgramSettings::read(store) == ProgramSettings());
+    // Every default is within its own range.
+    for (const SettingKey& key : ProgramSettings::table()) {
+        if (key.kind == SettingKind::Color || key.kind == SettingKind::Number) {
+            QVERIFY(key.defaultValue >= key.minimum);
+            QVERIFY(key.defaultValue <= key.maximum);
+        }
+    }
+}
+
+void TestProgramSettings::singleKeysByName()
+{
+    ProgramSettings s;
+    // Bindings by key name reach the member of that name.
+    *s.flag(u"Dekada") = true;
+    QVERIFY(s.display.Dekada);
+    *s.color(u"BarvaDovolena") = 0x123456;
+    QCOMPARE(s.colors.BarvaDovolena, 0x123456u);
+    QCOMPARE(s.flag(u"BarvaDovolena"), nullptr); // another kind
+    QCOMPARE(s.color(u"Dekada"), nullptr);
+    QCOMPARE(s.flag(u"Dekade"), nullptr); // misspelled
+
+    MemorySettingsStore store;
+    QVERIFY(s.write(store, u"Dekada"));
+    QVERIFY(s.write(store, u"BarvaDovolena"));
+    QCOMPARE(store.values.value("Dekada"), QString("True"));
+    QCOMPARE(store.values.value("BarvaDovolena"), QString::number(0x123456));
+    QCOMPARE(store.values.size(), 2);
+
+    // Nothing is written under a name the table does not know, nor in another form.
+    QVERIFY(!s.write(store, u"Dekade"));
+    QVERIFY(!ProgramSettings::writeBool(store, u"StSvatek", true));
+    QVERIFY(!ProgramSettings::writeBool(store, u"BarvaSobota", true));
+    QVERIFY(!ProgramSettings::writeColor(store, u"Dekada", 1));
+    QVERIFY(!ProgramSettings::writeColor(store, u"BarvaSobota", 0x1000000));
+    QVERIFY(!ProgramSettings::writeText(store, u"Novinky", "x"));
+    QCOMPARE(store.values.size(), 2);
+}
+
+void TestProgramSettings::changesAnnounceEachChangedKey()
+{
+    ProgramSettings current;
+    SettingsChanges changes;
+    QSignalSpy spy(&changes, &SettingsChanges::changed);
+    ProgramSettings next = current;
+    next.Oblibeny = "Adam";
+    next.display.Dekada = true;
+    next.colors[DayColors::Vacation] = 0x000001;
+    changes.apply(current, next);
+    QVERIFY(current == next);
+    QStringList keys;
+    for (const QList<QVariant>& call : spy)
+        keys.append(call.at(0).toString());
+    QCOMPARE(keys, QStringList({ "Oblibeny", "Dekada", "BarvaDovolena" }));
+
+    spy.clear();
+    changes.apply(current, next); // nothing differs
+    QCOMPARE(spy.count(), 0);
 }
 
 QTEST_MAIN(TestProgramSettings)

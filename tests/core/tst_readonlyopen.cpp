@@ -95,7 +95,7 @@ void TestReadOnlyOpen::loadsTheUserOfTheNextStartInMemoryOnly()
     QCOMPARE(session.currentUserName(), expected);
     QCOMPARE(session.CurrentYear, QString("2025"));
     QCOMPARE(session.ShownYear, QString("2025"));
-    QCOMPARE(session.settings.BarvaSobota, 255u);
+    QCOMPARE(session.settings.colors.BarvaSobota, 255u);
     QCOMPARE(session.ViewMode, 1);
     QVERIFY(!session.CzechHolidaysShown);
 

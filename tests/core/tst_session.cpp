@@ -58,7 +58,7 @@ private slots:
     void vacationRolledOnceAndSaved();
     void vacationNotRolledAfterTwoYears();
     void userSwitchSavesOnlyChangedViewChoice();
-    void noSaveBeforeFirstSelectionOrWhileSkipping();
+    void noSaveBeforeFirstSelectionOrWithoutSaveOnLeave();
     void konecSavesChangedViewChoice();
     void selectionResetsShownYearAndSetsHolidays();
     void selectionAfterNewYearShowsTodaysYear_data();
@@ -82,7 +82,7 @@ void TestSession::startUpPreparesEverything()
     QCOMPARE(session.ShownYear, QString("2024"));
     QCOMPARE(session.PrintHeaderMode, 0);
     QCOMPARE(session.settings.Start, true);
-    QCOMPARE(session.settings.BarvaSobota, 255u);
+    QCOMPARE(session.settings.colors.BarvaSobota, 255u);
     QCOMPARE(session.store.dataFolder(), tp.dataFolder());
     QVERIFY(QFileInfo(tp.dataFolder()).isDir());
     QCOMPARE(session.sharedFolder(), tp.programFolder());
@@ -401,7 +401,7 @@ void TestSession::userSwitchSavesOnlyChangedViewChoice()
     QVERIFY(session.CzechHolidaysShown);
 }
 
-void TestSession::noSaveBeforeFirstSelectionOrWhileSkipping()
+void TestSession::noSaveBeforeFirstSelectionOrWithoutSaveOnLeave()
 {
     TestPlatform tp(QDate(2024, 4, 4));
     writeUser(tp, "Adam", savedRecord({}, 0, "2024", 2024));
@@ -415,11 +415,12 @@ void TestSession::noSaveBeforeFirstSelectionOrWhileSkipping()
     session.selectUser(session.store.UserNames.at(0));
 
     session.ViewMode = 1;
-    session.SkipSaveOnSwitch = true;
-    session.leaveUser();
-    session.selectUser(session.store.UserNames.at(1));
-    session.SkipSaveOnSwitch = false;
+    session.switchUser(session.store.UserNames.at(1), false);
     QCOMPARE(readFile(tp.userFile("Adam")), adam);
+    // With the save on leaving, the changed choice of Bob goes into his file.
+    session.ViewMode = 1;
+    session.switchUser(session.store.UserNames.at(0));
+    QCOMPARE(decodeUserRecord(readFile(tp.userFile("Bob"))).LastViewMode, int16_t(1));
 }
 
 void TestSession::konecSavesChangedViewChoice()

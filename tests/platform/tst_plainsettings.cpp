@@ -138,7 +138,7 @@ void TestPlainSettings::serialisedObjectsStayText()
     // Texts that are no valid value give the defaults.
     const ProgramSettings settings = ProgramSettings::read(store);
     QCOMPARE(settings.Start, false);
-    QCOMPARE(settings.BarvaSobota, 0x00FF00u);
+    QCOMPARE(settings.colors.BarvaSobota, 0x00FF00u);
     QCOMPARE(ProgramSettings::readPoradi(store), 0);
 }
 

@@ -1,10 +1,10 @@
 #include "platform/AutoStart.h"
 #include "platform/DateSetter.h"
-#include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "platform/Installation.h"
 #include "platform/SettingsStore.h"
 #include "platform/Text.h"
+#include "platform/gui/Dialogs.h"
 #include "support/ByteFixture.h"
 #include "support/FileSizeLimit.h"
 

@@ -3,11 +3,11 @@
 #include "platform/AutoStart.h"
 #include "platform/Clock.h"
 #include "platform/DateSetter.h"
-#include "platform/Desktop.h"
-#include "platform/Dialogs.h"
 #include "platform/Platform.h"
-#include "platform/Printing.h"
 #include "platform/SettingsStore.h"
+#include "platform/gui/Desktop.h"
+#include "platform/gui/Dialogs.h"
+#include "platform/gui/Printing.h"
 
 #include <QDate>
 #include <QImage>

@@ -1,8 +1,8 @@
 #include "tst_yeargrid_fixture.h"
 
+#include "ui/common/PanelFrame.h"
 #include "ui/main/CalendarArea.h"
 #include "ui/main/DayInfoPanel.h"
-#include "ui/main/PanelFrame.h"
 #include "ui/main/YearGridWidget.h"
 
 #include <QLabel>

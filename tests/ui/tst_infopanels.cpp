@@ -152,7 +152,7 @@ void TestInfoPanels::symbolLegendFollowsTheShownCalendar()
     QCOMPARE(caption(1)->text(), QStringLiteral("První směna"));
     QCOMPARE(caption(6)->text(), QStringLiteral("Plánovaná dovolená"));
 
-    f.session.settings.ZobrazitNep = true;
+    f.session.settings.display.ZobrazitNep = true;
     area.NahrejKalendar();
     QVERIFY(!caption(1)->isHidden());
     QCOMPARE(caption(1)->text().trimmed(), QStringLiteral("Příklad #1"));

@@ -368,7 +368,6 @@ private slots:
         QCOMPARE(program.files(), QStringList { QStringLiteral("Adam.da3") });
         QCOMPARE(program.listed(), QStringList { QStringLiteral("Adam") });
         QCOMPARE(program.selected(), QStringLiteral("Adam"));
-        QVERIFY(!program.session().SkipSaveOnSwitch);
     }
 
     void deletingTheOnlyUser()

@@ -17,12 +17,12 @@ WorkingWeekGridInputs inputs(int year, QDate today = QDate(2007, 4, 9))
     in.today = today;
     in.holidays = holidaysForYear({ .czech = true }, year);
     in.workHours = QStringLiteral("8");
-    in.BarvaSobota = Saturday;
-    in.BarvaNedele = Sunday;
-    in.BarvaStSvatek = Holiday;
-    in.BarvaDovolena = Vacation;
-    in.BarvaPravTermin = Regular;
-    in.BarvaAktTyden = Week;
+    in.colors.BarvaSobota = Saturday;
+    in.colors.BarvaNedele = Sunday;
+    in.colors.BarvaStSvatek = Holiday;
+    in.colors.BarvaDovolena = Vacation;
+    in.colors.BarvaPravTermin = Regular;
+    in.colors.BarvaAktTyden = Week;
     in.irregularColors = { Set1, Set2 };
     in.irregularSetNames = { QStringLiteral("Porady         "), QStringLiteral("Školení        ") };
     return in;
@@ -254,11 +254,11 @@ void TestYearGrid::dayColours()
     in.vacationInForce = !vacation.isEmpty();
     in.vacationDays = vacation;
     in.vacationOnFreeDays = vacationOnFreeDays;
-    in.Dekada = dekada;
+    in.display.Dekada = dekada;
     in.showRegularDate = true;
-    in.UkazatPravidelneTerminy = true;
+    in.display.UkazatPravidelneTerminy = true;
     in.regularDates[std::size_t(date.month())] = regular.leftJustified(10);
-    in.ZobrazitNep = true;
+    in.display.ZobrazitNep = true;
     in.irregularDates = { set1, set2 };
     const YearGrid grid = buildWorkingWeekGrid(in);
     const int index = cellOf(grid, date);
@@ -293,8 +293,8 @@ void TestYearGrid::todayFramedAndWeekHighlighted()
 
     // Without BarevnyTyden and DnesniDen nothing is marked.
     WorkingWeekGridInputs in = inputs(2007);
-    in.BarevnyTyden = false;
-    in.DnesniDen = false;
+    in.display.BarevnyTyden = false;
+    in.display.DnesniDen = false;
     const YearGrid plain = buildWorkingWeekGrid(in);
     QCOMPARE(plain.highlightedMonth, 0);
     QCOMPARE(plain.months[4].back, White);
@@ -327,7 +327,7 @@ void TestYearGrid::todayOnLeapDayInCommonYear()
 void TestYearGrid::decadeEndsBold()
 {
     WorkingWeekGridInputs in = inputs(2008, QDate(2007, 4, 9));
-    in.Dekada = true;
+    in.display.Dekada = true;
     const YearGrid grid = buildWorkingWeekGrid(in);
     for (int i = 1; i <= grid.usedCells; ++i) {
         const QDate date = grid.dateOf(i);
@@ -376,8 +376,8 @@ void TestYearGrid::workingWeekLegend()
     QFETCH(QString, fifthCaption);
     QFETCH(quint32, fifthColor);
     WorkingWeekGridInputs in = inputs(2007);
-    in.ZobrazitNep = irregular;
-    in.UkazatPravidelneTerminy = regular;
+    in.display.ZobrazitNep = irregular;
+    in.display.UkazatPravidelneTerminy = regular;
     const Legend legend = buildWorkingWeekGrid(in).legend;
 
     for (const auto* items : { &legend.strip, &legend.print }) {

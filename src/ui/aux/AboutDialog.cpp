@@ -1,7 +1,9 @@
 #include "ui/aux/AboutDialog.h"
 
-#include "platform/Desktop.h"
+#include "platform/gui/Desktop.h"
 #include "ui/aux/Artwork.h"
+#include "ui/common/Fonts.h"
+#include "ui/common/Twips.h"
 
 #include <QFrame>
 #include <QMouseEvent>
@@ -10,11 +12,6 @@
 #include <QUrl>
 
 namespace {
-
-constexpr int twips(int t)
-{
-    return (t + 7) / 15;
-}
 
 // Image1: the program's picture, drawn at the screen's own resolution.
 class ProgramPicture final : public QWidget {
@@ -34,7 +31,8 @@ QLabel* centredLabel(QWidget* parent, const QString& name, const QString& text, 
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     label->setAlignment(Qt::AlignCenter);
-    label->setGeometry(twips(60), twips(top), twips(4320), twips(255));
+    label->setGeometry(twipsToPixelsRounded(60), twipsToPixelsRounded(top),
+        twipsToPixelsRounded(4320), twipsToPixelsRounded(255));
     return label;
 }
 
@@ -63,20 +61,21 @@ AboutDialog::AboutDialog(Desktop& desktop, QWidget* parent)
     setObjectName(QStringLiteral("Form35"));
     setWindowTitle(QStringLiteral("O programu Lomvida"));
     setWindowIcon(programIcon());
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(8.25);
+    const QFont font = arialPointFont(8.25);
     setFont(font);
-    setFixedSize(twips(5940), twips(3600));
+    setFixedSize(twipsToPixelsRounded(5940), twipsToPixelsRounded(3600));
 
     auto* image = new ProgramPicture(this);
     image->setObjectName(QStringLiteral("Image1"));
-    image->setGeometry(twips(120), twips(120), twips(1200), twips(1200));
+    image->setGeometry(twipsToPixelsRounded(120), twipsToPixelsRounded(120),
+        twipsToPixelsRounded(1200), twipsToPixelsRounded(1200));
 
     auto* frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("Frame2"));
     frame->setFrameShape(QFrame::StyledPanel);
     frame->setFrameShadow(QFrame::Sunken);
-    frame->setGeometry(twips(1440), twips(60), twips(4380), twips(2820));
+    frame->setGeometry(twipsToPixelsRounded(1440), twipsToPixelsRounded(60),
+        twipsToPixelsRounded(4380), twipsToPixelsRounded(2820));
 
     QFont bold = font;
     bold.setBold(true);
@@ -93,7 +92,8 @@ AboutDialog::AboutDialog(Desktop& desktop, QWidget* parent)
     auto* mail = new LinkLabel(QStringLiteral("e-mail:  ") + makerEmail(), frame);
     mail->setObjectName(QStringLiteral("Label1"));
     mail->setAlignment(Qt::AlignCenter);
-    mail->setGeometry(twips(60), twips(1680), twips(4320), twips(255));
+    mail->setGeometry(twipsToPixelsRounded(60), twipsToPixelsRounded(1680),
+        twipsToPixelsRounded(4320), twipsToPixelsRounded(255));
     mail->setCursor(Qt::PointingHandCursor);
     QPalette blue = mail->palette();
     blue.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0xFF));
@@ -104,7 +104,8 @@ AboutDialog::AboutDialog(Desktop& desktop, QWidget* parent)
     auto* web = new LinkLabel(makerWebAddress(), frame);
     web->setObjectName(QStringLiteral("Label5"));
     web->setAlignment(Qt::AlignCenter);
-    web->setGeometry(twips(60), twips(1935), twips(4320), twips(255));
+    web->setGeometry(twipsToPixelsRounded(60), twipsToPixelsRounded(1935),
+        twipsToPixelsRounded(4320), twipsToPixelsRounded(255));
     web->setCursor(Qt::PointingHandCursor);
     web->setPalette(blue);
     QFont underlined = font;
@@ -117,13 +118,15 @@ AboutDialog::AboutDialog(Desktop& desktop, QWidget* parent)
     boxed->setObjectName(QStringLiteral("Label2_6"));
     boxed->setAlignment(Qt::AlignCenter);
     boxed->setFrameShape(QFrame::Box);
-    boxed->setGeometry(twips(360), twips(2340), twips(3720), twips(270));
+    boxed->setGeometry(twipsToPixelsRounded(360), twipsToPixelsRounded(2340),
+        twipsToPixelsRounded(3720), twipsToPixelsRounded(270));
 
     auto* ok = new QPushButton(QStringLiteral("&Zavřít"), this);
     ok->setObjectName(QStringLiteral("cmdOK"));
     ok->setDefault(true);
     ok->setAutoDefault(true);
-    ok->setGeometry(twips(4320), twips(3000), twips(1500), twips(420));
+    ok->setGeometry(twipsToPixelsRounded(4320), twipsToPixelsRounded(3000),
+        twipsToPixelsRounded(1500), twipsToPixelsRounded(420));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     // Esc closes through QDialog::reject, as the cancel button would.
 }

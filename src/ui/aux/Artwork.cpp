@@ -1,6 +1,6 @@
 #include "ui/aux/Artwork.h"
 
-#include "ui/aux/PaintedIcon.h"
+#include "ui/common/PaintedIcon.h"
 
 #include <QFont>
 #include <QLinearGradient>

@@ -1,6 +1,6 @@
 #include "ui/aux/Help.h"
 
-#include "platform/Desktop.h"
+#include "platform/gui/Desktop.h"
 #include "ui/aux/HelpWindow.h"
 
 #include <QApplication>

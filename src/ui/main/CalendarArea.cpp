@@ -7,68 +7,20 @@
 #include "rules/ShiftCycle.h"
 #include "rules/Vacation.h"
 #include "ui/main/DayInfoPanel.h"
+#include "ui/main/DrawingInputs.h"
 #include "ui/main/GridFonts.h"
 #include "ui/main/InfoPanels.h"
 #include "ui/main/YearGridWidget.h"
 
-#include <QByteArray>
 #include <QKeyEvent>
 #include <QPushButton>
 
 namespace {
 
-// A record text with its padding, as it is stored (never-written NULs read as blanks).
-template <int N> QString paddedText(const FixedText<N>& field)
-{
-    QByteArray raw(field.raw.data(), N);
-    raw.replace('\0', ' ');
-    return fromCp1250(raw);
-}
-
-QStringList vacationSlots(const UserRecord& record, int mode)
-{
-    QStringList texts;
-    texts.reserve(81);
-    texts.append(QString());
-    for (int k = 1; k <= 80; ++k)
-        texts.append(record.VacationDates[std::size_t(k * 2 + mode)].text());
-    return texts;
-}
-
-std::array<QString, 13> regularDates(const UserRecord& record, int mode)
-{
-    std::array<QString, 13> dates;
-    for (int m = 1; m <= 12; ++m)
-        dates[std::size_t(m)] = paddedText(record.RegularDates[std::size_t(m * 2 + mode)]);
-    return dates;
-}
-
-// Rebuilds the vacation list when the shown year is the current or the next one; any other
-// year has no vacation, and the list and the buttons stay as the last drawing left them.
-struct VacationOfYear {
-    bool inForce = false;
-    QStringList days;
-};
-VacationOfYear rebuildVacation(Session& s, int mode, DrawResult& result)
-{
-    VacationOfYear vacation;
-    const int year = s.shownYear();
-    const std::optional<int> first = vacationFirstSlot(year, s.currentYear());
-    if (!first)
-        return vacation;
-    const UserRecord& r = s.store.record;
-    const bool shown = r.ShowVacationOnPanel[std::size_t(mode)] != 0;
-    s.VacationDayList = BuildVacationDayList(vacationSlots(r, mode), *first, *first + 39, year);
-    result.vacationButtons = vacationButtons(shown, int(s.VacationDayList.size()));
-    vacation.inForce = shown;
-    vacation.days = s.VacationDayList;
-    return vacation;
-}
-
 AppointmentDisplay appointmentsOf(const Session& session, int mode)
 {
     const UserRecord& r = session.store.record;
-    return UkazPravidelneTerminy(regularDates(r, mode), r.ShowRegularDate[std::size_t(mode)] != 0,
+    return UkazPravidelneTerminy(regularDatesOf(r, mode), r.ShowRegularDate[std::size_t(mode)] != 0,
         r.RemindRegularDate[std::size_t(mode)] != 0, r.LastReminderDates[std::size_t(mode)].text(),
         session.today());
 }
@@ -123,109 +75,23 @@ const YearGrid& CalendarArea::grid() const
 
 DrawResult CalendarArea::NahrejKalendar()
 {
-    Session& s = session_;
-    const UserRecord& r = s.store.record;
-    const ProgramSettings& set = s.settings;
-    const int year = s.shownYear();
-    DrawResult result;
-    result.pracEnabled = false;
-    result.nepEnabled = true;
-
-    s.computeHolidays();
-
-    WorkingWeekGridInputs in;
-    in.year = year;
-    in.today = s.today();
-    VacationOfYear vacation = rebuildVacation(s, 0, result);
-    in.vacationInForce = vacation.inForce;
-    in.vacationDays = std::move(vacation.days);
-    in.holidays = s.holidays;
-    in.vacationOnFreeDays = r.VacationOnFreeDays[0] != 0;
-    in.countWorkedDaysOnly = r.CountWorkedDaysOnly[0] != 0;
-    in.workHours = r.WorkHours.text();
-    in.regularDates = regularDates(r, 0);
-    in.showRegularDate = r.ShowRegularDate[0] != 0;
-    for (int set_ = 0; set_ < 2; ++set_) {
-        QStringList dates;
-        for (int slot = 1; slot <= 20; ++slot)
-            dates.append(r.IrregularDates[std::size_t(slot * 2 + set_)].text());
-        in.irregularDates[std::size_t(set_)] = dates;
-        in.irregularSetNames[std::size_t(set_)]
-            = paddedText(r.IrregularSetNames[std::size_t(set_)]);
-        in.irregularColors[std::size_t(set_)] = quint32(r.IrregularColors[std::size_t(set_)]);
-    }
-    in.DnesniDen = set.DnesniDen;
-    in.BarevnyTyden = set.BarevnyTyden;
-    in.Dekada = set.Dekada;
-    in.StSvatky = set.StSvatky;
-    in.PocitatDovolenou = set.PocitatDovolenou;
-    in.ZobrazeniDekady = set.ZobrazeniDekady;
-    in.ZobrazitNep = set.ZobrazitNep;
-    in.UkazatPravidelneTerminy = set.UkazatPravidelneTerminy;
-    in.BarvaSobota = set.BarvaSobota;
-    in.BarvaNedele = set.BarvaNedele;
-    in.BarvaStSvatek = set.BarvaStSvatek;
-    in.BarvaAktTyden = set.BarvaAktTyden;
-    in.BarvaDovolena = set.BarvaDovolena;
-    in.BarvaPravTermin = set.BarvaPravTermin;
-
-    return shown(buildWorkingWeekGrid(in), 0, result);
+    return draw(0);
 }
 
 DrawResult CalendarArea::NahrejNepretrzity()
 {
-    Session& s = session_;
-    const UserRecord& r = s.store.record;
-    const ProgramSettings& set = s.settings;
-    const int year = s.shownYear();
-    DrawResult result;
-    result.pracEnabled = true;
-    result.nepEnabled = false;
-
-    ShiftGridInputs in;
-    in.year = year;
-    in.today = s.today();
-    for (std::size_t d = 0; d < in.shiftCycle.size(); ++d)
-        in.shiftCycle[d] = r.ShiftCycle[d];
-    const int length = cycleLengthOf(in.shiftCycle);
-    if (const std::optional<int> start
-        = PocitejRoky(r.CycleStartIndex, r.CycleYear.text(), length, year))
-        s.YearCycleStartIndex = *start;
-    in.yearCycleStartIndex = s.YearCycleStartIndex;
-
-    VacationOfYear vacation = rebuildVacation(s, 1, result);
-    in.vacationInForce = vacation.inForce;
-    in.vacationDays = std::move(vacation.days);
-    s.computeHolidays();
-    in.holidays = s.holidays;
-
-    for (int k = 1; k <= 5; ++k) {
-        in.shiftColors[std::size_t(k)] = quint32(r.ShiftColors[std::size_t(k)]);
-        in.shiftNames[std::size_t(k)] = r.ShiftNames[std::size_t(k)].text();
-    }
-    for (int k = 1; k <= 8; ++k)
-        in.shiftHours[std::size_t(k)] = r.ShiftHours[std::size_t(k)].text();
-    in.workHours = r.WorkHours.text();
-    in.weekendHoursDiffer = r.WeekendHoursDiffer[1] != 0;
-    in.showHolidays = r.ShowHolidaysInShiftCalendar != 0;
-    in.countWorkedDaysOnly = r.CountWorkedDaysOnly[1] != 0;
-    in.DnesniDen = set.DnesniDen;
-    in.BarevnyTyden = set.BarevnyTyden;
-    in.Dekada = set.Dekada;
-    in.PocitatDovolenou = set.PocitatDovolenou;
-    in.ZobrazeniDekady = set.ZobrazeniDekady;
-    in.BarvaStSvatek = set.BarvaStSvatek;
-    in.BarvaAktTyden = set.BarvaAktTyden;
-    in.BarvaDovolena = set.BarvaDovolena;
-    in.BarvaSobota = set.BarvaSobota;
-    in.BarvaNedele = set.BarvaNedele;
-
-    return shown(buildShiftGrid(in), 1, result);
+    return draw(1);
 }
 
-DrawResult CalendarArea::shown(YearGrid grid, int mode, DrawResult result)
+DrawResult CalendarArea::draw(int mode)
 {
-    showGrid(std::move(grid));
+    const DrawingInputs inputs = drawingInputs(session_, mode);
+    keepDrawingState(session_, inputs);
+    showGrid(buildGrid(inputs));
+    DrawResult result;
+    result.pracEnabled = mode != 0;
+    result.nepEnabled = mode == 0;
+    result.vacationButtons = inputs.vacationButtons;
     result.caption = grid_.caption;
     result.status = grid_.status;
     result.legend = grid_.legend;

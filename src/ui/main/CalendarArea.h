@@ -73,8 +73,8 @@ private:
     void showGrid(YearGrid grid);
     QList<QWidget*> overlayPanels() const;
     void showPanel(QWidget* panel);
-    // Shows the grid and completes the drawing's result for calendar `mode`.
-    DrawResult shown(YearGrid grid, int mode, DrawResult result);
+    // Draws calendar `mode` (0 working-week, 1 continuous-operation) of the shown year.
+    DrawResult draw(int mode);
 
     Session& session_;
     YearGrid grid_;

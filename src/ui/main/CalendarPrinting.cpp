@@ -1,8 +1,8 @@
 #include "ui/main/CalendarPrinting.h"
 
 #include "core/Session.h"
-#include "platform/Dialogs.h"
-#include "platform/Printing.h"
+#include "platform/gui/Dialogs.h"
+#include "platform/gui/Printing.h"
 #include "ui/main/CalendarArea.h"
 #include "ui/main/DayInfoPanel.h"
 #include "ui/main/MainWindow.h"

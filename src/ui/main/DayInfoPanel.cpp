@@ -2,8 +2,8 @@
 
 #include "platform/Text.h"
 #include "rules/DateCalculator.h"
+#include "ui/common/PanelFrame.h"
 #include "ui/main/GridFonts.h"
-#include "ui/main/PanelFrame.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/main/PanelFrame.h"
+#include "ui/common/PanelFrame.h"
 #include "ui/main/YearGrid.h"
 
 #include <QStringList>

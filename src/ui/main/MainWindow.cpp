@@ -2,16 +2,19 @@
 
 #include "core/Session.h"
 #include "platform/DateSetter.h"
-#include "platform/Desktop.h"
-#include "platform/Dialogs.h"
 #include "platform/Text.h"
+#include "platform/gui/Desktop.h"
+#include "platform/gui/Dialogs.h"
 #include "rules/ShiftCycle.h"
 #include "ui/aux/AboutDialog.h"
 #include "ui/aux/Artwork.h"
 #include "ui/aux/Help.h"
+#include "ui/common/Colors.h"
+#include "ui/common/Fonts.h"
+#include "ui/common/Icons.h"
+#include "ui/common/Twips.h"
 #include "ui/main/CalendarArea.h"
 #include "ui/main/CalendarPrinting.h"
-#include "ui/main/Icons.h"
 #include "ui/main/LegendStrip.h"
 #include "ui/main/NewsPanel.h"
 #include "ui/main/YearGridWidget.h"
@@ -34,22 +37,9 @@
 
 namespace {
 
-constexpr int twips(int t)
-{
-    return (t + 7) / 15;
-}
-
 // Client area 14130 x 9720 twips.
-constexpr int ClientWidth = twips(14130);
-constexpr int ClientHeight = twips(9720);
-
-QFont arial(qreal points, bool bold = false)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
+constexpr int ClientWidth = twipsToPixelsRounded(14130);
+constexpr int ClientHeight = twipsToPixelsRounded(9720);
 
 // Hourglass while a calendar is drawn; messages in between show the normal pointer.
 class WaitCursor {
@@ -59,11 +49,6 @@ public:
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
-
-QColor fromBgr(quint32 bgr)
-{
-    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
-}
 
 struct ToolbarButton {
     const char* key;
@@ -135,7 +120,7 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
         | Qt::MSWindowsFixedSizeDialogHint);
-    setFont(arial(8.25));
+    setFont(arialPointFont(8.25));
     QPalette silver = palette();
     silver.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
     setPalette(silver);
@@ -195,7 +180,8 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
         move(area.topLeft());
     }
     // Its top 430 twips below the window's top, across the calendar.
-    news_->move((ClientWidth - news_->width()) / 2, menuBar()->sizeHint().height() + twips(430));
+    news_->move((ClientWidth - news_->width()) / 2,
+        menuBar()->sizeHint().height() + twipsToPixelsRounded(430));
 
     runLoadDuties();
 }
@@ -213,7 +199,7 @@ void MainWindow::buildToolbar()
     toolbar->setIconSize(QSize(16, 16));
     toolbar->layout()->setSpacing(0);
     toolbar->setContentsMargins(0, 0, 0, 0);
-    toolbar->setFixedHeight(twips(420));
+    toolbar->setFixedHeight(twipsToPixelsRounded(420));
     addToolBar(Qt::TopToolBarArea, toolbar);
 
     for (const ToolbarButton& button : toolbarButtons) {
@@ -243,13 +229,14 @@ void MainWindow::buildToolbar()
     combo2_->setObjectName(QStringLiteral("Combo2"));
     combo2_->setEditable(false);
     combo2_->setInsertPolicy(QComboBox::NoInsert);
-    combo2_->setFont(arial(9, true));
+    combo2_->setFont(arialPointFont(9, true));
     combo2_->setToolTip(QStringLiteral("Seznam uživatelů"));
     combo2_->setAccessibleName(QStringLiteral("Seznam uživatelů"));
-    combo2_->setFixedWidth(twips(2295));
+    combo2_->setFixedWidth(twipsToPixelsRounded(2295));
     combo2_->setMaxVisibleItems(20);
     toolbar->installEventFilter(this);
-    connect(combo2_, &QComboBox::currentIndexChanged, this, &MainWindow::userSwitch);
+    connect(
+        combo2_, &QComboBox::currentIndexChanged, this, [this](int index) { userSwitch(index); });
 
     connect(action("new"), &QAction::triggered, this, &MainWindow::NovyUzivatel);
     connect(action("edit"), &QAction::triggered, this, &MainWindow::EditujNazev);
@@ -402,7 +389,7 @@ void MainWindow::buildStatusBar()
         auto* label = new QLabel(QString::fromUtf8(panels[i].text), strip);
         label->setObjectName(QStringLiteral("StatusBar1_%1").arg(i + 1));
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        label->setFixedWidth(twips(panels[i].width));
+        label->setFixedWidth(twipsToPixelsRounded(panels[i].width));
         label->setIndent(3);
         layout->addWidget(label);
         panels_.append(label);
@@ -413,7 +400,7 @@ void MainWindow::buildStatusBar()
     combo1_ = new QComboBox(panels_[1]);
     combo1_->setObjectName(QStringLiteral("Combo1"));
     combo1_->setEditable(false);
-    combo1_->setFont(arial(9));
+    combo1_->setFont(arialPointFont(9));
     combo1_->setToolTip(QStringLiteral("Nastavené termíny"));
     combo1_->setAutoFillBackground(true);
     auto* comboLayout = new QHBoxLayout(panels_[1]);
@@ -465,7 +452,7 @@ void MainWindow::runLoadDuties()
     action("dnes")->setEnabled(session_.ShownYear != session_.CurrentYear);
 
     const UserRecord& record = session_.store.record;
-    session_.ViewMode = record.ShiftCycle[1] == 0 ? 0 : (record.LastViewMode != 0 ? 1 : 0);
+    session_.setViewMode(session_.hasShiftCycle() && record.LastViewMode != 0 ? 1 : 0);
     session_.YearCycleStartIndex = record.CycleStartIndex;
     session_.setHolidaySet(record.CzechHolidays != 0);
     // The overviews keep the Easter of the year the program started in.
@@ -552,25 +539,24 @@ void MainWindow::FillUserList()
     combo2_->setCurrentIndex(-1);
 }
 
-void MainWindow::selectPosition(int position)
+void MainWindow::selectPosition(int position, bool saveOnLeave)
 {
     if (position < 0 || position >= combo2_->count())
         return;
-    if (combo2_->currentIndex() == position) {
-        // Selecting the selected entry again still runs the switch.
-        userSwitch(position);
-        return;
+    {
+        const QSignalBlocker blocker(combo2_);
+        combo2_->setCurrentIndex(position);
     }
-    combo2_->setCurrentIndex(position);
+    // Selecting the selected entry again still runs the switch.
+    userSwitch(position, saveOnLeave);
 }
 
-void MainWindow::userSwitch(int index)
+void MainWindow::userSwitch(int index, bool saveOnLeave)
 {
     if (index < 0)
         return;
-    // Session knows the first selection, SkipSaveOnSwitch and a deleted current user.
-    session_.leaveUser();
-    if (session_.selectUser(combo2_->itemText(index))) {
+    // Session knows the first selection and a deleted current user.
+    if (session_.switchUser(combo2_->itemText(index), saveOnLeave)) {
         action("dnes")->setEnabled(false);
         repaint();
     }
@@ -583,7 +569,7 @@ void MainWindow::Start()
     {
         WaitCursor wait;
         picture1_->setSlovakLabelVisible(!session_.CzechHolidaysShown);
-        if (session_.ViewMode != 0 && session_.store.record.ShiftCycle[1] != 0)
+        if (session_.ViewMode != 0 && session_.hasShiftCycle())
             session_.YearCycleStartIndex = session_.store.record.CycleStartIndex;
         result = drawShownView();
     }
@@ -592,12 +578,12 @@ void MainWindow::Start()
 
 DrawResult MainWindow::drawShownView()
 {
-    if (session_.ViewMode != 0 && session_.store.record.ShiftCycle[1] != 0)
+    if (session_.ViewMode != 0 && session_.hasShiftCycle())
         return picture1_->NahrejNepretrzity();
     // A shift calendar without a cycle falls back to the working week, wherever it is asked for.
     if (session_.ViewMode != 0) {
         inform(noCycleMessage);
-        session_.ViewMode = 0;
+        session_.setViewMode(0);
     }
     return picture1_->NahrejKalendar();
 }
@@ -632,9 +618,9 @@ void MainWindow::applyDrawResult(const DrawResult& result)
     }
     QPalette colours = combo1_->palette();
     for (QPalette::ColorRole role : { QPalette::Base, QPalette::Button, QPalette::Window })
-        colours.setColor(role, fromBgr(appointments.comboBack));
+        colours.setColor(role, colorFromBgr(appointments.comboBack));
     for (QPalette::ColorRole role : { QPalette::Text, QPalette::ButtonText, QPalette::WindowText })
-        colours.setColor(role, fromBgr(appointments.comboText));
+        colours.setColor(role, colorFromBgr(appointments.comboText));
     combo1_->setPalette(colours);
     combo1_->setVisible(appointments.comboVisible);
     panels_[0]->setText(appointments.panelText);
@@ -693,7 +679,7 @@ void MainWindow::setControlsEnabled(bool enabled)
 
 void MainWindow::setViewMode(int mode)
 {
-    session_.ViewMode = mode;
+    session_.setViewMode(mode);
     Start();
 }
 
@@ -738,11 +724,8 @@ void MainWindow::dayChangeTick()
 
 void MainWindow::stepYear(int delta)
 {
-    const int year = session_.shownYear() + delta;
-    // Four-digit years only: beyond them no date type or grid has a meaning.
-    if (year < MinYear || year > MaxYear)
+    if (!session_.stepYear(delta))
         return;
-    session_.ShownYear = QString::number(year);
     if (delta > 0)
         RokyPlusJeden();
     else
@@ -764,10 +747,6 @@ void MainWindow::yearRedraw()
     DrawResult result;
     {
         WaitCursor wait;
-        const UserRecord& record = session_.store.record;
-        if (const std::optional<int> start = PocitejRoky(record.CycleStartIndex,
-                record.CycleYear.text(), session_.store.CycleLength, session_.shownYear()))
-            session_.YearCycleStartIndex = *start;
         const int year = session_.shownYear();
         action("dnes")->setEnabled(year != session_.today().year());
         if (year < 1900 || year > 2099)
@@ -783,21 +762,19 @@ void MainWindow::RokyDnesniDen()
         WaitCursor wait;
         action("dnes")->setEnabled(false);
         repaint();
-        session_.ShownYear
-            = QStringLiteral("%1").arg(session_.today().year(), 4, 10, QLatin1Char('0'));
-        session_.YearCycleStartIndex = session_.store.record.CycleStartIndex;
+        session_.backToToday();
     }
     Start();
 }
 
 void MainWindow::PosunRokuNepretrzite()
 {
-    if (session_.store.record.ShiftCycle[1] == 0) {
+    if (!session_.hasShiftCycle()) {
         inform(noCycleMessage);
-        session_.ViewMode = 0;
+        session_.setViewMode(0);
         return;
     }
-    session_.ViewMode = 1;
+    session_.setViewMode(1);
     yearRedraw();
 }
 
@@ -897,12 +874,10 @@ void MainWindow::Vymazat()
     }
     FillUserList();
     if (combo2_->count() > 0) {
-        session_.SkipSaveOnSwitch = true;
-        selectPosition(0);
-        session_.SkipSaveOnSwitch = false;
+        selectPosition(0, false);
     } else {
         setUserActionsEnabled(false);
-        session_.ViewMode = 0;
+        session_.setViewMode(0);
         Start();
     }
     KontrolaOblibeneho();
@@ -949,8 +924,8 @@ void MainWindow::Nastaveni()
     }
     const bool redraw = settingsWindow_(session_, this);
     if (redraw) {
-        if (session_.ViewMode == 1 && session_.store.record.ShiftCycle[1] == 0)
-            session_.ViewMode = 0;
+        if (session_.ViewMode == 1 && !session_.hasShiftCycle())
+            session_.setViewMode(0);
         Start();
     }
 }

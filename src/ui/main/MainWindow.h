@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Session.h"
 #include "ui/main/NameDialog.h"
 
 #include <QHash>
@@ -35,7 +36,8 @@ public:
     // Clears Combo2 and adds UserNames(1..UserCount) in order; selects nothing.
     void FillUserList();
     // Selects a list position (runs the user switch); a negative one selects nothing.
-    void selectPosition(int position);
+    // Without saveOnLeave the user being left is not saved (it was just deleted).
+    void selectPosition(int position, bool saveOnLeave = true);
 
     // Redraws the shown calendar.
     void Start();
@@ -74,8 +76,8 @@ public:
     QTimer* reminderTimer() const { return timer5_; }
     QString statusPanelText(int panel) const; // 1..10
 
-    static constexpr int MinYear = 1;
-    static constexpr int MaxYear = 9999;
+    static constexpr int MinYear = Session::MinYear;
+    static constexpr int MaxYear = Session::MaxYear;
 
 signals:
     // Every activation, after the favourite check: the splash closes on it.
@@ -94,7 +96,7 @@ private:
     void runLoadDuties();
     void runActivationDuties();
 
-    void userSwitch(int index);
+    void userSwitch(int index, bool saveOnLeave = true);
     // continuous: the drawing was of the continuous-operation calendar.
     void applyDrawResult(const DrawResult& result);
     DrawResult drawShownView();

@@ -1,7 +1,7 @@
 #include "ui/main/NameDialog.h"
 
 #include "core/UserStore.h"
-#include "platform/Dialogs.h"
+#include "platform/gui/Dialogs.h"
 #include "ui/aux/Artwork.h"
 
 #include <QLabel>

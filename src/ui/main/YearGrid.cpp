@@ -344,7 +344,7 @@ Legend NastavUkazateleBarev_Pracovni(const WorkingWeekGridInputs& in)
 {
     Legend legend = designedLegend();
     NastavUkazateleBarev_Vymazat(legend);
-    if (in.ZobrazitNep) {
+    if (in.display.ZobrazitNep) {
         const int items[2] = { 1, 3 };
         const int squares[2] = { 200, 1800 };
         for (int set = 0; set < 2; ++set) {
@@ -361,18 +361,19 @@ Legend NastavUkazateleBarev_Pracovni(const WorkingWeekGridInputs& in)
     }
     for (auto* items : { &legend.strip, &legend.print }) {
         LegendItem& item = (*items)[5];
-        item.color = in.UkazatPravidelneTerminy ? in.BarvaPravTermin : in.BarvaStSvatek;
-        item.caption
-            = in.UkazatPravidelneTerminy ? QStringLiteral("Pr. ter") : QStringLiteral("St.sv");
-        (*items)[6].color = in.BarvaDovolena;
+        item.color = in.display.UkazatPravidelneTerminy ? in.colors.BarvaPravTermin
+                                                        : in.colors.BarvaStSvatek;
+        item.caption = in.display.UkazatPravidelneTerminy ? QStringLiteral("Pr. ter")
+                                                          : QStringLiteral("St.sv");
+        (*items)[6].color = in.colors.BarvaDovolena;
         (*items)[6].caption = QStringLiteral("Dov.");
     }
     legend.symbols[4].visible = true;
-    legend.symbols[4].color = in.BarvaPravTermin;
+    legend.symbols[4].color = in.colors.BarvaPravTermin;
     legend.symbols[4].caption = QStringLiteral("Pravidelné termíny ");
-    legend.symbols[5].color = in.BarvaStSvatek;
+    legend.symbols[5].color = in.colors.BarvaStSvatek;
     legend.symbols[5].caption = QStringLiteral("Státní svátek");
-    legend.symbols[6].color = in.BarvaDovolena;
+    legend.symbols[6].color = in.colors.BarvaDovolena;
     legend.symbols[6].caption = QStringLiteral("Plánovaná dovolená");
     return legend;
 }
@@ -414,7 +415,7 @@ Legend NastavUkazateleBarev_Nepretrzite(const std::array<qint16, 57>& shiftCycle
 
 YearGrid buildWorkingWeekGrid(const WorkingWeekGridInputs& in)
 {
-    YearGrid grid = emptyGrid(in.year, 0, in.BarvaSobota, in.BarvaNedele);
+    YearGrid grid = emptyGrid(in.year, 0, in.colors.BarvaSobota, in.colors.BarvaNedele);
     grid.caption = QStringLiteral("Lomvida pro rok: ") + QString::number(in.year);
     grid.holidays = in.holidays;
 
@@ -425,9 +426,9 @@ YearGrid buildWorkingWeekGrid(const WorkingWeekGridInputs& in)
     fundIn.vacationInForce = in.vacationInForce;
     fundIn.workHours = in.workHours;
     fundIn.countWorkedDaysOnly = in.countWorkedDaysOnly;
-    fundIn.stSvatky = in.StSvatky;
-    fundIn.pocitatDovolenou = in.PocitatDovolenou;
-    fundIn.zobrazeniDekady = in.ZobrazeniDekady;
+    fundIn.stSvatky = in.display.StSvatky;
+    fundIn.pocitatDovolenou = in.display.PocitatDovolenou;
+    fundIn.zobrazeniDekady = in.display.ZobrazeniDekady;
     fundIn.locale = regionalLocale();
     const WorkingWeekFund fund = ComputeWorkingWeekFund(fundIn);
 
@@ -435,10 +436,10 @@ YearGrid buildWorkingWeekGrid(const WorkingWeekGridInputs& in)
     const DayMarks vacation
         = in.vacationInForce ? dayKeyMarks(in.vacationDays, in.year) : DayMarks {};
     const DayMarks set1
-        = in.ZobrazitNep ? irregularMarks(in.irregularDates[0], in.year) : DayMarks {};
+        = in.display.ZobrazitNep ? irregularMarks(in.irregularDates[0], in.year) : DayMarks {};
     const DayMarks set2
-        = in.ZobrazitNep ? irregularMarks(in.irregularDates[1], in.year) : DayMarks {};
-    const DayMarks regular = in.showRegularDate && in.UkazatPravidelneTerminy
+        = in.display.ZobrazitNep ? irregularMarks(in.irregularDates[1], in.year) : DayMarks {};
+    const DayMarks regular = in.showRegularDate && in.display.UkazatPravidelneTerminy
         ? regularCandidates(in.regularDates, in.year)
         : DayMarks {};
 
@@ -447,30 +448,32 @@ YearGrid buildWorkingWeekGrid(const WorkingWeekGridInputs& in)
         const std::size_t i = std::size_t(dayIndex);
         const bool weekend = weekday >= 6;
         const int day = row.firstDay + (weekday - row.firstColumn);
-        quint32 back = weekday == 6 ? in.BarvaSobota : weekday == 7 ? in.BarvaNedele : White;
-        if (!weekend && in.Dekada && day >= 11 && day <= 20)
+        quint32 back = weekday == 6 ? in.colors.BarvaSobota
+            : weekday == 7          ? in.colors.BarvaNedele
+                                    : White;
+        if (!weekend && in.display.Dekada && day >= 11 && day <= 20)
             back = DecadeOrange;
         if (!weekend && vacation.test(i))
-            back = in.BarvaDovolena;
+            back = in.colors.BarvaDovolena;
         if (holidays.test(i))
-            back = in.BarvaStSvatek;
+            back = in.colors.BarvaStSvatek;
         if (weekend && vacation.test(i) && in.vacationOnFreeDays)
-            back = in.BarvaDovolena;
+            back = in.colors.BarvaDovolena;
         if (set1.test(i))
             back = in.irregularColors[0];
         if (set2.test(i))
             back = in.irregularColors[1];
         if (regular.test(i))
-            back = in.BarvaPravTermin;
+            back = in.colors.BarvaPravTermin;
         return back;
     };
     grid.today = in.today;
     grid.vacationDays = vacation;
     grid.regularDays = regular;
     grid.irregularDays = { set1, set2 };
-    layOut(grid, fund.rows, WorkingWeekGaps, in.today, in.DnesniDen, in.BarevnyTyden, in.Dekada,
-        in.BarvaAktTyden, look);
-    Nahrej_qvartal(grid, grid.highlightedMonth, in.BarvaAktTyden);
+    layOut(grid, fund.rows, WorkingWeekGaps, in.today, in.display.DnesniDen,
+        in.display.BarevnyTyden, in.display.Dekada, in.colors.BarvaAktTyden, look);
+    Nahrej_qvartal(grid, grid.highlightedMonth, in.colors.BarvaAktTyden);
     fillMonthTexts(grid, fund);
     grid.legend = NastavUkazateleBarev_Pracovni(in);
     return grid;
@@ -478,7 +481,7 @@ YearGrid buildWorkingWeekGrid(const WorkingWeekGridInputs& in)
 
 YearGrid buildShiftGrid(const ShiftGridInputs& in)
 {
-    YearGrid grid = emptyGrid(in.year, 1, in.BarvaSobota, in.BarvaNedele);
+    YearGrid grid = emptyGrid(in.year, 1, in.colors.BarvaSobota, in.colors.BarvaNedele);
     grid.caption
         = QStringLiteral("Kalendář nepřetržitého provozu pro rok: ") + QString::number(in.year);
     grid.holidays = in.holidays;
@@ -500,10 +503,10 @@ YearGrid buildShiftGrid(const ShiftGridInputs& in)
     shiftIn.vacationInForce = in.vacationInForce;
     shiftIn.vacationDays = in.vacationDays;
     shiftIn.holidays = in.holidays;
-    shiftIn.holidayColor = in.BarvaStSvatek;
-    shiftIn.vacationColor = in.BarvaDovolena;
-    shiftIn.zobrazeniDekady = in.ZobrazeniDekady;
-    shiftIn.pocitatDovolenou = in.PocitatDovolenou;
+    shiftIn.holidayColor = in.colors.BarvaStSvatek;
+    shiftIn.vacationColor = in.colors.BarvaDovolena;
+    shiftIn.zobrazeniDekady = in.display.ZobrazeniDekady;
+    shiftIn.pocitatDovolenou = in.display.PocitatDovolenou;
     shiftIn.locale = regionalLocale();
     const ShiftYear shift = ComputeShiftYear(shiftIn);
 
@@ -514,11 +517,11 @@ YearGrid buildShiftGrid(const ShiftGridInputs& in)
     grid.today = in.today;
     if (in.vacationInForce)
         grid.vacationDays = dayKeyMarks(in.vacationDays, in.year);
-    layOut(grid, shift.rows, ShiftGaps, in.today, in.DnesniDen, in.BarevnyTyden, in.Dekada,
-        in.BarvaAktTyden, look);
-    Nahrej_qvartal(grid, grid.highlightedMonth, in.BarvaAktTyden);
+    layOut(grid, shift.rows, ShiftGaps, in.today, in.display.DnesniDen, in.display.BarevnyTyden,
+        in.display.Dekada, in.colors.BarvaAktTyden, look);
+    Nahrej_qvartal(grid, grid.highlightedMonth, in.colors.BarvaAktTyden);
     fillMonthTexts(grid, shift);
     grid.legend = NastavUkazateleBarev_Nepretrzite(
-        in.shiftCycle, in.shiftColors, in.shiftNames, in.BarvaDovolena);
+        in.shiftCycle, in.shiftColors, in.shiftNames, in.colors.BarvaDovolena);
     return grid;
 }

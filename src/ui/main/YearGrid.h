@@ -2,9 +2,11 @@
 
 #include "rules/Appointments.h"
 #include "rules/DayMarks.h"
+#include "rules/DisplaySettings.h"
 #include "rules/Holidays.h"
 #include "rules/Vacation.h"
 #include "rules/YearFigures.h"
+#include "ui/common/Twips.h"
 
 #include <QDate>
 #include <QString>
@@ -19,7 +21,6 @@
 // model can be built and checked without a window and painted on any device.
 
 namespace GridGeometry {
-constexpr int TwipsPerPixel = 15;
 constexpr int CellCount = 715;
 constexpr int CellsPerRow = 11;
 constexpr int CellWidth = 315;
@@ -43,12 +44,6 @@ constexpr int MonthNameHeight = 1100;
 constexpr int AreaWidth = 14130;
 constexpr int AreaHeight = 8940;
 } // namespace GridGeometry
-
-struct TwipRect {
-    int x = 0, y = 0, w = 0, h = 0;
-    bool contains(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
-    bool operator==(const TwipRect&) const = default;
-};
 
 // One member of Lb1.
 struct GridCell {
@@ -160,7 +155,7 @@ struct YearGrid {
 // Highlights month (1..12) boxes and its quarter's boxes; 0 makes all of them white.
 void Nahrej_qvartal(YearGrid& grid, int month, quint32 highlightColor);
 
-// Inputs of the working-week view, gathered from the session by CalendarArea.
+// Inputs of the working-week view, gathered from the session by drawingInputs().
 struct WorkingWeekGridInputs {
     int year = 0;
     QDate today;
@@ -175,12 +170,8 @@ struct WorkingWeekGridInputs {
     std::array<QStringList, 2> irregularDates;
     std::array<QString, 2> irregularSetNames;
     std::array<quint32, 2> irregularColors { 0xFF80FF, 0x80C0FF };
-    // Program settings.
-    bool DnesniDen = true, BarevnyTyden = true, Dekada = false;
-    bool StSvatky = false, PocitatDovolenou = true, ZobrazeniDekady = true;
-    bool ZobrazitNep = false, UkazatPravidelneTerminy = false;
-    quint32 BarvaSobota = 0x00FF00, BarvaNedele = 0x00FF00, BarvaStSvatek = 0x0000FF;
-    quint32 BarvaAktTyden = 0xFFFF80, BarvaDovolena = 0xC0C000, BarvaPravTermin = 0xFF00FF;
+    DisplaySwitches display;
+    DayColors colors;
 };
 
 struct ShiftGridInputs {
@@ -198,10 +189,10 @@ struct ShiftGridInputs {
     bool countWorkedDaysOnly = true;
     bool vacationInForce = false;
     QStringList vacationDays;
-    bool DnesniDen = true, BarevnyTyden = true, Dekada = false;
-    bool PocitatDovolenou = true, ZobrazeniDekady = true;
-    quint32 BarvaStSvatek = 0x0000FF, BarvaAktTyden = 0xFFFF80, BarvaDovolena = 0xC0C000;
-    quint32 BarvaSobota = 0x00FF00, BarvaNedele = 0x00FF00; // header "So"/"Ne" only
+    // StSvatky, ZobrazitNep and UkazatPravidelneTerminy do not apply to the shift calendar,
+    // nor BarvaPravTermin; Saturday and Sunday colour only the headers "So" and "Ne".
+    DisplaySwitches display;
+    DayColors colors;
 };
 
 YearGrid buildWorkingWeekGrid(const WorkingWeekGridInputs& in);

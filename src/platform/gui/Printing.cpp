@@ -1,7 +1,7 @@
-#include "platform/Printing.h"
+#include "platform/gui/Printing.h"
 
-#include "platform/Dialogs.h"
 #include "platform/Files.h"
+#include "platform/gui/Dialogs.h"
 
 #include <QBuffer>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "ui/main/Icons.h"
+#include "ui/common/Icons.h"
 
-#include "ui/aux/PaintedIcon.h"
+#include "ui/common/PaintedIcon.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "ui/aux/PaintedIcon.h"
+#include "ui/common/PaintedIcon.h"
 
 #include <QIconEngine>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "platform/Desktop.h"
+#include "platform/gui/Desktop.h"
 
 #include <QDesktopServices>
 #include <QMimeDatabase>

@@ -1,4 +1,4 @@
-#include "ui/main/PanelFrame.h"
+#include "ui/common/PanelFrame.h"
 
 #include <QPainter>
 
