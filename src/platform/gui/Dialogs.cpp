@@ -64,7 +64,9 @@ quint32 QtDialogs::chooseColor(QWidget* parent, quint32 initial)
     // The program keeps colours as 0xBBGGRR (red in the low byte).
     const QColor start(
         int(initial & 0xFF), int((initial >> 8) & 0xFF), int((initial >> 16) & 0xFF));
-    const QColor chosen = QColorDialog::getColor(start, parent);
+    // Qt's own dialog, which speaks the program's language on every desktop.
+    const QColor chosen
+        = QColorDialog::getColor(start, parent, QString(), QColorDialog::DontUseNativeDialog);
     if (!chosen.isValid())
         return 0;
     return quint32(chosen.red()) | quint32(chosen.green()) << 8 | quint32(chosen.blue()) << 16;
@@ -73,6 +75,10 @@ quint32 QtDialogs::chooseColor(QWidget* parent, quint32 initial)
 bool QtDialogs::choosePrinter(QWidget* parent, QPrinter& printer)
 {
     QPrintDialog dialog(&printer, parent);
+    // The program prints one page; there is no range to choose.
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     return dialog.exec() == QDialog::Accepted;
 }
 
