@@ -9,7 +9,9 @@
 #include "platform/gui/Desktop.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/Printing.h"
+#include "ui/common/Translation.h"
 #include "ui/main/App.h"
+#include "ui/settings/SettingsWindow.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -63,6 +65,8 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(Installation::applicationName);
     QApplication::setDesktopFileName(Installation::applicationId);
+    // Standard dialogs and context menus in Czech; without the translation, Qt's English.
+    installCzechQtTranslation(application);
     // The installed theme icon, else the copy built in; a missing icon is no obstacle.
     QIcon builtIn;
     builtIn.addFile(QStringLiteral(":/icons/lomvida-32.png"));
@@ -74,5 +78,7 @@ int main(int argc, char* argv[])
     StartOptions options;
     // For the package check: start, draw the main window once, end the normal way.
     options.quitWhenDrawn = qEnvironmentVariableIsSet("LOMVIDA_QUIT_WHEN_DRAWN");
+    options.settingsWindow
+        = [](Session& session, QWidget* parent) { return SettingsWindow::run(session, parent); };
     return runLomvida(services.platform, options);
 }

@@ -31,10 +31,6 @@ public:
     bool MigrationDone = false;
     int PrintHeaderMode = 0;
     QString PrintHeaderName;
-    // The printer chosen in the settings window for the rest of the run (empty: the
-    // system's default); a chosen output file means the next print goes to that file.
-    QString chosenPrinterName;
-    QString chosenOutputFile;
     // Which calendar's options the settings window edits (0 working-week, 1
     // continuous-operation), and whether its OK asks the main window to redraw.
     int EditMode = 0;

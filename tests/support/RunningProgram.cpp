@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 #include "ui/main/App.h"
 #include "ui/main/MainWindow.h"
+#include "ui/settings/SettingsWindow.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -24,7 +25,11 @@ RunningProgram::~RunningProgram() = default;
 
 void RunningProgram::start(bool splash)
 {
-    app = std::make_unique<App>(test.platform(), StartOptions { splash, {} });
+    StartOptions options;
+    options.showSplash = splash;
+    options.settingsWindow
+        = [](Session& session, QWidget* parent) { return SettingsWindow::run(session, parent); };
+    app = std::make_unique<App>(test.platform(), options);
     app->Main();
 }
 

@@ -8,6 +8,7 @@
 #include "ui/main/MainWindow.h"
 #include "ui/main/NewsPanel.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -608,19 +609,25 @@ private slots:
         QCOMPARE(program.test.dialogs.messages().first().icon, MessageIcon::Exclamation);
     }
 
-    void settingsAreAnnounced()
+    void settingsWindowOpensFromMenuAndToolbar()
     {
         RunningProgram program;
         program.writeUser(QStringLiteral("Adam"));
         program.start();
         for (const char* command : { "setup", "me_Nastaveni" }) {
-            program.test.dialogs.clear();
+            QString opened;
+            QTimer::singleShot(0, [&] {
+                if (QWidget* modal = QApplication::activeModalWidget()) {
+                    opened = modal->objectName();
+                    modal->close();
+                }
+            });
             program.action(command)->trigger();
-            QCOMPARE(program.test.dialogs.messageTexts(),
-                QStringList { QStringLiteral("Tato funkce se připravuje.") });
+            QCOMPARE(opened, QStringLiteral("Form4"));
+            QVERIFY(!QApplication::activeModalWidget());
         }
+        QVERIFY(program.test.dialogs.calls.isEmpty());
         QVERIFY(program.action("setup")->isEnabled());
-        QVERIFY(program.action("tisk")->isEnabled());
     }
 
     void settingsWindowRedrawsAfterOk()

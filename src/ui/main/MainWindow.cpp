@@ -171,6 +171,12 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     connect(&session_, &Session::loadFailed, this, [this](const QString& text) {
         session_.platform.dialogs.message(this, text, MessageIcon::Exclamation);
     });
+    // A favourite chosen in the settings window can be selected at once; a cancelled one
+    // is noticed by the favourite check at the next activation.
+    connect(&session_.settingsChanges, &SettingsChanges::changed, this, [this](const QString& key) {
+        if (key == u"Oblibeny" && !session_.settings.Oblibeny.trimmed().isEmpty())
+            action("oblibeny")->setEnabled(true);
+    });
 
     // The menu bar lies outside the client area, as on the original frame.
     setFixedSize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());

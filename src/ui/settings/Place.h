@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QLabel>
+#include <QWidget>
+
+// The settings window is laid out as its design gives it: fixed places in logical
+// pixels (96 dpi), which Qt scales for the screen.
+template <typename W, typename... Args>
+W* placed(QWidget* parent, const QString& objectName, QRect geometry, Args&&... args)
+{
+    W* widget = new W(std::forward<Args>(args)..., parent);
+    widget->setObjectName(objectName);
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+// A help text: wrapped, plain.
+inline QLabel* helpLabel(
+    QWidget* parent, const QString& objectName, QRect geometry, const QString& text)
+{
+    QLabel* label = placed<QLabel>(parent, objectName, geometry, text);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+#include "ui/common/Twips.h"
+
+// A place given in twips.
+inline QRect twipPlace(int x, int y, int w, int h)
+{
+    return QRect(twipsToPixelsRounded(x), twipsToPixelsRounded(y), twipsToPixelsRounded(w),
+        twipsToPixelsRounded(h));
+}
