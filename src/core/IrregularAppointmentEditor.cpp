@@ -17,8 +17,16 @@ void IrregularAppointmentEditor::open(int set)
     c_.editedSet = set == 1 ? 1 : 0;
     const int s = c_.editedSet;
     for (int i = 1; i <= Fields; ++i) {
-        // Every fill runs the checks, also when the field already shows that text.
-        fields_[i].text = c_.dates[s][i].trimmed();
+        Field& field = fields_[i];
+        const QString text = c_.dates[s][i].trimmed();
+        if (text.isEmpty() && field.text.isEmpty()) {
+            // Nothing changes in an empty field: it stays white, not "not yet accepted".
+            c_.dates[s][i].clear();
+            field = Field();
+            continue;
+        }
+        // Every other fill runs the checks, also when the field already shows that text.
+        field.text = text;
         change(i);
     }
     name_ = c_.names[s].trimmed();

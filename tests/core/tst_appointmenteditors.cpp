@@ -397,6 +397,26 @@ private slots:
         QCOMPARE(colors_[1], 0x80C0FFu);
     }
 
+    void emptyFieldsOpenWhite()
+    {
+        dates_[1][3] = "4.4.";
+        IrregularAppointmentEditor& e = irregular(1);
+        for (int i = 1; i <= 20; ++i)
+            QCOMPARE(e.lightRed(i), false);
+        e.setText(5, "1.5"); // not complete: light red
+        e.setText(3, ""); // emptied by the user: light red too
+        QVERIFY(e.lightRed(5) && e.lightRed(3));
+        // Opening the other set refills every field from its working copy; the fill that
+        // empties field 5 is a change like any other.
+        IrregularAppointmentEditor& other = *irregular_;
+        other.open(0);
+        for (int i = 1; i <= 20; ++i) {
+            QCOMPARE(other.lightRed(i), i == 5);
+            QVERIFY(other.text(i).isEmpty());
+        }
+        QVERIFY(dates_[1][5].isEmpty() && dates_[1][3].isEmpty());
+    }
+
     void clearButtonEmptiesItsField()
     {
         IrregularAppointmentEditor& e = irregular(0);

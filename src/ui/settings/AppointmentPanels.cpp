@@ -158,19 +158,19 @@ IrregularAppointmentPanel::IrregularAppointmentPanel(SettingsHost& host)
         swatch_->setText(text);
     });
 
-    auto* caption = placed<QLabel>(this, QStringLiteral("LabelDenVTydnu"), QRect(16, 100, 96, 26),
+    auto* caption = placed<QLabel>(this, QStringLiteral("LabelDenVTydnu"), QRect(16, 92, 96, 26),
         QStringLiteral("Den v týdnu"));
     caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    weekday_ = placed<WeekdayLabel>(this, QStringLiteral("Label23"), QRect(112, 98, 240, 28));
+    weekday_ = placed<WeekdayLabel>(this, QStringLiteral("Label23"), QRect(112, 90, 240, 28));
 
-    placed<QLabel>(this, QStringLiteral("LabelTvar"), QRect(16, 136, 250, 20),
+    placed<QLabel>(this, QStringLiteral("LabelTvar"), QRect(16, 124, 250, 20),
         QStringLiteral("Data termínů ve tvaru  d.m."));
     const DayMonthField::Options dateField { 6, false, false };
     for (int i = 1; i <= IrregularAppointmentEditor::Fields; ++i) {
         const int column = (i - 1) / 5;
         const int row = (i - 1) % 5;
         const int x = 16 + column * 150;
-        const int y = 160 + row * 30;
+        const int y = 146 + row * 28;
         fields_[i] = placed<DayMonthField>(
             this, QStringLiteral("Text4_%1").arg(i), QRect(x, y, 76, 24), dateField);
         connect(fields_[i], &QLineEdit::textChanged, this, [this, i](const QString& text) {
