@@ -20,6 +20,8 @@ private slots:
     void overviewsWithEasterOfTheCurrentYear();
     void symbolLegendFollowsTheShownCalendar();
     void legendStripTakesTheLegend();
+    void holidayIconInsideTheFrameCorner_data();
+    void holidayIconInsideTheFrameCorner();
 };
 
 void TestInfoPanels::panelsToggleIndependently_data()
@@ -188,6 +190,32 @@ void TestInfoPanels::legendStripTakesTheLegend()
     strip.render(&image);
     QCOMPARE(image.pixelColor(2600 / 15 + 10, 60 / 15 + 10), QColor(0xFF, 0xFF, 0x80));
     QCOMPARE(image.pixelColor(1800 / 15 + 10, 60 / 15 + 10), QColor(0xFF, 0x80, 0x80));
+}
+
+void TestInfoPanels::holidayIconInsideTheFrameCorner_data()
+{
+    QTest::addColumn<bool>("czech");
+    QTest::newRow("Czech") << true;
+    QTest::newRow("Slovak") << false;
+}
+
+void TestInfoPanels::holidayIconInsideTheFrameCorner()
+{
+    QFETCH(bool, czech);
+    HolidayOverviewPanel panel(czech);
+    auto* icon = panel.findChild<QWidget*>(QStringLiteral("holidayIcon"));
+    QVERIFY(icon);
+    const QRect at = icon->geometry();
+    const int line = panel.frameLineY();
+    // Below the etched top line (dark and light) and left of the right one.
+    QVERIFY(at.top() > line + 1);
+    QVERIFY(at.right() < panel.width() - 2);
+    QVERIFY(at.top() < panel.captionHeight() + 2); // still in the corner
+    // Drawn, the top line runs unbroken above the icon.
+    QImage image(panel.size(), QImage::Format_RGB32);
+    panel.render(&image);
+    for (int x = at.left(); x <= at.right(); ++x)
+        QCOMPARE(QColor(image.pixel(x, line)), QColor(0x80, 0x80, 0x80));
 }
 
 QTEST_MAIN(TestInfoPanels)

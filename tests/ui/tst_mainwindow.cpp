@@ -202,8 +202,8 @@ private slots:
                 enabled << item->objectName();
         }
         QCOMPARE(enabled,
-            QStringList({ "me_NovyUzivatel", "me_Tisk", "me_NahledTisku", "me_UlozitPdf",
-                "me_Konec" }));
+            QStringList(
+                { "me_NovyUzivatel", "me_Tisk", "me_NahledTisku", "me_UlozitPdf", "me_Konec" }));
         program.openMenu("miOvladani");
         QVERIFY(!program.action("me_Nastaveni")->isEnabled());
         for (const char* key : { "del", "setup", "edit", "nep" })
@@ -288,6 +288,11 @@ private slots:
         auto* second = panel.findChild<QLabel*>(QStringLiteral("newsNewer_2"));
         QCOMPARE(first->palette().color(QPalette::Window), QColor(0xFF, 0xFF, 0xFF));
         QCOMPARE(second->palette().color(QPalette::Window), QColor(0xE0, 0xE0, 0xE0));
+        // The text as given, set off from the row's edge by a margin, not by blanks.
+        QCOMPARE(first->text(), NewsPanel::newerNews().at(0));
+        QCOMPARE(panel.findChild<QLabel*>(QStringLiteral("newsOlder_1"))->text(),
+            NewsPanel::olderNews().at(0));
+        QVERIFY(first->indent() >= 4);
     }
 
     void helpOpensTheFileBesideTheProgram_data()
@@ -636,12 +641,11 @@ private slots:
         program.writeUser(QStringLiteral("Adam"));
         int opened = 0;
         program.app = std::make_unique<App>(program.test.platform(),
-            StartOptions { false,
-                [&](Session& session, QWidget*) {
-                    ++opened;
-                    session.ViewMode = 1; // no cycle: falls back without a word
-                    return true;
-                } });
+            StartOptions { false, [&](Session& session, QWidget*) {
+                              ++opened;
+                              session.ViewMode = 1; // no cycle: falls back without a word
+                              return true;
+                          } });
         program.app->Main();
         program.action("setup")->trigger();
         QCOMPARE(opened, 1);

@@ -17,12 +17,17 @@ int PanelFrame::captionHeight() const
     return QFontMetrics(captionFont_).height();
 }
 
+int PanelFrame::frameLineY() const
+{
+    return QFontMetrics(captionFont_).height() / 2;
+}
+
 void PanelFrame::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), background_);
     const QFontMetrics metrics(captionFont_);
-    const int lineY = metrics.height() / 2;
+    const int lineY = frameLineY();
     const QRectF frame = QRectF(rect()).adjusted(0.5, lineY + 0.5, -1.5, -1.5);
     // Etched: a dark line with a light one beside it.
     p.setPen(QPen(QColor(0x80, 0x80, 0x80), 1));

@@ -13,6 +13,8 @@ public:
     QString caption() const { return caption_; }
     // Space the caption takes at the top; children start below it.
     int captionHeight() const;
+    // The frame's etched top line: at this y and the next; a child in a corner sits below.
+    int frameLineY() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

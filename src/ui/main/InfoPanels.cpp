@@ -46,8 +46,10 @@ QPushButton* closeButton(const QString& name, QWidget* parent)
 
 void placeIcon(PanelFrame* panel)
 {
+    // Inside the top right corner, clear of the etched lines (two pixels each way).
     auto* icon = new HolidayIcon(panel);
-    icon->move(panel->width() - icon->width() - 8, 2);
+    icon->setObjectName(QStringLiteral("holidayIcon"));
+    icon->move(panel->width() - 2 - icon->width() - 2, panel->frameLineY() + 2 + 2);
 }
 
 const char16_t* const CzechLines[] = {

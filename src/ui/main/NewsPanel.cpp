@@ -1,5 +1,8 @@
 #include "ui/main/NewsPanel.h"
 
+#include "ui/common/Fonts.h"
+#include "ui/common/Twips.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QPainter>
@@ -7,30 +10,19 @@
 
 namespace {
 
-constexpr int twips(int t)
-{
-    return (t + 7) / 15;
-}
-
-constexpr int Width = twips(7695);
-constexpr int Height = twips(9240);
+constexpr int Width = twipsToPixelsRounded(7695);
+constexpr int Height = twipsToPixelsRounded(9240);
 constexpr int RowHeight = 19;
 constexpr int Margin = 12;
-
-QFont arial(qreal points, bool bold)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
+constexpr int TextIndent = 8; // the text starts this far inside its row
 
 // One list of notes on rows alternately white and light grey; returns the bottom.
 int addRows(QWidget* parent, const QStringList& rows, const QString& namePrefix, int top)
 {
-    const QFont font = arial(9, false);
+    const QFont font = arialPointFont(9, false);
     for (int i = 0; i < rows.size(); ++i) {
-        auto* label = new QLabel(QStringLiteral("  ") + rows[i], parent);
+        auto* label = new QLabel(rows[i], parent);
+        label->setIndent(TextIndent);
         label->setObjectName(namePrefix + QString::number(i + 1));
         label->setFont(font);
         label->setAutoFillBackground(true);
@@ -91,7 +83,7 @@ NewsPanel::NewsPanel(QWidget* parent)
 {
     setObjectName(QStringLiteral("Frame1_0"));
     setAccessibleName(captionText());
-    setFont(arial(11.25, true));
+    setFont(arialPointFont(11.25, true));
     setFixedSize(Width, Height);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -109,7 +101,7 @@ NewsPanel::NewsPanel(QWidget* parent)
 
     auto* heading = new QLabel(QStringLiteral(" Novinky Lomvida verze 2.0.3 "), this);
     heading->setObjectName(QStringLiteral("Label10_0"));
-    heading->setFont(arial(11.25, true));
+    heading->setFont(arialPointFont(11.25, true));
     heading->setGeometry(Margin, y + 20, Width - 2 * Margin, 24);
 
     y = addRows(this, newerNews(), QStringLiteral("newsNewer_"), y + 50);
@@ -117,13 +109,13 @@ NewsPanel::NewsPanel(QWidget* parent)
     check1_
         = new QCheckBox(QStringLiteral("Zobrazit tutu informaci vždy při startu programu"), this);
     check1_->setObjectName(QStringLiteral("Check1"));
-    check1_->setFont(arial(9, false));
+    check1_->setFont(arialPointFont(9, false));
     check1_->setGeometry(Margin, Height - 44, Width - 2 * Margin - 110, 24);
     connect(check1_, &QCheckBox::clicked, this, &NewsPanel::novinkyClicked);
 
     close_ = new QPushButton(QStringLiteral("&Zavřít"), this);
     close_->setObjectName(QStringLiteral("ComNovinkyProgramu"));
-    close_->setFont(arial(9, false));
+    close_->setFont(arialPointFont(9, false));
     close_->setGeometry(Width - Margin - 100, Height - 46, 100, 28);
     connect(close_, &QPushButton::clicked, this, &QWidget::hide);
 }
