@@ -64,6 +64,12 @@ bool usesColor(const YearGrid& g, quint32 color)
         if (b.back == color)
             return true;
     }
+    for (const auto* items : { &g.legend.strip, &g.legend.print, &g.legend.symbols }) {
+        for (const LegendItem& item : *items) {
+            if (item.visible && item.color == color)
+                return true;
+        }
+    }
     return false;
 }
 
