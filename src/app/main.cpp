@@ -11,11 +11,15 @@
 #include "platform/gui/Printing.h"
 #include "ui/common/Translation.h"
 #include "ui/main/App.h"
+#include "ui/main/PdfCommand.h"
 #include "ui/settings/SettingsWindow.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QIcon>
+
+#include <memory>
 
 namespace {
 // The real services, built after the application object.
@@ -38,6 +42,8 @@ int runCommand(const CommandLine& commandLine, Platform& platform)
 {
     if (commandLine.command() == QLatin1String("ics"))
         return runIcsCommand(platform, commandLine);
+    if (commandLine.command() == QStringLiteral("pdf"))
+        return runPdfCommand(commandLine, platform);
     printToStderr(QStringLiteral("Neznámý příkaz %1.\n").arg(commandLine.command()));
     return 1;
 }
@@ -55,8 +61,16 @@ int main(int argc, char* argv[])
         return 1;
     }
     if (!commandLine.command().isEmpty()) {
-        // No window, so no display is needed (a command that paints needs a QGuiApplication).
-        QCoreApplication application(argc, argv);
+        // No window, so no display is needed. A page needs fonts, so a command that paints
+        // runs on the offscreen platform unless another one is asked for.
+        std::unique_ptr<QCoreApplication> application;
+        if (commandLine.command() == QStringLiteral("pdf")) {
+            if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            application = std::make_unique<QGuiApplication>(argc, argv);
+        } else {
+            application = std::make_unique<QCoreApplication>(argc, argv);
+        }
         QCoreApplication::setApplicationName(Installation::applicationName);
         SystemServices services;
         return runCommand(commandLine, services.platform);

@@ -26,6 +26,17 @@ const std::vector<OptionRow>& optionRows()
             {},
             QStringLiteral("lomvida --ics SOUBOR [--user JMÉNO] [--from D.M.RRRR --to D.M.RRRR]\n"
                            "                [--what smeny,dovolena,terminy,nepravidelne,svatky]") },
+        { { QStringLiteral("pdf") }, QStringLiteral("soubor"),
+            QStringLiteral("Uloží vytištěnou stránku roku jako PDF a skončí."), true, {},
+            QStringLiteral("lomvida --pdf SOUBOR [--user JMÉNO] [--year ROK] "
+                           "[--view pracovni|nepretrzity]") },
+        { { QStringLiteral("year") }, QStringLiteral("rok"),
+            QStringLiteral("Rok čtyřmi číslicemi; bez této volby letošní rok."), false,
+            { QStringLiteral("pdf") }, {} },
+        { { QStringLiteral("view") }, QStringLiteral("kalendář"),
+            QStringLiteral("pracovni nebo nepretrzity; bez této volby naposledy zobrazený "
+                           "kalendář uživatele."),
+            false, { QStringLiteral("pdf") }, {} },
         { { QStringLiteral("user") }, QStringLiteral("jméno"),
             QStringLiteral(
                 "Uživatel; bez této volby ten, kterého vybere příští spuštění programu."),

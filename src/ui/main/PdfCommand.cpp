@@ -1,0 +1,78 @@
+#include "ui/main/PdfCommand.h"
+
+#include "core/CommandLine.h"
+#include "core/Session.h"
+#include "platform/gui/Printing.h"
+#include "ui/main/DrawingInputs.h"
+#include "ui/main/PrintPage.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+QString outsideEasterYearsMessage(const Session&)
+{
+    return QStringLiteral("  Program vypočte Velikonoce jen pro léta 1900 - 2099 ")
+        + QLatin1Char('\n')
+        + QStringLiteral(
+            "Státní svátky jsou nastaveny tak, jak platí v době vzniku programu r.2002 ");
+}
+} // namespace
+
+int runPdfCommand(const CommandLine& commandLine, Platform& platform)
+{
+    const QString path = commandLine.value(QStringLiteral("pdf"));
+    const QString yearText = commandLine.value(QStringLiteral("year"));
+    const QString view = commandLine.value(QStringLiteral("view"));
+    if (commandLine.isSet(QStringLiteral("year"))
+        && !QRegularExpression(QStringLiteral("^[0-9]{4}$")).match(yearText).hasMatch()) {
+        printToStderr(QStringLiteral("Rok musí mít čtyři číslice (např. 2027).\n"));
+        return 1;
+    }
+    if (commandLine.isSet(QStringLiteral("view")) && view != QStringLiteral("pracovni")
+        && view != QStringLiteral("nepretrzity")) {
+        printToStderr(QStringLiteral("Kalendář je „pracovni“ nebo „nepretrzity“.\n"));
+        return 1;
+    }
+
+    Session session(platform);
+    const QString failure = session.openReadOnly(commandLine.value(QStringLiteral("user")));
+    if (!failure.isEmpty()) {
+        printToStderr(failure + QLatin1Char('\n'));
+        return 1;
+    }
+    if (commandLine.isSet(QStringLiteral("year")))
+        session.ShownYear = QString::number(yearText.toInt());
+
+    int mode = session.ViewMode != 0 ? 1 : 0;
+    if (view == QStringLiteral("nepretrzity"))
+        mode = 1;
+    else if (view == QStringLiteral("pracovni"))
+        mode = 0;
+    if (mode == 1 && !session.hasShiftCycle()) {
+        if (view == QStringLiteral("nepretrzity")) {
+            printToStderr(QStringLiteral("Uživatel %1 nemá nastavený nepřetržitý provoz.\n")
+                              .arg(session.currentUserName()));
+            return 1;
+        }
+        mode = 0; // the last calendar shown cannot be drawn: the working week, as the window does
+    }
+    session.setViewMode(mode);
+
+    const int year = session.shownYear();
+    if (year < 1900 || year > 2099)
+        printToStderr(outsideEasterYearsMessage(session) + QLatin1Char('\n'));
+
+    const YearGrid grid = buildGrid(drawingInputs(session, mode));
+    const PrintPageContent page = makePrintPage(
+        grid, printHeading(session.ShownYear, 0, session.currentUserName(), QString()));
+    const PrintOutcome outcome = platform.printing.writePdf(path,
+        [&](QPainter& painter, const QRectF& target) { paintPrintPage(painter, target, page); });
+    if (!outcome.ok) {
+        printToStderr(outcome.reason.isEmpty()
+                ? QStringLiteral("Soubor %1 nelze zapsat.\n").arg(QFileInfo(path).fileName())
+                : outcome.reason + QLatin1Char('\n'));
+        return 1;
+    }
+    return 0;
+}
