@@ -384,7 +384,10 @@ void TestIcsExport::requestErrors_data()
     QTest::newRow("empty user") << QStringList { "--ics", "x.ics", "--user", " " }
                                 << "Chybí jméno uživatele";
     QTest::newRow("unknown option")
-        << QStringList { "--ics", "x.ics", "--year", "2025" } << "Neznámá volba --year.";
+        << QStringList { "--ics", "x.ics", "--rok", "2025" } << "Neznámá volba --rok.";
+    QTest::newRow("option of another command")
+        << QStringList { "--ics", "x.ics", "--year", "2025" }
+        << "Volbu --year nelze použít s volbou --ics.";
     QTest::newRow("stray argument")
         << QStringList { "--ics", "x.ics", "y.ics" } << "Nadbytečný argument „y.ics“.";
     QTest::newRow("twice") << QStringList { "--ics", "x.ics", "--ics", "y.ics" }
