@@ -9,6 +9,7 @@
 namespace {
 
 constexpr QLatin1String Nastav("Nastav");
+constexpr QLatin1String Lomvida("Lomvida");
 constexpr qint64 Int16Min = std::numeric_limits<qint16>::min();
 constexpr qint64 Int16Max = std::numeric_limits<qint16>::max();
 
@@ -50,6 +51,7 @@ const std::array settingsTable {
     LOMVIDA_COLOR(BarvaPravTermin, 0xFF00FF),
     // Read apart, later in the start-up, and written at shut-down: a 16-bit list position.
     SettingKey { Nastav, QLatin1String("Poradi"), SettingKind::Number, 0, Int16Min, Int16Max },
+    LOMVIDA_FLAG(Lomvida, SvatkyPodleZakona, display.SvatkyPodleZakona, 0),
 };
 
 #undef LOMVIDA_FLAG

@@ -106,7 +106,10 @@ public:
 
     void setHolidaySet(bool czech);
     // The set in force and how it follows the years.
-    HolidayRules holidayRules() const { return { CzechHolidaysShown, false }; }
+    HolidayRules holidayRules() const
+    {
+        return { CzechHolidaysShown, settings.display.SvatkyPodleZakona };
+    }
     // The holidays of ShownYear, with its Easter, into `holidays`.
     void computeHolidays();
 

@@ -49,6 +49,7 @@ void TestProgramSettings::missingKeysGiveDefaults()
     QCOMPARE(s.colors.BarvaAktTyden, 0xFFFF80u);
     QCOMPARE(s.colors.BarvaDovolena, 0xC0C000u);
     QCOMPARE(s.colors.BarvaPravTermin, 0xFF00FFu);
+    QCOMPARE(s.display.SvatkyPodleZakona, false);
     QCOMPARE(ProgramSettings::readPoradi(store), 0);
     QVERIFY(store.writes.isEmpty()); // reading never writes
 }
@@ -131,6 +132,8 @@ const std::vector<KeyCase>& keyCases()
             [](S s) { return QString::number(s.colors.BarvaDovolena); } },
         { "Nastav", "BarvaPravTermin", "16777215",
             [](S s) { return QString::number(s.colors.BarvaPravTermin); } },
+        { "Lomvida", "SvatkyPodleZakona", "True",
+            [](S s) { return flag(s.display.SvatkyPodleZakona); } },
     };
     return cases;
 }

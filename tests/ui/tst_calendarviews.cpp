@@ -44,6 +44,8 @@ private slots:
     void clickOpensDayPanelBesideTheHalf();
     void clickOnEmptyCellDoesNothing();
     void slovakLabelFollowsHolidaySet();
+    void bothCalendarsFollowTheLawOfTheShownYear_data();
+    void bothCalendarsFollowTheLawOfTheShownYear();
     void paintsAtBothScales();
 };
 
@@ -271,6 +273,60 @@ void TestCalendarViews::slovakLabelFollowsHolidaySet()
     area.setSlovakLabelVisible(false);
     QVERIFY(!area.grid().Label14.visible);
     Q_UNUSED(result);
+}
+
+void TestCalendarViews::bothCalendarsFollowTheLawOfTheShownYear_data()
+{
+    QTest::addColumn<bool>("czech");
+    QTest::addColumn<bool>("byLaw");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<bool>("dayOff");
+    QTest::addColumn<QString>("workDays"); // of the date's year
+    QTest::addColumn<QString>("freeDays");
+    QTest::newRow("Czech Good Friday 2026 by law")
+        << true << true << QDate(2026, 4, 3) << true << "250"
+        << "115";
+    QTest::newRow("Czech Good Friday 2026 as in 2002")
+        << true << false << QDate(2026, 4, 3) << false << "251"
+        << "114";
+    QTest::newRow("Czech Good Friday 2015 by law")
+        << true << true << QDate(2015, 4, 3) << false << "251"
+        << "114";
+    QTest::newRow("Slovak 17.11.2026 by law")
+        << false << true << QDate(2026, 11, 17) << false << "254"
+        << "111";
+    QTest::newRow("Slovak 17.11.2026 as in 2002")
+        << false << false << QDate(2026, 11, 17) << true << "250"
+        << "115";
+    QTest::newRow("Slovak 8.5.2027 by law") << false << true << QDate(2027, 5, 8) << true << "253"
+                                            << "112";
+}
+
+void TestCalendarViews::bothCalendarsFollowTheLawOfTheShownYear()
+{
+    QFETCH(bool, czech);
+    QFETCH(bool, byLaw);
+    QFETCH(QDate, date);
+    QFETCH(bool, dayOff);
+    QFETCH(QString, workDays);
+    QFETCH(QString, freeDays);
+    GridSession f(QDate(2026, 5, 15));
+    f.session.settings.display.SvatkyPodleZakona = byLaw;
+    f.session.setHolidaySet(czech);
+    f.session.ShownYear = QString::number(date.year());
+    f.setCycle({ 1, 1, 2, 2, 3, 3, 5, 5 }, 2, QStringLiteral("2026"));
+    f.record().ShowHolidaysInShiftCalendar = -1;
+    CalendarArea area(f.session);
+    const quint32 holidayColor = f.session.settings.colors.BarvaStSvatek;
+
+    const DrawResult week = area.NahrejKalendar();
+    QCOMPARE(week.status.workDays, workDays);
+    QCOMPARE(week.status.freeDays, freeDays);
+    QCOMPARE(backOf(area.grid(), date) == holidayColor, dayOff);
+    QCOMPARE(f.session.holidays.rules(), (HolidayRules { czech, byLaw }));
+
+    area.NahrejNepretrzity();
+    QCOMPARE(backOf(area.grid(), date) == holidayColor, dayOff);
 }
 
 void TestCalendarViews::paintsAtBothScales()

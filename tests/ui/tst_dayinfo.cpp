@@ -64,6 +64,8 @@ private slots:
     void keyFilter_data();
     void keyFilter();
     void crossingTheYearLeavesShownHolidaysAlone();
+    void holidaysOfTheLawOfTheShownYear_data();
+    void holidaysOfTheLawOfTheShownYear();
 };
 
 void TestDayInfo::describesTheDay_data()
@@ -219,6 +221,52 @@ void TestDayInfo::crossingTheYearLeavesShownHolidaysAlone()
     QCOMPARE(f.session.holidays.dates[0], QStringLiteral("13.4")); // Easter Monday 2099
     // 80 working days from 30 December 2099 without Easter Monday 2100 (29 March).
     QCOMPARE(panel.label(5), WorkDays + QStringLiteral("22.duben  2100"));
+}
+
+void TestDayInfo::holidaysOfTheLawOfTheShownYear_data()
+{
+    QTest::addColumn<bool>("czech");
+    QTest::addColumn<bool>("byLaw");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("holiday");
+    QTest::addColumn<bool>("dayOff"); // drawn in the holiday colour
+    QTest::addColumn<QString>("nextWorkingDay"); // the date plus 1 working day
+    const QString freedom = QStringLiteral("Deň boja za slobodu a demokraciu");
+    QTest::newRow("Slovak 17.11.2026 by law")
+        << false << true << QDate(2026, 11, 17) << freedom + QStringLiteral(" (pracovní den)")
+        << false << "18.listopad  2026";
+    QTest::newRow("Slovak 16.11.2026 by law: the holiday is worked")
+        << false << true << QDate(2026, 11, 16) << QString() << false << "17.listopad  2026";
+    QTest::newRow("Slovak 17.11.2026 as in 2002")
+        << false << false << QDate(2026, 11, 17) << freedom << true << "18.listopad  2026";
+    QTest::newRow("Slovak 16.11.2026 as in 2002")
+        << false << false << QDate(2026, 11, 16) << QString() << false << "18.listopad  2026";
+    QTest::newRow("Czech Good Friday 2026 by law")
+        << true << true << QDate(2026, 4, 3) << QStringLiteral("Velký pátek") << true
+        << "7.duben  2026";
+    QTest::newRow("Czech 2.4.2026 by law")
+        << true << true << QDate(2026, 4, 2) << QString() << false << "7.duben  2026";
+    QTest::newRow("Czech 2.4.2026 as in 2002")
+        << true << false << QDate(2026, 4, 2) << QString() << false << "3.duben  2026";
+}
+
+void TestDayInfo::holidaysOfTheLawOfTheShownYear()
+{
+    QFETCH(bool, czech);
+    QFETCH(bool, byLaw);
+    QFETCH(QDate, date);
+    QFETCH(QString, holiday);
+    QFETCH(bool, dayOff);
+    QFETCH(QString, nextWorkingDay);
+    GridSession f(QDate(2026, 5, 15));
+    f.session.settings.display.SvatkyPodleZakona = byLaw;
+    f.session.setHolidaySet(czech);
+    OpenPanel panel(f, date, false);
+    QCOMPARE(panel.label(0), holiday);
+    const GridCell& cell = panel.area.grid().Lb1[std::size_t(cellOf(panel.area.grid(), date))];
+    QCOMPARE(cell.back == f.session.settings.colors.BarvaStSvatek, dayOff);
+    QTest::keyClicks(panel.text1, QStringLiteral("1"));
+    QCOMPARE(panel.label(5), WorkDays + nextWorkingDay);
 }
 
 QTEST_MAIN(TestDayInfo)

@@ -18,6 +18,8 @@ private slots:
     void panelsToggleIndependently();
     void overviewsWithEasterOfTheCurrentYear_data();
     void overviewsWithEasterOfTheCurrentYear();
+    void overviewsFollowTheLawOfTheStartYear_data();
+    void overviewsFollowTheLawOfTheStartYear();
     void symbolLegendFollowsTheShownCalendar();
     void legendStripTakesTheLegend();
     void holidayIconInsideTheFrameCorner_data();
@@ -113,7 +115,7 @@ void TestInfoPanels::overviewsWithEasterOfTheCurrentYear()
     GridSession f(today);
     f.session.ShownYear = QStringLiteral("2030"); // the overview follows the current year
     CalendarArea area(f.session);
-    area.writeEasterDates();
+    area.writeHolidayOverviews();
     const QStringList czech
         = area.findChild<HolidayOverviewPanel*>(QStringLiteral("Frame1_2"))->lines();
     const QStringList slovak
@@ -139,6 +141,80 @@ void TestInfoPanels::overviewsWithEasterOfTheCurrentYear()
     QCOMPARE(rows.size(), 15);
     QCOMPARE(rows[0]->palette().color(QPalette::Window), QColor(Qt::white));
     QCOMPARE(rows[1]->palette().color(QPalette::Window), QColor(0xE0, 0xE0, 0xE0));
+}
+
+void TestInfoPanels::overviewsFollowTheLawOfTheStartYear_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<bool>("byLaw");
+    QTest::addColumn<QString>("czechGoodFriday"); // empty: no such line
+    QTest::addColumn<QStringList>("slovakWorkingDays");
+    const QString working = QStringLiteral(" (pracovní den)");
+    const QString constitution = QStringLiteral("1. září - Deň Ústavy Slovenskej republiky");
+    const QString freedom = QStringLiteral("17. listopad - Deň boja za slobodu a demokraciu");
+    QTest::newRow("2026 as in 2002") << QDate(2026, 5, 15) << false << QString() << QStringList();
+    QTest::newRow("2015 by law") << QDate(2015, 5, 15) << true << QString() << QStringList();
+    QTest::newRow("2016 by law") << QDate(2016, 5, 15) << true
+                                 << QStringLiteral("25.březen - Velký pátek   ( pohyblivý svátek )")
+                                 << QStringList();
+    QTest::newRow("2025 by law") << QDate(2025, 5, 15) << true
+                                 << QStringLiteral("18.duben - Velký pátek   ( pohyblivý svátek )")
+                                 << QStringList { constitution + working, freedom + working };
+    QTest::newRow("2026 by law")
+        << QDate(2026, 5, 15) << true
+        << QStringLiteral("3.duben - Velký pátek   ( pohyblivý svátek )")
+        << QStringList { QStringLiteral("8. květen - Deň víťazstva nad fašizmom") + working,
+               constitution + working,
+               QStringLiteral("15. září - Sedembolestná Panna Mária") + working,
+               freedom + working };
+}
+
+void TestInfoPanels::overviewsFollowTheLawOfTheStartYear()
+{
+    QFETCH(QDate, today);
+    QFETCH(bool, byLaw);
+    QFETCH(QString, czechGoodFriday);
+    QFETCH(QStringList, slovakWorkingDays);
+    GridSession f(today);
+    f.session.settings.display.SvatkyPodleZakona = byLaw;
+    CalendarArea area(f.session);
+    area.writeHolidayOverviews();
+    auto* czechPanel = area.findChild<HolidayOverviewPanel*>(QStringLiteral("Frame1_2"));
+    const QStringList czech = czechPanel->lines();
+    const QStringList slovak
+        = area.findChild<HolidayOverviewPanel*>(QStringLiteral("Frame1_3"))->lines();
+    // Good Friday stands before Easter Monday; every other Czech line stays.
+    QCOMPARE(czech.size(), czechGoodFriday.isEmpty() ? 12 : 13);
+    QCOMPARE(czech[0], QStringLiteral("1. leden - Den obnovy samostatného českého státu (1993)"));
+    if (!czechGoodFriday.isEmpty())
+        QCOMPARE(czech[1], czechGoodFriday);
+    QVERIFY(czech[czech.size() - 11].endsWith(
+        QStringLiteral("Velikonoční pondělí   ( pohyblivý svátek )")));
+    QCOMPARE(czech.last(), QStringLiteral("26. prosinec - 2. svátek vánoční "));
+    QCOMPARE(slovak.size(), 15);
+    QCOMPARE(slovak.filter(QStringLiteral(" (pracovní den)")), slovakWorkingDays);
+    QVERIFY(czech.filter(QStringLiteral(" (pracovní den)")).isEmpty());
+
+    // Every line shown fits above the close button, the lines still alternating.
+    area.showHolidayOverview(true);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    const auto rows = czechPanel->findChildren<QLabel*>(
+        QRegularExpression(QStringLiteral("^Frame1_2_(line|goodFriday)")));
+    QList<QLabel*> shown;
+    for (QLabel* row : rows) {
+        if (row->isVisible())
+            shown.append(row);
+    }
+    std::sort(shown.begin(), shown.end(), [](QLabel* a, QLabel* b) { return a->y() < b->y(); });
+    QCOMPARE(shown.size(), czech.size());
+    const QWidget* close = czechPanel->findChild<QPushButton*>(QStringLiteral("ComStatniSvatky"));
+    QVERIFY(shown.last()->geometry().bottom() < close->y());
+    for (int i = 0; i < shown.size(); ++i) {
+        QCOMPARE(shown[i]->text(), czech[i]);
+        QCOMPARE(shown[i]->palette().color(QPalette::Window),
+            i % 2 == 0 ? QColor(Qt::white) : QColor(0xE0, 0xE0, 0xE0));
+    }
 }
 
 void TestInfoPanels::symbolLegendFollowsTheShownCalendar()

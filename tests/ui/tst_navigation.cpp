@@ -115,6 +115,21 @@ private slots:
         QCOMPARE(program.session().holidays.easterMondayText.isEmpty(), year < 1900 || year > 2099);
     }
 
+    void easterRangeNoteByLaw()
+    {
+        Program program(QDate(2099, 3, 1));
+        program.setting("Lomvida/SvatkyPodleZakona", "True");
+        program.start();
+        program.press("rokPlus");
+        QCOMPARE(program.test.dialogs.messageTexts(),
+            QStringList(QStringLiteral("  Program vypočte Velikonoce jen pro léta 1900 - 2099 \n"
+                                       "Státní svátky jsou nastaveny podle zákona platného v "
+                                       "každém roce, známého do r.2026 ")));
+        // Past the range the newest law stays in force, without Easter.
+        QVERIFY(program.session().holidays.byLaw);
+        QVERIFY(program.session().holidays.isDayOff(1, 5));
+    }
+
     void yearsStayFourDigits()
     {
         Program program;

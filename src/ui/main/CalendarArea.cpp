@@ -47,6 +47,11 @@ CalendarArea::CalendarArea(Session& session, QWidget* parent)
              static_cast<QWidget*>(slovakPanel_), static_cast<QWidget*>(dayPanel_) })
         panel->hide();
 
+    // The overviews follow the law of the start year only while the option is on.
+    connect(&session_.settingsChanges, &SettingsChanges::changed, this, [this](const QString& key) {
+        if (key == QLatin1String("SvatkyPodleZakona"))
+            writeHolidayOverviews();
+    });
     connect(gridWidget_, &YearGridWidget::cellClicked, this, &CalendarArea::openDayPanel);
     connect(dayPanel_, &DayInfoPanel::closeRequested, this, &CalendarArea::closeDayPanel);
     // However a panel closes, the keys go back to the grid.
@@ -190,13 +195,22 @@ void CalendarArea::showHolidayOverview(bool czech)
     showPanel(czech ? czechPanel_ : slovakPanel_);
 }
 
-void CalendarArea::writeEasterDates()
+void CalendarArea::writeHolidayOverviews()
 {
-    const std::optional<QDate> sunday = easterSunday(session_.currentYear());
+    const int year = session_.currentYear();
+    const std::optional<QDate> sunday = easterSunday(year);
     const QString monday = sunday ? movingFeastPrefix(sunday->addDays(1)) : QString();
     const QString friday = sunday ? movingFeastPrefix(sunday->addDays(-2)) : QString();
     czechPanel_->setMovingFeastDates(monday, friday);
     slovakPanel_->setMovingFeastDates(monday, friday);
+    const bool byLaw = session_.holidayRules().byLaw;
+    const auto startYear = [&](bool czech) -> std::optional<HolidayTable> {
+        if (!byLaw)
+            return std::nullopt;
+        return holidaysForYear({ czech, true }, year);
+    };
+    czechPanel_->followLaw(startYear(true));
+    slovakPanel_->followLaw(startYear(false));
 }
 
 bool CalendarArea::dayPanelOpen() const

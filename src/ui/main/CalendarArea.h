@@ -48,7 +48,9 @@ public:
     void showSymbolLegend(); // Frame1(1)
     void setUserCount(int count); // Label1(46)
     void showHolidayOverview(bool czech); // Frame1(2) / Frame1(3)
-    void writeEasterDates(); // Easter of the current year into the overviews
+    // The holiday overviews of the year the program started in: its Easter and, by law,
+    // its sets.
+    void writeHolidayOverviews();
     bool dayPanelOpen() const;
     void closeDayPanel();
 

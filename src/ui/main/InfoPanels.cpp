@@ -10,8 +10,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <span>
 
 namespace {
 
@@ -52,38 +54,59 @@ void placeIcon(PanelFrame* panel)
     icon->move(panel->width() - 2 - icon->width() - 2, panel->frameLineY() + 2 + 2);
 }
 
-const char16_t* const CzechLines[] = {
-    u"1. leden - Den obnovy samostatného českého státu (1993)",
-    u" Velikonoční pondělí   ( pohyblivý svátek )",
-    u"1. květen - Svátek práce",
-    u"8. květen - Den osvobození od fašismu (1945)",
-    u"5. červenec - Den slovanských věrozvěstů Cyrila a Metoděje",
-    u"6. červenec - Den upálení mistra Jana Husa (1415)",
-    u"28. září - Den české státnosti",
-    u"28. říjen - Den vzniku samostatného československého státu (1918)",
-    u"17. listopad - Den boje za svobodu a demokracii ",
-    u"24. prosinec - Štědrý den",
-    u"25. prosinec - 1. svátek vánoční",
-    u"26. prosinec - 2. svátek vánoční ",
+// One line of an overview: its text and the holiday it stands for.
+struct OverviewLine {
+    const char16_t* text;
+    int day, month; // 0 for a moving feast
+    MovingFeast feast = MovingFeast::None;
+    bool describedLine = true; // false: shown only where the law of the start year has it
 };
 
-const char16_t* const SlovakLines[] = {
-    u"1. leden - Deň vzniku Slovenskej republiky",
-    u"6. leden - Zjavenie Pána (Traja králi)",
-    u" Veľký piatok   (pohyblivý svátek)",
-    u" Veľkonočný pondelok   ( pohyblivý svátek )",
-    u"1. květen - Sviatok práce",
-    u"8. květen - Deň víťazstva nad fašizmom",
-    u"5. červenec - Sviatok svätého Cyrila a svätého Metoda",
-    u"29. srpen - Výročie Slovenského Národného Povstania",
-    u"1. září - Deň Ústavy Slovenskej republiky",
-    u"15. září - Sedembolestná Panna Mária",
-    u"1. listopadu - Sviatok všetkých svätých",
-    u"17. listopad - Deň boja za slobodu a demokraciu",
-    u"24. prosinec - Štedrý deň",
-    u"25. prosinec - Prvý sviatok vianočný",
-    u"26. prosinec - Druhý sviatok vianočný",
+constexpr MovingFeast EasterMonday = MovingFeast::EasterMonday;
+constexpr MovingFeast GoodFriday = MovingFeast::GoodFriday;
+
+const OverviewLine CzechLines[] = {
+    { u"1. leden - Den obnovy samostatného českého státu (1993)", 1, 1 },
+    { u" Velký pátek   ( pohyblivý svátek )", 0, 0, GoodFriday, false },
+    { u" Velikonoční pondělí   ( pohyblivý svátek )", 0, 0, EasterMonday },
+    { u"1. květen - Svátek práce", 1, 5 },
+    { u"8. květen - Den osvobození od fašismu (1945)", 8, 5 },
+    { u"5. červenec - Den slovanských věrozvěstů Cyrila a Metoděje", 5, 7 },
+    { u"6. červenec - Den upálení mistra Jana Husa (1415)", 6, 7 },
+    { u"28. září - Den české státnosti", 28, 9 },
+    { u"28. říjen - Den vzniku samostatného československého státu (1918)", 28, 10 },
+    { u"17. listopad - Den boje za svobodu a demokracii ", 17, 11 },
+    { u"24. prosinec - Štědrý den", 24, 12 },
+    { u"25. prosinec - 1. svátek vánoční", 25, 12 },
+    { u"26. prosinec - 2. svátek vánoční ", 26, 12 },
 };
+
+const OverviewLine SlovakLines[] = {
+    { u"1. leden - Deň vzniku Slovenskej republiky", 1, 1 },
+    { u"6. leden - Zjavenie Pána (Traja králi)", 6, 1 },
+    { u" Veľký piatok   (pohyblivý svátek)", 0, 0, GoodFriday },
+    { u" Veľkonočný pondelok   ( pohyblivý svátek )", 0, 0, EasterMonday },
+    { u"1. květen - Sviatok práce", 1, 5 },
+    { u"8. květen - Deň víťazstva nad fašizmom", 8, 5 },
+    { u"5. červenec - Sviatok svätého Cyrila a svätého Metoda", 5, 7 },
+    { u"29. srpen - Výročie Slovenského Národného Povstania", 29, 8 },
+    { u"1. září - Deň Ústavy Slovenskej republiky", 1, 9 },
+    { u"15. září - Sedembolestná Panna Mária", 15, 9 },
+    { u"1. listopadu - Sviatok všetkých svätých", 1, 11 },
+    { u"17. listopad - Deň boja za slobodu a demokraciu", 17, 11 },
+    { u"24. prosinec - Štedrý deň", 24, 12 },
+    { u"25. prosinec - Prvý sviatok vianočný", 25, 12 },
+    { u"26. prosinec - Druhý sviatok vianočný", 26, 12 },
+};
+
+// The slot of a line's holiday in a table, or -1.
+int slotOfLine(const HolidayTable& table, const OverviewLine& line)
+{
+    if (line.feast == MovingFeast::None)
+        return table.find(line.day, line.month);
+    const auto it = std::find(table.feasts.begin(), table.feasts.end(), line.feast);
+    return it == table.feasts.end() ? -1 : int(it - table.feasts.begin());
+}
 
 } // namespace
 
@@ -190,23 +213,20 @@ HolidayOverviewPanel::HolidayOverviewPanel(bool czech, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, captionHeight() + 16, 10, 12);
     layout->setSpacing(0);
-    const auto* texts = czech ? CzechLines : SlovakLines;
-    const int count = czech ? int(std::size(CzechLines)) : int(std::size(SlovakLines));
-    for (int i = 0; i < count; ++i) {
-        baseTexts_.append(QString::fromUtf16(texts[i]));
-        auto* line = new QLabel(baseTexts_.last(), this);
-        line->setObjectName(QStringLiteral("%1_line%2").arg(objectName()).arg(i + 1));
+    const std::span<const OverviewLine> lines = czech ? std::span<const OverviewLine>(CzechLines)
+                                                      : std::span<const OverviewLine>(SlovakLines);
+    int described = 0;
+    for (const OverviewLine& entry : lines) {
+        auto* line = new QLabel(QString::fromUtf16(entry.text), this);
+        // The described lines keep their numbers; an added one is named for its holiday.
+        line->setObjectName(entry.describedLine
+                ? QStringLiteral("%1_line%2").arg(objectName()).arg(++described)
+                : QStringLiteral("%1_goodFriday").arg(objectName()));
         line->setAutoFillBackground(true);
-        QPalette pal = line->palette();
-        pal.setColor(QPalette::Window, i % 2 == 0 ? QColor(Qt::white) : LightGrey);
-        line->setPalette(pal);
         line->setContentsMargins(4, 0, 4, 0);
-        line->setMinimumHeight(czech ? 28 : 23);
         layout->addWidget(line);
         lines_.append(line);
     }
-    easterMondayLine_ = czech ? 1 : 3;
-    goodFridayLine_ = czech ? -1 : 2;
     layout->addStretch(1);
     auto* close = closeButton(
         czech ? QStringLiteral("ComStatniSvatky") : QStringLiteral("ComStatniSvatkySK"), this);
@@ -214,21 +234,65 @@ HolidayOverviewPanel::HolidayOverviewPanel(bool czech, QWidget* parent)
     layout->addSpacing(8);
     layout->addWidget(close, 0, Qt::AlignRight);
     placeIcon(this);
+    refresh();
 }
 
 void HolidayOverviewPanel::setMovingFeastDates(
     const QString& easterMonday, const QString& goodFriday)
 {
-    lines_[easterMondayLine_]->setText(easterMonday + baseTexts_[easterMondayLine_]);
-    if (goodFridayLine_ >= 0)
-        lines_[goodFridayLine_]->setText(goodFriday + baseTexts_[goodFridayLine_]);
+    easterMonday_ = easterMonday;
+    goodFriday_ = goodFriday;
+    refresh();
+}
+
+void HolidayOverviewPanel::followLaw(std::optional<HolidayTable> startYear)
+{
+    startYear_ = std::move(startYear);
+    refresh();
+}
+
+void HolidayOverviewPanel::refresh()
+{
+    const std::span<const OverviewLine> lines = czech_ ? std::span<const OverviewLine>(CzechLines)
+                                                       : std::span<const OverviewLine>(SlovakLines);
+    int shown = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const OverviewLine& entry = lines[i];
+        QLabel* label = lines_[qsizetype(i)];
+        QString text = QString::fromUtf16(entry.text);
+        if (entry.feast == MovingFeast::EasterMonday)
+            text.prepend(easterMonday_);
+        else if (entry.feast == MovingFeast::GoodFriday)
+            text.prepend(goodFriday_);
+        bool visible = entry.describedLine;
+        if (startYear_) {
+            const int slot = slotOfLine(*startYear_, entry);
+            visible = slot >= 0;
+            if (visible && startYear_->workingDay[std::size_t(slot)])
+                text += QStringLiteral(" (pracovní den)");
+        }
+        label->setText(text);
+        label->setVisible(visible);
+        if (!visible)
+            continue;
+        // Shown lines alternate white and light grey.
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::Window, shown++ % 2 == 0 ? QColor(Qt::white) : LightGrey);
+        label->setPalette(pal);
+    }
+    // The Czech panel is laid out for its twelve described lines; a thirteenth must fit too.
+    const int lineHeight = czech_ ? (shown > 12 ? 26 : 28) : 23;
+    for (QLabel* label : lines_)
+        label->setMinimumHeight(lineHeight);
 }
 
 QStringList HolidayOverviewPanel::lines() const
 {
     QStringList texts;
-    for (const QLabel* line : lines_)
-        texts.append(line->text());
+    for (const QLabel* line : lines_) {
+        if (!line->isHidden())
+            texts.append(line->text());
+    }
     return texts;
 }
 

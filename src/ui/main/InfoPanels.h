@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -25,7 +26,7 @@ private:
     std::array<QLabel*, 7> captions_ {}; // Lbi(1..6)
 };
 
-// Frame1(2) and Frame1(3): the fixed overview of the Czech or Slovak public holidays.
+// Frame1(2) and Frame1(3): the overview of the Czech or Slovak public holidays.
 class HolidayOverviewPanel : public PanelFrame {
     Q_OBJECT
 public:
@@ -33,13 +34,20 @@ public:
 
     // Puts "9.duben -" style dates in front of the moving feasts.
     void setMovingFeastDates(const QString& easterMonday, const QString& goodFriday);
+    // With the holidays of the start year by law, the lines follow them: a holiday that is
+    // not in force is left out, one that is no longer a day off says so. Without: the fixed
+    // lines of the 2002 sets.
+    void followLaw(std::optional<HolidayTable> startYear);
+    // The texts of the lines shown.
     QStringList lines() const;
 
 private:
+    void refresh();
+
     bool czech_;
     QList<QLabel*> lines_;
-    int easterMondayLine_ = -1, goodFridayLine_ = -1;
-    QStringList baseTexts_;
+    QString easterMonday_, goodFriday_;
+    std::optional<HolidayTable> startYear_;
 };
 
 // The small picture in the top right corner of the holiday panels.

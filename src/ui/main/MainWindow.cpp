@@ -5,6 +5,7 @@
 #include "platform/Text.h"
 #include "platform/gui/Desktop.h"
 #include "platform/gui/Dialogs.h"
+#include "rules/Holidays.h"
 #include "rules/ShiftCycle.h"
 #include "ui/aux/AboutDialog.h"
 #include "ui/aux/Artwork.h"
@@ -79,9 +80,18 @@ const ToolbarButton toolbarButtons[] = {
     { "info", "Informace o použitých symbolech" },
 };
 
-const QString outsideEasterYears
-    = QStringLiteral("  Program vypočte Velikonoce jen pro léta 1900 - 2099 ") + QLatin1Char('\n')
-    + QStringLiteral("Státní svátky jsou nastaveny tak, jak platí v době vzniku programu r.2002 ");
+QString outsideEasterYears(bool holidaysByLaw)
+{
+    return QStringLiteral("  Program vypočte Velikonoce jen pro léta 1900 - 2099 ")
+        + QLatin1Char('\n')
+        + (holidaysByLaw
+                ? QStringLiteral(
+                    "Státní svátky jsou nastaveny podle zákona platného v každém roce, "
+                    "známého do r.%1 ")
+                      .arg(newestHolidayLawYear())
+                : QStringLiteral(
+                    "Státní svátky jsou nastaveny tak, jak platí v době vzniku programu r.2002 "));
+}
 
 const QString noCycleMessage
     = QStringLiteral("Nejsou nastavany hodnoty pro nepřetržitý provoz. Nastave si je, prosím.");
@@ -463,7 +473,7 @@ void MainWindow::runLoadDuties()
     session_.setHolidaySet(record.CzechHolidays != 0);
     // The overviews keep the Easter of the year the program started in.
     session_.computeHolidays();
-    picture1_->writeEasterDates();
+    picture1_->writeHolidayOverviews();
 }
 
 void MainWindow::runActivationDuties()
@@ -756,7 +766,7 @@ void MainWindow::yearRedraw()
         const int year = session_.shownYear();
         action("dnes")->setEnabled(year != session_.today().year());
         if (year < 1900 || year > 2099)
-            inform(outsideEasterYears);
+            inform(outsideEasterYears(session_.holidayRules().byLaw));
         result = drawShownView();
     }
     applyDrawResult(result);
