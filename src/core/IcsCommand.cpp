@@ -20,15 +20,29 @@ QDate commandLineDate(const QString& text)
     return QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
 }
 
+namespace {
+const std::pair<const char*, EventKind> kindWords[] = {
+    { "smeny", EventKind::Shift },
+    { "dovolena", EventKind::Vacation },
+    { "terminy", EventKind::Appointment },
+    { "nepravidelne", EventKind::IrregularAppointment },
+    { "svatky", EventKind::Holiday },
+};
+}
+
+QString eventKindWords(EventKinds kinds)
+{
+    QStringList words;
+    for (const auto& [word, kind] : kindWords) {
+        if (kinds & kind)
+            words.append(QLatin1String(word));
+    }
+    return words.join(QLatin1Char(','));
+}
+
 std::optional<EventKinds> eventKindsOf(const QString& words)
 {
-    static const std::pair<const char*, EventKind> names[] = {
-        { "smeny", EventKind::Shift },
-        { "dovolena", EventKind::Vacation },
-        { "terminy", EventKind::Appointment },
-        { "nepravidelne", EventKind::IrregularAppointment },
-        { "svatky", EventKind::Holiday },
-    };
+    const auto& names = kindWords;
     EventKinds kinds;
     for (const QString& word : words.split(QLatin1Char(','))) {
         const QString w = word.trimmed().toLower();

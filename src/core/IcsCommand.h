@@ -25,6 +25,8 @@ std::optional<IcsRequest> readIcsRequest(
 
 // The words of --what ("smeny,dovolena,...") as kinds; nullopt for an unknown or no word.
 std::optional<EventKinds> eventKindsOf(const QString& words);
+// The kinds as the words of --what, in their order.
+QString eventKindWords(EventKinds kinds);
 // A date written D.M.YYYY; invalid otherwise.
 QDate commandLineDate(const QString& text);
 

@@ -16,6 +16,7 @@
 #include "ui/common/Twips.h"
 #include "ui/main/CalendarArea.h"
 #include "ui/main/CalendarPrinting.h"
+#include "ui/main/IcsExportDialog.h"
 #include "ui/main/LegendStrip.h"
 #include "ui/main/NewsPanel.h"
 #include "ui/main/YearGridWidget.h"
@@ -328,6 +329,9 @@ void MainWindow::buildMenus()
         &QAction::triggered, this, [this] { printing_->preview(); });
     connect(addItem(files, "me_UlozitPdf", QStringLiteral("Uložit jako PDF...")),
         &QAction::triggered, this, [this] { printing_->savePdf(); });
+    connect(
+        addItem(files, "me_ExportIcs", QStringLiteral("Exportovat do kalendáře (iCalendar)...")),
+        &QAction::triggered, this, [this] { exportToIcs(session_, this); });
     files->addSeparator();
     connect(addItem(files, "me_Konec", QStringLiteral("&Konec")), &QAction::triggered, this,
         &MainWindow::endProgram);
@@ -666,7 +670,8 @@ void MainWindow::updateMenuEnabling()
     const bool haveUsers = session_.store.UserCount != 0;
     action("me_Pracovni")->setEnabled(session_.ViewMode != 0);
     action("me_Nepretrzity")->setEnabled(session_.ViewMode == 0 && haveUsers);
-    for (const char* name : { "me_EditaceJmena", "me_VymazatJmeno", "me_UlozJakoNovy" })
+    for (const char* name :
+        { "me_EditaceJmena", "me_VymazatJmeno", "me_UlozJakoNovy", "me_ExportIcs" })
         action(QString::fromUtf8(name))->setEnabled(haveUsers);
     action("meSlovenstina")->setEnabled(session_.CzechHolidaysShown);
     action("meCestina")->setEnabled(!session_.CzechHolidaysShown);
