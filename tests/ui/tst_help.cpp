@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTextBrowser>
@@ -106,6 +108,15 @@ private slots:
         // A window of its own can name its chapter.
         inner->setProperty("helpChapter", QStringLiteral("terminy"));
         QCOMPARE(Help::chapterOf(control), QStringLiteral("terminy"));
+    }
+
+    void printPreviewLeadsToPrinting()
+    {
+        QWidget main;
+        main.setObjectName(QStringLiteral("Form2"));
+        QPrinter printer;
+        QPrintPreviewDialog preview(&printer, &main);
+        QCOMPARE(Help::chapterOf(&preview), QStringLiteral("tisk"));
     }
 
     void f1InTheMainWindowOpensItsChapter()

@@ -88,6 +88,9 @@ QString Help::chapterOf(const QWidget* widget)
         const auto it = chapterByName().constFind(w->objectName());
         if (it != chapterByName().constEnd())
             return *it;
+        // Qt's own printing windows carry no name of ours.
+        if (w->inherits("QPrintPreviewDialog") || w->inherits("QPrintDialog"))
+            return QStringLiteral("tisk");
     }
     return HelpWindow::chapters().first().id;
 }
