@@ -1,7 +1,10 @@
 #include "core/Session.h"
 #include "support/RunningProgram.h"
 #include "ui/main/App.h"
+#include "ui/main/CalendarArea.h"
+#include "ui/main/CalendarViewport.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/YearGridWidget.h"
 
 #include <QApplication>
 #include <QHash>
@@ -122,6 +125,169 @@ private slots:
                 >= 4.5);
             QVERIFY(luminance(app.color(group, QPalette::Window)) > 0.5);
         }
+    }
+
+    void windowResizesAndTheCalendarScales()
+    {
+        RunningProgram program;
+        program.writeUser(QStringLiteral("Adam"));
+        program.setting("Novinky", "False");
+        program.start();
+        MainWindow& window = program.window();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.windowFlags() & Qt::WindowMaximizeButtonHint);
+        QVERIFY(window.minimumSize() != window.maximumSize());
+        QCOMPARE(window.viewport()->factor(), 1.0);
+        CalendarArea* area = window.calendarArea();
+        QCOMPARE(area->size(), CalendarArea::designedSize());
+
+        // Half as large again: the calendar grows with it, keeping its proportions.
+        window.resize(window.width() * 3 / 2, window.height() * 3 / 2);
+        QTRY_VERIFY(window.viewport()->factor() > 1.4);
+        const double f = window.viewport()->factor();
+        QCOMPARE(area->size(), QSize(qRound(942 * f), qRound(596 * f)));
+        QVERIFY(window.viewport()->viewport()->rect().contains(
+            QRect(area->mapTo(window.viewport()->viewport(), QPoint(0, 0)), area->size())));
+        QCOMPARE(area->gridWidget()->scale(), f);
+        // Smaller than designed, as on a small screen.
+        window.resize(700, 500);
+        QTRY_VERIFY(window.viewport()->factor() < 0.75);
+        QVERIFY(window.width() <= 700);
+    }
+
+    void scaledPicture_data()
+    {
+        QTest::addColumn<int>("zoom");
+        QTest::newRow("75 %") << 75;
+        QTest::newRow("100 %") << 100;
+        QTest::newRow("200 %") << 200;
+    }
+    void scaledPicture()
+    {
+        QFETCH(int, zoom);
+        const double f = zoom / 100.0;
+        RunningProgram program(QDate(2024, 5, 15));
+        program.writeUser(QStringLiteral("Adam"));
+        program.setting("Novinky", "False");
+        program.start();
+        MainWindow& window = program.window();
+        window.show();
+        window.viewport()->setZoom(zoom);
+        CalendarArea* area = window.calendarArea();
+        QCOMPARE(window.viewport()->factor(), f);
+        QCOMPARE(area->size(), QSize(qRound(942 * f), qRound(596 * f)));
+        const QImage picture = area->grab().toImage();
+        QCOMPARE(picture.size(), area->size() * picture.devicePixelRatio());
+        const YearGrid& grid = area->grid();
+        // A point just inside a cell's top left corner, where no text is.
+        auto sample = [&](QDate date) {
+            const GridCell& c = grid.Lb1[std::size_t(cellOfDate(grid, date))];
+            return QColor(
+                picture.pixel(qRound((c.x + 45) / 15.0 * f), qRound((c.y + 45) / 15.0 * f)));
+        };
+        QCOMPARE(sample(QDate(2024, 5, 18)), QColor(0x00, 0xFF, 0x00)); // Saturday
+        QCOMPARE(sample(QDate(2024, 5, 1)), QColor(0xFF, 0x00, 0x00)); // Svátek práce
+        QCOMPARE(sample(QDate(2024, 5, 14)), QColor(Qt::white));
+        // Between the halves lies the silver of the area.
+        QCOMPARE(QColor(picture.pixel(qRound(6950 / 15.0 * f), qRound(3000 / 15.0 * f))),
+            QColor(0xC0, 0xC0, 0xC0));
+        // The last quarter box is whole: its lower edge is inside the picture.
+        const QuarterBox& q4 = grid.quarters[4];
+        QVERIFY(qRound((q4.top + q4.height) / 15.0 * f) < picture.height());
+
+        // Painted anew, not a small picture stretched: at 200 % the text of a day differs
+        // from the 100 % picture blown up pixel by pixel.
+        if (zoom == 200) {
+            window.viewport()->setZoom(100);
+            const QImage small = area->grab().toImage();
+            const GridCell& c = grid.Lb1[std::size_t(cellOfDate(grid, QDate(2024, 5, 28)))];
+            const QRect cell(c.x / 15, c.y / 15, 21, 15);
+            const QImage blownUp = small.copy(cell).scaled(cell.size() * 2);
+            const QImage painted = picture.copy(QRect(cell.topLeft() * 2, cell.size() * 2));
+            int differing = 0;
+            for (int y = 0; y < painted.height(); ++y)
+                for (int x = 0; x < painted.width(); ++x)
+                    differing += painted.pixel(x, y) != blownUp.pixel(x, y);
+            QVERIFY(differing > 10);
+        }
+    }
+
+    void panelsKeepTheirTextsWhole_data() { scaledPicture_data(); }
+    void panelsKeepTheirTextsWhole()
+    {
+        QFETCH(int, zoom);
+        RunningProgram program;
+        program.writeUser(QStringLiteral("Adam"));
+        program.setting("Novinky", "False");
+        program.start();
+        MainWindow& window = program.window();
+        window.show();
+        window.viewport()->setZoom(zoom);
+        CalendarArea* area = window.calendarArea();
+        area->showSymbolLegend();
+        area->showHolidayOverview(true);
+        area->showHolidayOverview(false);
+        QVERIFY(area->openDayPanel(cellOfDate(area->grid(), QDate(2024, 5, 15))));
+        for (const char* name : { "Frame1_1", "Frame1_2", "Frame1_3", "Picture5" }) {
+            auto* panel = area->findChild<QWidget*>(QString::fromUtf8(name));
+            QVERIFY2(panel && panel->isVisible(), name);
+            // The panel lies inside the area, and so does every text in it.
+            QVERIFY2(area->rect().contains(panel->geometry()), name);
+            for (QLabel* label : panel->findChildren<QLabel*>()) {
+                if (!label->isVisible() || label->text().isEmpty() || label->wordWrap())
+                    continue;
+                const int needed = label->fontMetrics().horizontalAdvance(label->text())
+                    + 2 * label->frameWidth();
+                QVERIFY2(needed <= label->width() + 1,
+                    qPrintable(
+                        QStringLiteral("%1: %2").arg(QString::fromUtf8(name), label->text())));
+                const QRect inPanel(label->mapTo(panel, QPoint(0, 0)), label->size());
+                QVERIFY2(panel->rect().contains(inPanel), qPrintable(label->text()));
+            }
+        }
+        // The panels grow with the calendar.
+        QCOMPARE(area->findChild<QWidget*>(QStringLiteral("Frame1_2"))->width(),
+            qRound(425 * zoom / 100.0));
+    }
+
+    void zoomKeysAndRememberedSize()
+    {
+        RunningProgram program;
+        program.writeUser(QStringLiteral("Adam"));
+        program.setting("Novinky", "False");
+        program.start();
+        MainWindow& window = program.window();
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QWidget* grid = window.calendarArea()->gridWidget();
+        QTest::keyClick(grid, Qt::Key_Plus, Qt::ControlModifier);
+        QCOMPARE(window.viewport()->zoom(), 110);
+        QTest::keyClick(grid, Qt::Key_Equal, Qt::ControlModifier);
+        QCOMPARE(window.viewport()->zoom(), 125);
+        QTest::keyClick(grid, Qt::Key_0, Qt::ControlModifier);
+        QCOMPARE(window.viewport()->zoom(), 100);
+        QTest::keyClick(grid, Qt::Key_Minus, Qt::ControlModifier);
+        QTest::keyClick(grid, Qt::Key_Minus, Qt::ControlModifier);
+        QCOMPARE(window.viewport()->zoom(), 80);
+        QCOMPARE(window.viewport()->factor(), 0.8);
+        window.resize(1200, 900);
+        window.close();
+        QCOMPARE(program.stored("Lomvida/SirkaOkna"), QStringLiteral("1200"));
+        QCOMPARE(program.stored("Lomvida/VyskaOkna"), QStringLiteral("900"));
+        QCOMPARE(program.stored("Lomvida/Zvetseni"), QStringLiteral("80"));
+        QCOMPARE(program.stored("Lomvida/Maximalizovano"), QStringLiteral("False"));
+        // The described section keeps its own keys only.
+        for (const QString& key : program.test.settings.values.keys())
+            QVERIFY2(
+                !key.contains(u'/') || key.startsWith(QLatin1String("Lomvida/")), qPrintable(key));
+
+        RunningProgram again;
+        again.test.settings.values = program.test.settings.values;
+        again.start();
+        QCOMPARE(again.window().size(), QSize(1200, 900));
+        QCOMPARE(again.window().viewport()->zoom(), 80);
     }
 };
 

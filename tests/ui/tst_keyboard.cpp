@@ -5,8 +5,10 @@
 #include "ui/main/CalendarArea.h"
 #include "ui/main/DayInfoPanel.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/NewsPanel.h"
 #include "ui/main/YearGridWidget.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -272,6 +274,35 @@ private slots:
         QVERIFY(frame->isHidden());
         auto* czech = program.area()->findChild<QWidget*>(QStringLiteral("Frame1_2"));
         QCOMPARE(czech->isVisible(), panel != QStringLiteral("Frame1_2"));
+    }
+
+    void ctrlQEndsAsKonec()
+    {
+        Program program;
+        program.action("nep")->trigger();
+        program.window().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&program.window()));
+        QTest::keyClick(program.grid(), Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!program.window().isVisible());
+        // The calendar choice is saved, as "&Konec" saves it.
+        QCOMPARE(program.readUser(QStringLiteral("Adam")).LastViewMode, qint16(1));
+    }
+
+    void tabGoesFromTheUserListToTheGrid()
+    {
+        Program program;
+        QCOMPARE(program.window().userList()->nextInFocusChain(), program.grid());
+    }
+
+    void escClosesTheNews()
+    {
+        Program program;
+        program.action("miNovinkyProgramu")->trigger();
+        QWidget* news = program.window().newsPanel();
+        QVERIFY(news->isVisible());
+        QTest::keyClick(program.grid(), Qt::Key_Escape);
+        QVERIFY(news->isHidden());
+        QCOMPARE(program.focus(), program.grid());
     }
 };
 

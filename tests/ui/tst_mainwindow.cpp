@@ -41,8 +41,9 @@ private slots:
         QCOMPARE(window.objectName(), QStringLiteral("Form2"));
         QCOMPARE(window.size().width(), 942);
         QCOMPARE(window.size().height() - window.menuBar()->sizeHint().height(), 648);
-        QCOMPARE(window.minimumSize(), window.maximumSize());
-        QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
+        // It opens at that size and can be resized and maximised.
+        QVERIFY(window.minimumSize() != window.maximumSize());
+        QVERIFY(window.windowFlags() & Qt::WindowMaximizeButtonHint);
         QVERIFY(window.windowFlags() & Qt::WindowMinimizeButtonHint);
         QCOMPARE(window.palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
         QCOMPARE(window.font().family(), QStringLiteral("Arial"));

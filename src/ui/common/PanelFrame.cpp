@@ -12,6 +12,12 @@ PanelFrame::PanelFrame(
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+void PanelFrame::setCaptionFont(const QFont& font)
+{
+    captionFont_ = font;
+    update();
+}
+
 int PanelFrame::captionHeight() const
 {
     return QFontMetrics(captionFont_).height();

@@ -11,6 +11,8 @@ public:
         QWidget* parent = nullptr);
 
     QString caption() const { return caption_; }
+    QFont captionFont() const { return captionFont_; }
+    void setCaptionFont(const QFont& font);
     // Space the caption takes at the top; children start below it.
     int captionHeight() const;
     // The frame's etched top line: at this y and the next; a child in a corner sits below.

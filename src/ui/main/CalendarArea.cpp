@@ -10,10 +10,12 @@
 #include "ui/main/DrawingInputs.h"
 #include "ui/main/GridFonts.h"
 #include "ui/main/InfoPanels.h"
+#include "ui/main/WidgetScale.h"
 #include "ui/main/YearGridWidget.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
+#include <cmath>
 
 namespace {
 
@@ -37,12 +39,10 @@ CalendarArea::CalendarArea(Session& session, QWidget* parent)
     gridWidget_->setGeometry(rect());
 
     symbolPanel_ = new SymbolLegendPanel(this);
-    symbolPanel_->move(twipsToPixelsRounded(840), twipsToPixelsRounded(180));
     czechPanel_ = new HolidayOverviewPanel(true, this);
-    czechPanel_->move(twipsToPixelsRounded(510), twipsToPixelsRounded(150));
     slovakPanel_ = new HolidayOverviewPanel(false, this);
-    slovakPanel_->move(twipsToPixelsRounded(7590), twipsToPixelsRounded(150));
     dayPanel_ = new DayInfoPanel(this);
+    placePanels();
     for (QWidget* panel : { static_cast<QWidget*>(symbolPanel_), static_cast<QWidget*>(czechPanel_),
              static_cast<QWidget*>(slovakPanel_), static_cast<QWidget*>(dayPanel_) })
         panel->hide();
@@ -54,6 +54,8 @@ CalendarArea::CalendarArea(Session& session, QWidget* parent)
     });
     connect(gridWidget_, &YearGridWidget::cellClicked, this, &CalendarArea::openDayPanel);
     connect(dayPanel_, &DayInfoPanel::closeRequested, this, &CalendarArea::closeDayPanel);
+    connect(gridWidget_, &YearGridWidget::cursorMoved, this,
+        [this] { emit cursorRectChanged(gridWidget_->cellRect(gridWidget_->cursorCell())); });
     // However a panel closes, the keys go back to the grid.
     for (QWidget* panel : overlayPanels())
         panel->installEventFilter(this);
@@ -61,6 +63,33 @@ CalendarArea::CalendarArea(Session& session, QWidget* parent)
 }
 
 CalendarArea::~CalendarArea() = default;
+
+void CalendarArea::placePanels()
+{
+    auto at = [this](int twips) { return int(std::lround(twipsToPixels(twips) * scale_)); };
+    symbolPanel_->move(at(840), at(180));
+    czechPanel_->move(at(510), at(150));
+    slovakPanel_->move(at(7590), at(150));
+    dayPanel_->move(at(dayPanelX_), at(1500));
+}
+
+QSize CalendarArea::designedSize()
+{
+    return QSize(twipsToPixelsRounded(GridGeometry::AreaWidth),
+        twipsToPixelsRounded(GridGeometry::AreaHeight));
+}
+
+void CalendarArea::setScale(double factor)
+{
+    if (factor <= 0)
+        return;
+    scale_ = factor;
+    gridWidget_->setScale(factor);
+    for (QWidget* panel : overlayPanels())
+        scaleWidgetTree(panel, factor);
+    placePanels();
+    resize(sizeHint());
+}
 
 QSize CalendarArea::sizeHint() const
 {
@@ -234,8 +263,8 @@ bool CalendarArea::openDayPanel(int cellIndex)
     rules.startCycleDay = cycleDayOf(date, grid_.yearCycleStartIndex, grid_.cycleLength);
     dayPanel_->showDay(date, holidayName, rules);
 
-    const int x = grid_.inLeftHalf(cellIndex) ? 7230 : 240;
-    dayPanel_->move(twipsToPixelsRounded(x), twipsToPixelsRounded(1500));
+    dayPanelX_ = grid_.inLeftHalf(cellIndex) ? 7230 : 240;
+    placePanels();
     const bool wasOpen = !dayPanel_->isHidden();
     dayPanel_->show();
     dayPanel_->raise();

@@ -57,6 +57,12 @@ public:
     // Opens the day panel for a cell, as a click on it does; false for an empty cell.
     bool openDayPanel(int cellIndex);
 
+    // One factor for the grid, its boxes and labels, and the panels over it.
+    void setScale(double factor);
+    double scale() const { return scale_; }
+    // The size at factor 1.
+    static QSize designedSize();
+
     QSize sizeHint() const override;
 
     // Closes the panel that holds the focus, else the one on top; false when none is open.
@@ -70,10 +76,12 @@ protected:
 signals:
     void dayPanelOpened(); // the frame disables toolbar and menus
     void dayPanelClosed(); // and enables them again
+    void cursorRectChanged(const QRect& rect); // the day cursor's cell, in this widget
 
 private:
     void showGrid(YearGrid grid);
     QList<QWidget*> overlayPanels() const;
+    void placePanels();
     void showPanel(QWidget* panel);
     // Draws calendar `mode` (0 working-week, 1 continuous-operation) of the shown year.
     DrawResult draw(int mode);
@@ -81,6 +89,8 @@ private:
     Session& session_;
     YearGrid grid_;
     bool slovakLabelVisible_ = false;
+    double scale_ = 1.0;
+    int dayPanelX_ = 7230; // twips; the day panel stands beside the clicked half
     YearGridWidget* gridWidget_ = nullptr;
     DayInfoPanel* dayPanel_ = nullptr;
     SymbolLegendPanel* symbolPanel_ = nullptr;

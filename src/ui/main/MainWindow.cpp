@@ -2,6 +2,7 @@
 
 #include "core/Session.h"
 #include "platform/DateSetter.h"
+#include "platform/SettingsStore.h"
 #include "platform/Text.h"
 #include "platform/gui/Desktop.h"
 #include "platform/gui/Dialogs.h"
@@ -17,6 +18,7 @@
 #include "ui/main/CalendarArea.h"
 #include "ui/main/CalendarPrinting.h"
 #include "ui/main/IcsExportDialog.h"
+#include "ui/main/CalendarViewport.h"
 #include "ui/main/LegendStrip.h"
 #include "ui/main/NewsPanel.h"
 #include "ui/main/YearGridWidget.h"
@@ -27,8 +29,10 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -128,9 +132,9 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Lomvida"));
     setWindowIcon(programIcon());
+    // Resizable and maximisable: the calendar scales with the window.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-        | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
-        | Qt::MSWindowsFixedSizeDialogHint);
+        | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setFont(arialPointFont(8.25));
     QPalette silver = palette();
     silver.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
@@ -139,7 +143,8 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     picture1_ = new CalendarArea(session_, this);
     printing_ = new CalendarPrinting(session_, *this);
     picture1_->setObjectName(QStringLiteral("Picture1"));
-    setCentralWidget(picture1_);
+    viewport_ = new CalendarViewport(picture1_, this);
+    setCentralWidget(viewport_);
 
     buildToolbar();
     buildMenus();
@@ -189,16 +194,23 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
             action("oblibeny")->setEnabled(true);
     });
 
+    buildViewKeys();
     // The menu bar lies outside the client area, as on the original frame.
-    setFixedSize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
+    const QSize designed(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
+    setMinimumSize(designed / 2);
+    resize(designed);
+    restoreWindowSize();
     if (const QScreen* screen = this->screen()) {
         QRect area(QPoint(0, 0), frameGeometry().size());
         area.moveCenter(screen->availableGeometry().center());
         move(area.topLeft());
     }
-    // Its top 430 twips below the window's top, across the calendar.
-    news_->move((ClientWidth - news_->width()) / 2,
-        menuBar()->sizeHint().height() + twipsToPixelsRounded(430));
+    placeNews();
+    // User list, grid, appointment list.
+    setTabOrder(combo2_, picture1_->gridWidget());
+    setTabOrder(picture1_->gridWidget(), combo1_);
+    connect(news_->closeButton(), &QPushButton::clicked, picture1_->gridWidget(),
+        [this] { picture1_->gridWidget()->setFocus(Qt::OtherFocusReason); });
 
     runLoadDuties();
 }
@@ -443,6 +455,11 @@ void MainWindow::buildStatusBar()
         panels_[1]->setFixedWidth(panels_[1]->width() + extra);
     }
 
+    // The panels keep their widths; a window narrower than designed cuts the last ones
+    // instead of refusing to become narrower.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    strip->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    strip->setMinimumWidth(1);
     bar->addWidget(strip, 1);
 }
 
@@ -528,11 +545,99 @@ bool MainWindow::event(QEvent* event)
     return handled;
 }
 
+void MainWindow::buildViewKeys()
+{
+    auto add = [this](const char* name, QList<QKeySequence> keys, auto slot) {
+        auto* key = new QAction(this);
+        key->setObjectName(QString::fromUtf8(name));
+        key->setShortcuts(keys);
+        key->setShortcutContext(Qt::WindowShortcut);
+        addAction(key);
+        actions_.insert(key->objectName(), key);
+        connect(key, &QAction::triggered, this, slot);
+    };
+    add("zoomIn",
+        { QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal),
+            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Equal) },
+        [this] { viewport_->zoomIn(); });
+    add("zoomOut", { QKeySequence(Qt::CTRL | Qt::Key_Minus) }, [this] { viewport_->zoomOut(); });
+    add("zoomReset", { QKeySequence(Qt::CTRL | Qt::Key_0) }, [this] { viewport_->setZoom(100); });
+    // Ctrl+Q ends the program as "&Konec" does, and only while it could be chosen.
+    add("konecKey", { QKeySequence(Qt::CTRL | Qt::Key_Q) }, [this] {
+        if (menuBar()->isEnabled() && action("me_Konec")->isEnabled())
+            action("me_Konec")->trigger();
+    });
+}
+
+// Size, maximised state and zoom, kept in a section of our own.
+void MainWindow::restoreWindowSize()
+{
+    SettingsStore& store = session_.platform.settings;
+    auto number = [&store](const char* key, int low, int high) -> std::optional<int> {
+        bool ok = false;
+        const int value
+            = store.read(QString::fromUtf8(key)).value_or(QString()).trimmed().toInt(&ok);
+        return ok && value >= low && value <= high ? std::optional<int>(value) : std::nullopt;
+    };
+    const std::optional<int> width = number(WidthKey, minimumWidth(), 20000);
+    const std::optional<int> height = number(HeightKey, minimumHeight(), 20000);
+    if (width && height)
+        resize(*width, *height);
+    if (const std::optional<int> zoom
+        = number(ZoomKey, CalendarViewport::MinZoom, CalendarViewport::MaxZoom))
+        viewport_->setZoom(*zoom);
+    if (store.read(QString::fromUtf8(MaximizedKey))
+            .value_or(QString())
+            .trimmed()
+            .compare(QLatin1String("True"), Qt::CaseInsensitive)
+        == 0)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void MainWindow::storeWindowSize()
+{
+    SettingsStore& store = session_.platform.settings;
+    const QSize size = (isMaximized() || isFullScreen()) ? normalGeometry().size() : this->size();
+    if (size.isValid()) {
+        store.write(QString::fromUtf8(WidthKey), QString::number(size.width()));
+        store.write(QString::fromUtf8(HeightKey), QString::number(size.height()));
+    }
+    store.write(QString::fromUtf8(MaximizedKey),
+        isMaximized() ? QStringLiteral("True") : QStringLiteral("False"));
+    store.write(QString::fromUtf8(ZoomKey), QString::number(viewport_->zoom()));
+}
+
+void MainWindow::placeNews()
+{
+    // Its top 430 twips below the window's top, across the calendar.
+    news_->move(std::max(0, (width() - news_->width()) / 2),
+        menuBar()->sizeHint().height() + twipsToPixelsRounded(430));
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (news_)
+        placeNews();
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Esc that no calendar panel took closes the news panel.
+    if (event->key() == Qt::Key_Escape && news_ && news_->isVisible()) {
+        news_->hide();
+        picture1_->gridWidget()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     // The unload handler never cancels.
     if (!shutDownDone_) {
         shutDownDone_ = true;
+        storeWindowSize();
         timer1_->stop();
         timer5_->stop();
         session_.shutDown(combo2_->currentIndex(), combo2_->count());

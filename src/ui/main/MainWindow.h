@@ -9,6 +9,7 @@
 #include <functional>
 
 class CalendarArea;
+class CalendarViewport;
 class CalendarPrinting;
 class LegendStrip;
 class NewsPanel;
@@ -75,6 +76,13 @@ public:
     QTimer* dayTimer() const { return timer1_; }
     QTimer* reminderTimer() const { return timer5_; }
     QString statusPanelText(int panel) const; // 1..10
+    CalendarViewport* viewport() const { return viewport_; }
+
+    // Where the window's size and the calendar's zoom are kept.
+    static constexpr const char* WidthKey = "Lomvida/SirkaOkna";
+    static constexpr const char* HeightKey = "Lomvida/VyskaOkna";
+    static constexpr const char* MaximizedKey = "Lomvida/Maximalizovano";
+    static constexpr const char* ZoomKey = "Lomvida/Zvetseni";
 
     static constexpr int MinYear = Session::MinYear;
     static constexpr int MaxYear = Session::MaxYear;
@@ -87,12 +95,18 @@ protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildToolbar();
     void placeToolbarWidgets();
     void buildMenus();
     void buildStatusBar();
+    void buildViewKeys();
+    void restoreWindowSize();
+    void storeWindowSize();
+    void placeNews();
     void runLoadDuties();
     void runActivationDuties();
 
@@ -130,6 +144,7 @@ private:
     QComboBox* combo1_ = nullptr;
     LegendStrip* picture3_ = nullptr;
     CalendarArea* picture1_ = nullptr;
+    CalendarViewport* viewport_ = nullptr;
     NewsPanel* news_ = nullptr;
     QTimer* timer1_ = nullptr;
     QTimer* timer5_ = nullptr;
