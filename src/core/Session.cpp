@@ -13,6 +13,9 @@
 #include <QStandardPaths>
 
 namespace {
+// Marks the per-user folder once the users beside the program have been copied into it.
+const QString adoptedMarkerName = QStringLiteral(".lomvida-users-copied");
+const QString templateFileName = QStringLiteral("mustr.dtt");
 // Named after the application, not a generic name another program may own.
 const QString& autoStartName = Installation::applicationId;
 
@@ -126,7 +129,7 @@ QString Session::openReadOnly(const QString& userName)
         if (position < 0)
             return QStringLiteral("Není vybrán žádný uživatel, zadejte jméno uživatele.");
     }
-    selectUser(store.UserNames.at(position));
+    selectUser(store.UserNames.at(position), position);
     if (!unreadablePath_.isEmpty())
         return QStringLiteral("Data uživatele se nepodařilo načíst ze souboru %1.")
             .arg(QDir::toNativeSeparators(unreadablePath_));
@@ -155,6 +158,48 @@ void Session::CreateDataFolder()
     Files::makeFolder(dataFolder);
     store.setDataFolder(dataFolder);
     sharedFolder_ = perUser;
+    adoptUsers(inProgramFolder);
+}
+
+void Session::adoptUsers(const QString& programData)
+{
+    // Users beside the program that it cannot use must not seem lost: they are copied
+    // once, and the user is told where the data live now.
+    const QString marker = sharedFolder_ + QStringLiteral("/") + adoptedMarkerName;
+    if (Files::exists(marker))
+        return;
+    const QStringList users = Files::list(programData, QStringLiteral(".da3"));
+    if (users.isEmpty())
+        return;
+    QStringList failed;
+    for (const QString& name : users) {
+        const QString target = store.dataFolder() + QLatin1Char('/') + name;
+        if (Files::exists(target))
+            continue; // never over a file already here
+        bool readOk = false;
+        const QByteArray bytes
+            = Files::read(programData + QLatin1Char('/') + name, &readOk, UserRecord::Size);
+        if (!readOk || !Files::writeReplacing(target, bytes))
+            failed.append(name);
+    }
+    // The shared shift-cycle template comes along too.
+    const QString oldTemplate
+        = QFileInfo(programData).path() + QStringLiteral("/") + templateFileName;
+    if (Files::exists(oldTemplate) && !Files::exists(templatePath())) {
+        bool readOk = false;
+        const QByteArray bytes = Files::read(oldTemplate, &readOk, 64 * 1024);
+        if (readOk)
+            Files::writeReplacing(templatePath(), bytes);
+    }
+    Files::writeReplacing(marker, QDir::toNativeSeparators(programData).toUtf8() + '\n');
+    DataFolderNotice = QStringLiteral("Data uživatelů se již neukládají do složky\n%1\n"
+                                      "Uživatelé z ní byli zkopírováni do složky\n%2\n"
+                                      "a jejich data se od nynějška ukládají tam.")
+                           .arg(QDir::toNativeSeparators(programData),
+                               QDir::toNativeSeparators(store.dataFolder()));
+    if (!failed.isEmpty())
+        DataFolderNotice += QStringLiteral("\nTyto soubory se nepodařilo zkopírovat:\n")
+            + failed.join(QLatin1Char('\n'));
 }
 
 void Session::ConvertOldFiles()
@@ -216,17 +261,19 @@ void Session::leaveUser()
     saveViewChoiceIfChanged();
 }
 
-bool Session::switchUser(const QString& listEntry, bool saveOnLeave)
+bool Session::switchUser(const QString& listEntry, bool saveOnLeave, int position)
 {
     if (saveOnLeave)
         leaveUser();
-    return selectUser(listEntry);
+    return selectUser(listEntry, position);
 }
 
-bool Session::selectUser(const QString& listEntry)
+bool Session::selectUser(const QString& listEntry, int position)
 {
     const QString previousPath = store.UserFilePath;
-    store.UserFilePath = store.pathFor(listEntry);
+    const bool listed = position >= 0 && position < store.UserNames.size()
+        && store.UserNames.at(position) == listEntry;
+    store.UserFilePath = listed ? store.filePathAt(position) : store.pathFor(listEntry);
     if (store.UserFilePath != previousPath)
         saveFailureReported_ = false;
     // Back to today's year, as "dnes" does; after a New Year passed while running that is

@@ -74,6 +74,9 @@ public:
     // after the new one is written completely. Sets MigrationDone.
     void ConvertOldFiles();
     bool ConvertOldFile(const QString& fileName);
+    // Set when the users of the Data folder beside the program were copied into the
+    // per-user folder (once, see CreateDataFolder): where the data live now. Shown once.
+    QString DataFolderNotice;
     // Old files that could not be converted (left in place), and what to tell the user.
     QStringList FailedConversions;
     QString conversionFailureMessage() const;
@@ -95,11 +98,14 @@ public:
     // holiday set changed (not before the first selection, nor when the current user was
     // deleted); then the entry is loaded with its calendar and holiday set. Returns true when
     // another year than CurrentYear was shown: ShownYear is then reset to today's year.
-    bool switchUser(const QString& listEntry, bool saveOnLeave = true);
+    // With the entry's list position, the entry's own file is opened (see selectUser).
+    bool switchUser(const QString& listEntry, bool saveOnLeave = true, int position = -1);
     void leaveUser();
     // Returns true when another year than CurrentYear was shown: ShownYear is then reset
     // to today's year.
-    bool selectUser(const QString& listEntry);
+    // With the entry's list position, the entry's own file is opened (two entries may
+    // read alike: "Foo.da3" and "Foo.DA3").
+    bool selectUser(const QString& listEntry, int position = -1);
     // Load with defaults and the year checks (cycle anchor, vacation roll-over).
     void loadCurrentUser();
     void RollVacationYear();
@@ -138,6 +144,9 @@ signals:
 
 private:
     bool viewChoiceChanged() const;
+    // Copies the readable users of the program's own Data folder into the per-user one,
+    // once (a marker file remembers it) and never over a file there.
+    void adoptUsers(const QString& programData);
 
     bool readOnly_ = false;
     bool saveFailureReported_ = false;

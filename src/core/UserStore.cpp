@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 const QString userSuffix = QStringLiteral(".da3");
 
@@ -18,6 +20,47 @@ QString trimBlanks(const QString& text)
     while (end > begin && text.at(end - 1) == u' ')
         --end;
     return text.mid(begin, end - begin);
+}
+
+// Nothing a reader can see: blanks, zero-width and other format characters, lone marks and
+// the fillers that are drawn empty.
+bool isInvisible(QChar c)
+{
+    switch (c.category()) {
+    case QChar::Separator_Space:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+    case QChar::Other_Format:
+    case QChar::Other_Control:
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_Enclosing:
+        return true;
+    default:
+        break;
+    }
+    const char16_t u = c.unicode();
+    return c.isSpace() || u == 0x115F || u == 0x1160 || u == 0x3164 || u == 0xFFA0 || u == 0x2800;
+}
+
+bool isReservedDeviceName(const QString& name)
+{
+    // The part before the first point, as Windows reads "CON.txt" and "con .da3".
+    QString base = name.section(QLatin1Char('.'), 0, 0);
+    while (base.endsWith(u' '))
+        base.chop(1);
+    base = base.toUpper();
+    static const QStringList plain { QStringLiteral("CON"), QStringLiteral("PRN"),
+        QStringLiteral("AUX"), QStringLiteral("NUL") };
+    if (plain.contains(base))
+        return true;
+    return base.size() == 4
+        && (base.startsWith(QLatin1String("COM")) || base.startsWith(QLatin1String("LPT")))
+        && base.at(3) >= u'1' && base.at(3) <= u'9';
+}
+
+QString fileNameFor(const QString& name)
+{
+    return trimBlanks(name) + userSuffix;
 }
 
 // The file name without its four-character extension.
@@ -35,7 +78,16 @@ UserStore::UserStore(QString dataFolder)
 
 QString UserStore::pathFor(const QString& name) const
 {
-    return dataFolder_ + QLatin1Char('/') + trimBlanks(name) + userSuffix;
+    return dataFolder_ + QLatin1Char('/') + fileNameFor(name);
+}
+
+QString UserStore::filePathAt(int position) const
+{
+    if (position < 0 || position >= UserNames.size())
+        return {};
+    if (UserFiles.size() == UserNames.size())
+        return dataFolder_ + QLatin1Char('/') + UserFiles.at(position);
+    return pathFor(UserNames.at(position));
 }
 
 QString UserStore::padName(const QString& name)
@@ -49,14 +101,20 @@ void UserStore::ListUsers()
     // if the folder changes between two passes.
     const QStringList files = Files::list(dataFolder_, userSuffix);
     UserNames.clear();
-    for (const QString& file : files)
-        UserNames.append(padName(nameOfFile(file)));
-    if (UserNames.isEmpty())
+    UserFiles.clear();
+    for (const QString& file : files) {
+        const QString name = nameOfFile(file);
+        UserNames.append(padName(name));
+        UserFiles.append(name.size() <= NameWidth ? file : fileNameFor(name.left(NameWidth)));
+    }
+    if (UserNames.isEmpty()) {
         UserNames.append(padName(QStringLiteral("První uživatel")));
+        UserFiles.append(fileNameFor(UserNames.first()));
+    }
     UserCount = int(UserNames.size());
     if (UserCount > 1)
         SortUserNames(1, UserCount);
-    UserFilePath = pathFor(UserNames.first());
+    UserFilePath = filePathAt(0);
 }
 
 void UserStore::SortUserNames(int lo, int hi)
@@ -73,8 +131,11 @@ void UserStore::SortUserNames(int lo, int hi)
         while (compareNames(UserNames.at(j - 1), pivot) > 0)
             --j;
         if (i <= j) {
-            if (i < j)
+            if (i < j) {
                 UserNames.swapItemsAt(i - 1, j - 1);
+                if (UserFiles.size() == UserNames.size())
+                    UserFiles.swapItemsAt(i - 1, j - 1);
+            }
             ++i;
             --j;
         }
@@ -119,8 +180,11 @@ bool UserStore::createUserFile(const QString& name, bool copy)
         = copy ? Files::writeReplacing(path, encodeUserRecord(record)) : Files::ensureExists(path);
     if (!written)
         return false;
+    alignFiles();
     UserNames = UserNames.mid(0, UserCount);
+    UserFiles = UserFiles.mid(0, UserCount);
     UserNames.append(padName(trimmed));
+    UserFiles.append(fileNameFor(trimmed));
     UserCount = int(UserNames.size());
     SortUserNames(1, UserCount);
     return true;
@@ -132,12 +196,19 @@ bool UserStore::renameUserFile(const QString& oldName, const QString& newName)
     const QString newTrimmed = trimBlanks(newName);
     if (!userNameProblem(newTrimmed).isEmpty() || !userNameProblem(oldTrimmed).isEmpty())
         return false;
-    if (!Files::rename(pathFor(oldTrimmed), pathFor(newTrimmed)))
+    alignFiles();
+    // The current user's own file, whatever the letter case of its extension.
+    int position = positionOfFile(UserFilePath);
+    if (position < 0 || trimBlanks(UserNames.at(position)) != oldTrimmed)
+        position = positionOf(oldTrimmed);
+    const QString from = position >= 0 ? filePathAt(position) : pathFor(oldTrimmed);
+    if (!Files::rename(from, pathFor(newTrimmed)))
         return false;
     UserFilePath = pathFor(newTrimmed);
-    const int position = positionOf(oldTrimmed);
-    if (position >= 0)
+    if (position >= 0) {
         UserNames[position] = padName(newTrimmed);
+        UserFiles[position] = fileNameFor(newTrimmed);
+    }
     SortUserNames(1, UserCount);
     return true;
 }
@@ -148,11 +219,16 @@ bool UserStore::deleteCurrentUserFile()
         return false;
     if (!Files::remove(UserFilePath) && Files::exists(UserFilePath))
         return false;
-    const int position = positionOf(QFileInfo(UserFilePath).completeBaseName());
+    alignFiles();
+    int position = positionOfFile(UserFilePath);
+    if (position < 0)
+        position = positionOf(QFileInfo(UserFilePath).completeBaseName());
     UserFilePath.clear();
     const bool othersLeft = UserCount > 1;
-    if (position >= 0 && position < UserNames.size())
+    if (position >= 0 && position < UserNames.size()) {
         UserNames.removeAt(position);
+        UserFiles.removeAt(position);
+    }
     UserCount = std::max(0, UserCount - 1);
     if (othersLeft)
         ListUsers();
@@ -170,13 +246,41 @@ int UserStore::positionOf(const QString& name) const
     return -1;
 }
 
+int UserStore::positionOfFile(const QString& path) const
+{
+    if (path.isEmpty() || UserFiles.size() != UserNames.size())
+        return -1;
+    const int count = std::min<int>(UserCount, int(UserNames.size()));
+    for (int i = 0; i < count; ++i) {
+        if (filePathAt(i) == path)
+            return i;
+    }
+    return -1;
+}
+
+void UserStore::alignFiles()
+{
+    // Names set without their files (by hand): each opens the file of its trimmed name.
+    if (UserFiles.size() == UserNames.size())
+        return;
+    UserFiles.clear();
+    for (const QString& name : std::as_const(UserNames))
+        UserFiles.append(fileNameFor(name));
+}
+
 bool UserStore::userFileExists(const QString& name) const
 {
     const QString trimmed = trimBlanks(name);
     // An empty name is no user, even if a file ".da3" happens to exist.
     if (!userNameProblem(trimmed).isEmpty())
         return false;
-    return QFileInfo(pathFor(trimmed)).isFile();
+    if (QFileInfo(pathFor(trimmed)).isFile())
+        return true;
+    // "Foo.DA3" is the user Foo too.
+    const QStringList files = Files::list(dataFolder_, userSuffix);
+    return std::any_of(files.cbegin(), files.cend(), [&](const QString& file) {
+        return nameOfFile(file) == trimmed && QFileInfo(dataFolder_ + u'/' + file).isFile();
+    });
 }
 
 QString userNameProblem(const QString& trimmedName)
@@ -195,5 +299,18 @@ QString userNameProblem(const QString& trimmedName)
         if (forbidden.contains(c))
             return QStringLiteral("Jméno nesmí obsahovat znaky \\ / : * ? \" < > |.");
     }
+    // Controls that turn the direction of text make the list show something else than the
+    // name of the file.
+    for (const QChar c : trimmedName) {
+        const char16_t u = c.unicode();
+        if ((u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069))
+            return QStringLiteral("Jméno nesmí obsahovat znaky, které mění směr textu.");
+    }
+    if (std::all_of(trimmedName.begin(), trimmedName.end(), isInvisible))
+        return QStringLiteral("Jméno musí obsahovat alespoň jeden viditelný znak.");
+    // Windows keeps these names for devices, also with an extension and in any letter case.
+    if (isReservedDeviceName(trimmedName))
+        return QStringLiteral("Jména CON, PRN, AUX, NUL, COM1 až COM9 a LPT1 až LPT9 jsou "
+                              "vyhrazena pro zařízení a nelze je použít jako název souboru.");
     return {};
 }

@@ -18,9 +18,15 @@ public:
 
     // Data folder + "/" + trimmed name + ".da3".
     QString pathFor(const QString& name) const;
+    // The file of the entry at position (from 0).
+    QString filePathAt(int position) const;
 
     // Entries are 30-character texts padded with blanks; position p (from 0) is entry p+1.
     QStringList UserNames;
+    // The file of each entry as the folder spells it ("Foo.DA3", " Eva.da3"), kept in the
+    // order of UserNames: every entry opens its own file. A name longer than 30 characters
+    // opens the file of its cut name.
+    QStringList UserFiles;
     int UserCount = 0;
     QString UserFilePath;
     UserRecord record;
@@ -47,6 +53,9 @@ public:
     bool userFileExists(const QString& name) const;
 
 private:
+    // Position of the entry whose file is path, or -1.
+    int positionOfFile(const QString& path) const;
+    void alignFiles();
     QString dataFolder_;
 };
 

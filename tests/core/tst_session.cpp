@@ -47,6 +47,7 @@ private slots:
     void startRemovesOnlyOurStrayTemporaries();
     void dataFolderFallsBackWhenProgramFolderUnusable();
     void dataFolderOfInstalledProgramIsPerUser();
+    void usersBesideTheProgramAreCopiedOnce();
     void startPosition_data();
     void startPosition();
     void poradiAtShutdown_data();
@@ -169,6 +170,60 @@ void TestSession::dataFolderOfInstalledProgramIsPerUser()
     QVERIFY(QFileInfo(perUser + "/Data").isDir());
     QVERIFY(!QFileInfo::exists(tp.programFolder() + "/Data"));
     QCOMPARE(tp.dialogs.calls.size(), 0); // the normal place: nothing to tell
+    QVERIFY(session.DataFolderNotice.isEmpty());
+    QDir(perUser).removeRecursively();
+}
+
+void TestSession::usersBesideTheProgramAreCopiedOnce()
+{
+    // Users in the Data folder beside a program that keeps its data per user (installed, or
+    // its folder cannot be written) would seem lost: they are copied, once, never over a
+    // file already there.
+    TestPlatform tp;
+    tp.platform().installed = true;
+    const QString perUser = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QVERIFY(perUser.contains(".qttest"));
+    QDir(perUser).removeRecursively();
+    QVERIFY(QDir().mkpath(tp.dataFolder()));
+    QVERIFY(QDir().mkpath(perUser + "/Data"));
+    writeUser(tp, "Adam", savedRecord({}, 0, "2024", 2024));
+    QVERIFY(writeFile(tp.dataFolder() + "/Bob.da3", "beside the program"));
+    QVERIFY(writeFile(tp.dataFolder() + "/Empty.da3", ""));
+    QVERIFY(writeFile(perUser + "/Data/Bob.da3", "already per user"));
+    QVERIFY(writeFile(tp.programFolder() + "/mustr.dtt", "template"));
+    const QByteArray adam = readFile(tp.userFile("Adam"));
+
+    Session session(tp.platform());
+    session.startUp();
+    QCOMPARE(session.store.dataFolder(), perUser + "/Data");
+    QCOMPARE(readFile(perUser + "/Data/Adam.da3"), adam);
+    QCOMPARE(readFile(perUser + "/Data/Bob.da3"), QByteArray("already per user"));
+    QVERIFY(QFileInfo(perUser + "/Data/Empty.da3").isFile());
+    QCOMPARE(readFile(perUser + "/mustr.dtt"), QByteArray("template"));
+    QCOMPARE(session.store.UserCount, 3);
+    QCOMPARE(session.DataFolderNotice,
+        QString::fromUtf8("Data uživatelů se již neukládají do složky\n%1\nUživatelé z ní byli "
+                          "zkopírováni do složky\n%2\na jejich data se od nynějška ukládají tam.")
+            .arg(QDir::toNativeSeparators(tp.dataFolder()),
+                QDir::toNativeSeparators(perUser + "/Data")));
+    // The folder beside the program is left as it was.
+    QCOMPARE(readFile(tp.dataFolder() + "/Bob.da3"), QByteArray("beside the program"));
+
+    // Once only: a user removed per user is not brought back, and nothing more is told.
+    QVERIFY(QFile::remove(perUser + "/Data/Adam.da3"));
+    Session again(tp.platform());
+    again.startUp();
+    QVERIFY(again.DataFolderNotice.isEmpty());
+    QVERIFY(!QFileInfo::exists(perUser + "/Data/Adam.da3"));
+    QDir(perUser).removeRecursively();
+
+    // A Data folder without users beside the program: nothing to copy, nothing to tell.
+    TestPlatform empty;
+    empty.platform().installed = true;
+    QVERIFY(QDir().mkpath(empty.dataFolder()));
+    Session third(empty.platform());
+    third.startUp();
+    QVERIFY(third.DataFolderNotice.isEmpty());
     QDir(perUser).removeRecursively();
 }
 

@@ -4,6 +4,7 @@
 #include "support/FileSizeLimit.h"
 
 #include <QDir>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -34,6 +35,7 @@ private slots:
     void czechOrder();
     void sortsPaddedEntriesInPlace();
     void longFileNameIsCutTo30();
+    void everyEntryOpensItsOwnFile();
     void loadCreatesMissingFileEmpty();
     void loadReadsShortFileAsFarAsItGoes();
     void loadReadsOnlyTheRecordOfAHugeFile();
@@ -49,6 +51,7 @@ private slots:
     void positionOfIsExactOnTrimmedNames();
     void nameProblems_data();
     void nameProblems();
+    void namesThatCannotTravelAreExplained();
     void noNameReachesOutsideTheFolder();
 
 private:
@@ -159,6 +162,62 @@ void TestUserStore::longFileNameIsCutTo30()
     QCOMPARE(store.UserFilePath, data_ + "/" + longName.left(30) + ".da3");
     QVERIFY(store.LoadUser());
     QVERIFY(QFileInfo::exists(data_ + "/" + longName.left(30) + ".da3"));
+}
+
+void TestUserStore::everyEntryOpensItsOwnFile()
+{
+    // Names that read alike in the list but are different files.
+    const auto recordWith = [](const char* hours) {
+        UserRecord r;
+        r.Initialized = -1;
+        r.WorkHours.set(hours);
+        return encodeUserRecord(r);
+    };
+    touch(data_ + "/Foo.DA3", recordWith("1"));
+    touch(data_ + "/Foo.da3", recordWith("2"));
+    touch(data_ + "/ Eva.da3", recordWith("3"));
+    touch(data_ + "/Eva.Da3", recordWith("4"));
+    UserStore store(data_);
+    store.ListUsers();
+    QCOMPARE(trimmed(store.UserNames), (QStringList { "Eva", "Eva", "Foo", "Foo" }));
+    QStringList hours;
+    QSet<QString> paths;
+    for (int i = 0; i < store.UserCount; ++i) {
+        store.UserFilePath = store.filePathAt(i);
+        paths.insert(store.UserFilePath);
+        QVERIFY(store.LoadUser());
+        hours << store.record.WorkHours.text();
+    }
+    hours.sort();
+    QCOMPARE(hours, (QStringList { "1", "2", "3", "4" }));
+    QCOMPARE(paths.size(), 4);
+    // Loading created nothing, and a save goes to the entry's own file.
+    QCOMPARE(QDir(data_).entryList(QDir::Files).size(), 4);
+    const int upper = store.UserFiles.indexOf("Foo.DA3");
+    store.UserFilePath = store.filePathAt(upper);
+    QVERIFY(store.LoadUser());
+    store.record.WorkHours.set("8");
+    QVERIFY(store.SaveUser());
+    QCOMPARE(decodeUserRecord(readFile(data_ + "/Foo.DA3")).WorkHours.text(), QString("8"));
+    QCOMPARE(decodeUserRecord(readFile(data_ + "/Foo.da3")).WorkHours.text(), QString("2"));
+
+    // Another name for Foo.DA3 moves that file; the other Foo stays.
+    QVERIFY(store.renameUserFile("Foo", "Bohouš"));
+    QVERIFY(!QFileInfo::exists(data_ + "/Foo.DA3"));
+    QCOMPARE(decodeUserRecord(readFile(data_ + QString::fromUtf8("/Bohouš.da3"))).WorkHours.text(),
+        QString("8"));
+    QCOMPARE(decodeUserRecord(readFile(data_ + "/Foo.da3")).WorkHours.text(), QString("2"));
+    // The favourite Eva exists though its extension is "Da3".
+    QVERIFY(QFile::remove(data_ + "/ Eva.da3"));
+    QVERIFY(store.userFileExists("Eva"));
+
+    // Removing one of two alike entries removes its own file.
+    store.ListUsers();
+    const int lower = store.UserFiles.indexOf("Foo.da3");
+    store.UserFilePath = store.filePathAt(lower);
+    QVERIFY(store.deleteCurrentUserFile());
+    QCOMPARE(QDir(data_).entryList(QDir::Files),
+        (QStringList { QString::fromUtf8("Bohouš.da3"), "Eva.Da3" }));
 }
 
 void TestUserStore::loadCreatesMissingFileEmpty()
@@ -402,6 +461,25 @@ void TestUserStore::nameProblems_data()
     QTest::newRow("quote") << "\"Jan\"" << true;
     QTest::newRow("angle brackets") << "<Jan>" << true;
     QTest::newRow("pipe") << "Jan|Eva" << true;
+    QTest::newRow("device name") << "CON" << true;
+    QTest::newRow("device name in small letters") << "nul" << true;
+    QTest::newRow("device name with extension") << "Aux.txt" << true;
+    QTest::newRow("device name, blank, extension") << "prn .x" << true;
+    QTest::newRow("numbered ports") << "com1" << true;
+    QTest::newRow("last numbered port") << "LPT9.da3" << true;
+    QTest::newRow("no port 0") << "COM0" << false;
+    QTest::newRow("device name inside a name") << "CONrad" << false;
+    QTest::newRow("device name after a dot") << "Jan.CON" << false;
+    QTest::newRow("zero-width space only") << QString(QChar(0x200B)) << true;
+    QTest::newRow("invisible characters only")
+        << QString(QChar(0x200B)) + QChar(0xFEFF) + QChar(0x3164) + QChar(0x2800) << true;
+    QTest::newRow("no-break spaces only") << QString(QChar(0x00A0)) + QChar(0x2003) << true;
+    QTest::newRow("a letter among invisibles") << QString(QChar(0x200B)) + "J" << false;
+    QTest::newRow("right-to-left override") << QString("Jan") + QChar(0x202E) + "3ad.exe" << true;
+    QTest::newRow("left-to-right embedding") << QString(QChar(0x202A)) + "Jan" << true;
+    QTest::newRow("first strong isolate") << QString("Jan") + QChar(0x2068) << true;
+    QTest::newRow("pop directional isolate") << QString("Jan") + QChar(0x2069) << true;
+    QTest::newRow("Hebrew letters") << QString::fromUtf8("שרה") << false;
 }
 
 void TestUserStore::nameProblems()
@@ -412,6 +490,21 @@ void TestUserStore::nameProblems()
     QCOMPARE(!problem.isEmpty(), refused);
     if (refused)
         QVERIFY(problem.endsWith('.'));
+    // A refused name never becomes a file.
+    UserStore store(data_);
+    QVERIFY(QDir().mkpath(data_));
+    QCOMPARE(store.createUserFile(name, false), !refused && !name.isEmpty());
+}
+
+void TestUserStore::namesThatCannotTravelAreExplained()
+{
+    QCOMPARE(userNameProblem("Com7.da3"),
+        QString::fromUtf8("Jména CON, PRN, AUX, NUL, COM1 až COM9 a LPT1 až LPT9 jsou vyhrazena "
+                          "pro zařízení a nelze je použít jako název souboru."));
+    QCOMPARE(userNameProblem(QString(QChar(0x200B)) + QChar(0x200B)),
+        QString::fromUtf8("Jméno musí obsahovat alespoň jeden viditelný znak."));
+    QCOMPARE(userNameProblem(QString("a") + QChar(0x2066) + "b"),
+        QString::fromUtf8("Jméno nesmí obsahovat znaky, které mění směr textu."));
 }
 
 void TestUserStore::noNameReachesOutsideTheFolder()

@@ -180,6 +180,10 @@ private slots:
         QTest::newRow("slash") << QStringLiteral("a/b");
         QTest::newRow("backslash") << QStringLiteral("a\\b");
         QTest::newRow("control") << QStringLiteral("a\tb");
+        QTest::newRow("device name") << QStringLiteral("con");
+        QTest::newRow("device name with extension") << QStringLiteral("LPT1.txt");
+        QTest::newRow("invisible only") << QString(QChar(0x200B));
+        QTest::newRow("direction override") << QStringLiteral("Jan") + QChar(0x202E) + "fdp";
     }
     void refusesNamesThatAreNoFileNames()
     {

@@ -216,6 +216,24 @@ private slots:
         QVERIFY(QFileInfo(program.test.userFile(QStringLiteral("Stará"))).isFile());
     }
 
+    void copiedUsersAreAnnouncedOnce()
+    {
+        const QString perUser = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        QDir(perUser).removeRecursively();
+        RunningProgram program;
+        program.test.platform().installed = true;
+        program.writeUser(QStringLiteral("Adam"));
+        program.start();
+        QCOMPARE(program.selected(), QStringLiteral("Adam"));
+        program.activate();
+        program.activate();
+        const QStringList texts = program.test.dialogs.messageTexts();
+        QCOMPARE(texts.size(), 1);
+        QVERIFY(texts.first().contains(QDir::toNativeSeparators(perUser + "/Data")));
+        QCOMPARE(program.test.dialogs.messages().first().icon, MessageIcon::Information);
+        QDir(perUser).removeRecursively();
+    }
+
     void favouriteButton()
     {
         RunningProgram program;

@@ -501,6 +501,12 @@ void MainWindow::runActivationDuties()
 {
     KontrolaOblibeneho();
     emit activated();
+    if (!session_.DataFolderNotice.isEmpty()) {
+        // Cleared first: closing the box activates the window again.
+        const QString notice = session_.DataFolderNotice;
+        session_.DataFolderNotice.clear();
+        inform(notice);
+    }
     if (session_.MigrationDone) {
         // Cleared first: closing the box activates the window again.
         session_.MigrationDone = false;
@@ -681,7 +687,7 @@ void MainWindow::userSwitch(int index, bool saveOnLeave)
     if (index < 0)
         return;
     // Session knows the first selection and a deleted current user.
-    if (session_.switchUser(combo2_->itemText(index), saveOnLeave)) {
+    if (session_.switchUser(combo2_->itemText(index), saveOnLeave, index)) {
         action("dnes")->setEnabled(false);
         repaint();
     }
