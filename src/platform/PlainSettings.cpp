@@ -70,7 +70,8 @@ void chopTrailingBlanks(QString& text, qsizetype limit)
 QString unescapedValue(const QByteArray& bytes)
 {
     QString result;
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    // A U+FEFF inside a value is a character, not a byte order mark to drop.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
     bool quoted = false;
     bool anyQuote = false;
     qsizetype i = 0;
@@ -366,10 +367,11 @@ QSettings::SettingsMap parse(const QByteArray& bytes)
         const qsizetype equals = line.indexOf('=');
         if (equals <= 0)
             continue;
+        // As QSettings names keys: no empty parts between, before or after the slashes.
         const QString key = unescapedKey(line.left(equals).trimmed());
-        if (key.isEmpty())
+        const QString fullKey = (section + u'/' + key).split(u'/', Qt::SkipEmptyParts).join(u'/');
+        if (fullKey.isEmpty())
             continue;
-        const QString fullKey = section.isEmpty() ? key : section + u'/' + key;
         map.insert(fullKey, unescapedValue(line.mid(equals + 1)));
     }
     return map;

@@ -106,6 +106,8 @@ void TestPlainSettings::readsBytesAsWritten_data()
     QTest::newRow("percent-escaped key") << QByteArray("[Nastav]\nOblib%65ny=Jan\n") << "Jan";
     QTest::newRow("last of two wins") << QByteArray("[Nastav]\nOblibeny=A\nOblibeny=B\n") << "B";
     QTest::newRow("unclosed quote") << QByteArray("[Nastav]\nOblibeny=\"Jan\n") << "Jan";
+    QTest::newRow("zero-width no-break space after an escape")
+        << QByteArray("[Nastav]\nOblibeny=\\x41\xEF\xBB\xBF\n") << QString("A") + QChar(0xFEFF);
     QTest::newRow("escape at the end") << QByteArray("[Nastav]\nOblibeny=Jan\\") << "Jan";
 }
 
