@@ -36,9 +36,9 @@ const QString SettingsWindowModel::ShiftHoursRefused = QStringLiteral(
 const QString SettingsWindowModel::PaletteColorTwice = QStringLiteral(
     "Nelze použít dvakrát stéjnou barvu pro označení dnů. Vyberte si jinou barvu z palety.");
 
-const std::array<SettingsWindowModel::Switch, 9>& SettingsWindowModel::switches()
+const std::array<SettingsWindowModel::Switch, 10>& SettingsWindowModel::switches()
 {
-    static const std::array<Switch, 9> table { {
+    static const std::array<Switch, 10> table { {
         { "Check1", "StSvatky" },
         { "Check2", "DnesniDen" },
         { "Check13", "BarevnyTyden" },
@@ -47,6 +47,7 @@ const std::array<SettingsWindowModel::Switch, 9>& SettingsWindowModel::switches(
         { "Check14", "PocitatDovolenou" },
         { "Check16", "UkazatPravidelneTerminy" },
         { "Check15", "ZobrazitNep" },
+        { "CheckSvatkyPodleZakona", "SvatkyPodleZakona" },
         { "Check3", "Start" },
     } };
     return table;

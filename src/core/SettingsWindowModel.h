@@ -22,7 +22,7 @@ public:
         const char* key; // settings key
     };
     // The eight display boxes from top to bottom, then Check3.
-    static const std::array<Switch, 9>& switches();
+    static const std::array<Switch, 10>& switches();
 
     // Panels that cover the tab area.
     enum class Panel {
@@ -143,7 +143,7 @@ signals:
     void dayColorsChanged();
 
 private:
-    std::array<bool, 9> boxes_ {};
+    std::array<bool, 10> boxes_ {};
     bool option3_ = false;
     bool check7_ = false;
     bool check8_ = false;

@@ -271,3 +271,16 @@ int newestHolidayLawYear()
         newest = std::max({ newest, row.firstYear, row.lastYear });
     return newest;
 }
+
+QString outsideEasterYearsMessage(bool holidaysByLaw)
+{
+    return QStringLiteral("  Program vypočte Velikonoce jen pro léta 1900 - 2099 ")
+        + QLatin1Char('\n')
+        + (holidaysByLaw
+                ? QStringLiteral(
+                    "Státní svátky jsou nastaveny podle zákona platného v každém roce, "
+                    "známého do r.%1 ")
+                      .arg(newestHolidayLawYear())
+                : QStringLiteral(
+                    "Státní svátky jsou nastaveny tak, jak platí v době vzniku programu r.2002 "));
+}

@@ -60,3 +60,5 @@ HolidayTable holidaysForYear(HolidayRules rules, int year);
 
 // The last year in which the law of the holiday table changes; later years keep that state.
 int newestHolidayLawYear();
+// What the user is told for a year outside 1900..2099, whose Easter is not computed.
+QString outsideEasterYearsMessage(bool holidaysByLaw);

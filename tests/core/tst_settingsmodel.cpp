@@ -141,8 +141,9 @@ void TestSettingsModel::switchWritesStoreAtOnceMemoryOnOk()
     QSignalSpy announced(&f.session.settingsChanges, &SettingsChanges::changed);
     QCOMPARE(m.ticked(control), was);
     m.clickSwitch(control, !was);
-    QCOMPARE(f.tp.settings.values.value(key), QString(was ? "False" : "True"));
-    QCOMPARE(f.tp.settings.writes, QStringList { key });
+    const QString stored = ProgramSettings::find(key)->storeKey();
+    QCOMPARE(f.tp.settings.values.value(stored), QString(was ? "False" : "True"));
+    QCOMPARE(f.tp.settings.writes, QStringList { stored });
     QVERIFY(m.SettingsChanged);
     // The running program keeps the old value until OK ...
     QVERIFY(f.session.settings == before);

@@ -17,8 +17,8 @@
 #include "ui/common/Twips.h"
 #include "ui/main/CalendarArea.h"
 #include "ui/main/CalendarPrinting.h"
-#include "ui/main/IcsExportDialog.h"
 #include "ui/main/CalendarViewport.h"
+#include "ui/main/IcsExportDialog.h"
 #include "ui/main/LegendStrip.h"
 #include "ui/main/NewsPanel.h"
 #include "ui/main/YearGridWidget.h"
@@ -84,19 +84,6 @@ const ToolbarButton toolbarButtons[] = {
     { "setup", "Nastavení programu" },
     { "info", "Informace o použitých symbolech" },
 };
-
-QString outsideEasterYears(bool holidaysByLaw)
-{
-    return QStringLiteral("  Program vypočte Velikonoce jen pro léta 1900 - 2099 ")
-        + QLatin1Char('\n')
-        + (holidaysByLaw
-                ? QStringLiteral(
-                    "Státní svátky jsou nastaveny podle zákona platného v každém roce, "
-                    "známého do r.%1 ")
-                      .arg(newestHolidayLawYear())
-                : QStringLiteral(
-                    "Státní svátky jsou nastaveny tak, jak platí v době vzniku programu r.2002 "));
-}
 
 const QString noCycleMessage
     = QStringLiteral("Nejsou nastavany hodnoty pro nepřetržitý provoz. Nastave si je, prosím.");
@@ -882,7 +869,7 @@ void MainWindow::yearRedraw()
         const int year = session_.shownYear();
         action("dnes")->setEnabled(year != session_.today().year());
         if (year < 1900 || year > 2099)
-            inform(outsideEasterYears(session_.holidayRules().byLaw));
+            inform(outsideEasterYearsMessage(session_.holidayRules().byLaw));
         result = drawShownView();
     }
     applyDrawResult(result);

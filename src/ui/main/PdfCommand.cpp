@@ -3,21 +3,12 @@
 #include "core/CommandLine.h"
 #include "core/Session.h"
 #include "platform/gui/Printing.h"
+#include "rules/Holidays.h"
 #include "ui/main/DrawingInputs.h"
 #include "ui/main/PrintPage.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
-
-namespace {
-QString outsideEasterYearsMessage(const Session&)
-{
-    return QStringLiteral("  Program vypočte Velikonoce jen pro léta 1900 - 2099 ")
-        + QLatin1Char('\n')
-        + QStringLiteral(
-            "Státní svátky jsou nastaveny tak, jak platí v době vzniku programu r.2002 ");
-}
-} // namespace
 
 int runPdfCommand(const CommandLine& commandLine, Platform& platform)
 {
@@ -61,7 +52,7 @@ int runPdfCommand(const CommandLine& commandLine, Platform& platform)
 
     const int year = session.shownYear();
     if (year < 1900 || year > 2099)
-        printToStderr(outsideEasterYearsMessage(session) + QLatin1Char('\n'));
+        printToStderr(outsideEasterYearsMessage(session.holidayRules().byLaw) + QLatin1Char('\n'));
 
     const YearGrid grid = buildGrid(drawingInputs(session, mode));
     const PrintPageContent page = makePrintPage(

@@ -21,6 +21,7 @@ const Box boxes[] = {
     { "Check14", "Počítat dny a hodiny dovolené" },
     { "Check16", "Povolit v kalendáři zobrazit PRAVIDELNÉ termíny nastavené uživatelem" },
     { "Check15", "Povolit v kalendáři zobrazit NEPRAVIDELNÉ termíny nastavené uživatelem" },
+    { "CheckSvatkyPodleZakona", "Státní svátky podle zákona platného v zobrazeném roce" },
 };
 }
 
