@@ -3,6 +3,7 @@
 #include "core/Session.h"
 #include "ui/aux/Help.h"
 #include "ui/aux/Splash.h"
+#include "ui/main/UserCommands.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -87,8 +88,8 @@ void App::Main()
     mainWindow_ = std::make_unique<MainWindow>(*session_);
     mainWindow_->setSettingsWindow(options_.settingsWindow);
     Help::attach(mainWindow_.get(), platform_.programFolder, platform_.desktop);
-    mainWindow_->FillUserList();
-    mainWindow_->selectPosition(session_->startPosition(mainWindow_->userList()->count()));
+    mainWindow_->users()->FillUserList();
+    mainWindow_->users()->selectPosition(session_->startPosition(mainWindow_->userList()->count()));
     if (options_.quitWhenDrawn)
         new CloseWhenDrawn(mainWindow_.get());
 

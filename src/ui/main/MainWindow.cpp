@@ -1,7 +1,6 @@
 #include "ui/main/MainWindow.h"
 
 #include "core/Session.h"
-#include "platform/DateSetter.h"
 #include "platform/SettingsStore.h"
 #include "platform/Text.h"
 #include "platform/gui/Desktop.h"
@@ -11,33 +10,32 @@
 #include "ui/aux/AboutDialog.h"
 #include "ui/aux/Artwork.h"
 #include "ui/aux/Help.h"
-#include "ui/common/Colors.h"
 #include "ui/common/Fonts.h"
 #include "ui/common/Icons.h"
 #include "ui/common/Twips.h"
 #include "ui/main/CalendarArea.h"
 #include "ui/main/CalendarPrinting.h"
 #include "ui/main/CalendarViewport.h"
+#include "ui/main/DateCorrection.h"
 #include "ui/main/IcsExportDialog.h"
 #include "ui/main/LegendStrip.h"
 #include "ui/main/NewsPanel.h"
+#include "ui/main/StatusPanels.h"
+#include "ui/main/UserCommands.h"
 #include "ui/main/YearGridWidget.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileInfo>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
-#include <QUrl>
 
 #include <algorithm>
 
@@ -88,28 +86,6 @@ const ToolbarButton toolbarButtons[] = {
 const QString noCycleMessage
     = QStringLiteral("Nejsou nastavany hodnoty pro nepřetržitý provoz. Nastave si je, prosím.");
 
-// The regional short date, always with a four-digit year so that the answer reads back.
-QString shortDateFormat()
-{
-    QString format = regionalLocale().dateFormat(QLocale::ShortFormat);
-    if (!format.contains(QLatin1String("yyyy")))
-        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    return format;
-}
-
-QDate readDate(const QString& text)
-{
-    const QString answer = text.trimmed();
-    const QLocale locale = regionalLocale();
-    for (const QString& format :
-        { shortDateFormat(), QStringLiteral("d.M.yyyy"), QStringLiteral("d. M. yyyy") }) {
-        const QDate date = locale.toDate(answer, format);
-        if (date.isValid())
-            return date;
-    }
-    return {};
-}
-
 } // namespace
 
 MainWindow::MainWindow(Session& session, QWidget* parent)
@@ -127,10 +103,10 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     silver.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
     setPalette(silver);
     setAutoFillBackground(true);
-    picture1_ = new CalendarArea(session_, this);
+    calendar_ = new CalendarArea(session_, this);
     printing_ = new CalendarPrinting(session_, *this);
-    picture1_->setObjectName(QStringLiteral("Picture1"));
-    viewport_ = new CalendarViewport(picture1_, this);
+    calendar_->setObjectName(QStringLiteral("Picture1"));
+    viewport_ = new CalendarViewport(calendar_, this);
     setCentralWidget(viewport_);
 
     buildToolbar();
@@ -144,28 +120,28 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
         ProgramSettings::writeBool(session_.platform.settings, QStringLiteral("Novinky"), checked);
     });
 
-    timer1_ = new QTimer(this);
-    timer1_->setObjectName(QStringLiteral("Timer1"));
-    timer1_->setInterval(7000);
-    connect(timer1_, &QTimer::timeout, this, &MainWindow::dayChangeTick);
-    timer1_->start();
+    dayTimer_ = new QTimer(this);
+    dayTimer_->setObjectName(QStringLiteral("Timer1"));
+    dayTimer_->setInterval(7000);
+    connect(dayTimer_, &QTimer::timeout, this, &MainWindow::dayChangeTick);
+    dayTimer_->start();
 
-    timer5_ = new QTimer(this);
-    timer5_->setObjectName(QStringLiteral("Timer5"));
-    timer5_->setInterval(5000);
-    timer5_->setSingleShot(true);
-    connect(timer5_, &QTimer::timeout, this, &MainWindow::showReminder);
+    reminderTimer_ = new QTimer(this);
+    reminderTimer_->setObjectName(QStringLiteral("Timer5"));
+    reminderTimer_->setInterval(5000);
+    reminderTimer_->setSingleShot(true);
+    connect(reminderTimer_, &QTimer::timeout, this, &MainWindow::showReminder);
 
-    connect(picture1_, &CalendarArea::dayPanelOpened, this, [this] { setControlsEnabled(false); });
-    connect(picture1_, &CalendarArea::dayPanelClosed, this, [this] { setControlsEnabled(true); });
+    connect(calendar_, &CalendarArea::dayPanelOpened, this, [this] { setControlsEnabled(false); });
+    connect(calendar_, &CalendarArea::dayPanelClosed, this, [this] { setControlsEnabled(true); });
     // The grid's keys step years as the toolbar does, and not while the toolbar is locked.
-    connect(picture1_->gridWidget(), &YearGridWidget::yearStepRequested, this, [this](int delta) {
+    connect(calendar_->gridWidget(), &YearGridWidget::yearStepRequested, this, [this](int delta) {
         QAction* step = action(delta < 0 ? "rokMinus" : "rokPlus");
-        if (!picture1_->dayPanelOpen() && step->isEnabled() && (delta == 1 || delta == -1))
+        if (!calendar_->dayPanelOpen() && step->isEnabled() && (delta == 1 || delta == -1))
             step->trigger();
     });
-    connect(picture1_->gridWidget(), &YearGridWidget::todayRequested, this, [this] {
-        if (!picture1_->dayPanelOpen())
+    connect(calendar_->gridWidget(), &YearGridWidget::todayRequested, this, [this] {
+        if (!calendar_->dayPanelOpen())
             RokyDnesniDen();
     });
     connect(&session_, &Session::saveFailed, this, [this](const QString& text) {
@@ -194,10 +170,10 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     }
     placeNews();
     // User list, grid, appointment list.
-    setTabOrder(combo2_, picture1_->gridWidget());
-    setTabOrder(picture1_->gridWidget(), combo1_);
-    connect(news_->closeButton(), &QPushButton::clicked, picture1_->gridWidget(),
-        [this] { picture1_->gridWidget()->setFocus(Qt::OtherFocusReason); });
+    setTabOrder(userList(), calendar_->gridWidget());
+    setTabOrder(calendar_->gridWidget(), appointmentList());
+    connect(news_->closeButton(), &QPushButton::clicked, calendar_->gridWidget(),
+        [this] { calendar_->gridWidget()->setFocus(Qt::OtherFocusReason); });
 
     runLoadDuties();
 }
@@ -206,7 +182,7 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::buildToolbar()
 {
-    auto* toolbar = new QToolBar(this);
+    auto* toolbar = toolbar_ = new QToolBar(this);
     toolbar->setObjectName(QStringLiteral("Toolbar1"));
     toolbar->setMovable(false);
     toolbar->setFloatable(false);
@@ -237,26 +213,19 @@ void MainWindow::buildToolbar()
 
     // The legend strip and the user list lie on the toolbar, as on the original frame,
     // so the buttons keep their room whatever the strip shows.
-    picture3_ = new LegendStrip(toolbar);
-    picture3_->setObjectName(QStringLiteral("Picture3"));
-    picture3_->hide();
+    legend_ = new LegendStrip(toolbar);
+    legend_->setObjectName(QStringLiteral("Picture3"));
+    legend_->hide();
 
-    combo2_ = new QComboBox(toolbar);
-    combo2_->setObjectName(QStringLiteral("Combo2"));
-    combo2_->setEditable(false);
-    combo2_->setInsertPolicy(QComboBox::NoInsert);
-    combo2_->setFont(arialPointFont(9, true));
-    combo2_->setToolTip(QStringLiteral("Seznam uživatelů"));
-    combo2_->setAccessibleName(QStringLiteral("Seznam uživatelů"));
-    combo2_->setFixedWidth(twipsToPixelsRounded(2295));
-    combo2_->setMaxVisibleItems(20);
+    users_ = new UserCommands(session_, this, toolbar);
+    connect(users_, &UserCommands::userShown, this, &MainWindow::showUser);
+    connect(users_, &UserCommands::usersPresent, this, &MainWindow::setUserActionsEnabled);
+    connect(users_, &UserCommands::favouriteToCheck, this, &MainWindow::KontrolaOblibeneho);
     toolbar->installEventFilter(this);
-    connect(
-        combo2_, &QComboBox::currentIndexChanged, this, [this](int index) { userSwitch(index); });
 
-    connect(action("new"), &QAction::triggered, this, &MainWindow::NovyUzivatel);
-    connect(action("edit"), &QAction::triggered, this, &MainWindow::EditujNazev);
-    connect(action("del"), &QAction::triggered, this, &MainWindow::Vymazat);
+    connect(action("new"), &QAction::triggered, users_, &UserCommands::NovyUzivatel);
+    connect(action("edit"), &QAction::triggered, users_, &UserCommands::EditujNazev);
+    connect(action("del"), &QAction::triggered, users_, &UserCommands::Vymazat);
     connect(action("prac"), &QAction::triggered, this, [this] { setViewMode(0); });
     connect(action("nep"), &QAction::triggered, this, [this] {
         if (session_.ShownYear != session_.CurrentYear)
@@ -264,12 +233,12 @@ void MainWindow::buildToolbar()
         else
             setViewMode(1);
     });
-    connect(action("oblibeny"), &QAction::triggered, this, &MainWindow::Oblibeny);
+    connect(action("oblibeny"), &QAction::triggered, users_, &UserCommands::Oblibeny);
     connect(action("dov"), &QAction::triggered, this, [this] { setVacationOnPanel(true); });
     connect(action("notDov"), &QAction::triggered, this, [this] { setVacationOnPanel(false); });
     connect(action("ter"), &QAction::triggered, this, [this] { setRegularDateOnPanel(true); });
     connect(action("notTer"), &QAction::triggered, this, [this] {
-        timer5_->stop();
+        reminderTimer_->stop();
         setRegularDateOnPanel(false);
     });
     connect(action("rokMinus"), &QAction::triggered, this, [this] { stepYear(-1); });
@@ -304,14 +273,14 @@ void MainWindow::buildMenus()
 
     QMenu* files = addMenu("miSoubory", QStringLiteral("&Soubory"));
     connect(addItem(files, "me_NovyUzivatel", QStringLiteral("&Nový uživatel")),
-        &QAction::triggered, this, &MainWindow::NovyUzivatel);
+        &QAction::triggered, users_, &UserCommands::NovyUzivatel);
     connect(
         addItem(files, "me_UlozJakoNovy", QStringLiteral("&Ulož jako nový uživatel ...          ")),
-        &QAction::triggered, this, &MainWindow::UlozJakoNovy);
+        &QAction::triggered, users_, &UserCommands::UlozJakoNovy);
     connect(addItem(files, "me_EditaceJmena", QStringLiteral("&Editace jména uživatele   ")),
-        &QAction::triggered, this, &MainWindow::EditujNazev);
+        &QAction::triggered, users_, &UserCommands::EditujNazev);
     connect(addItem(files, "me_VymazatJmeno", QStringLiteral("&Odstranit uživatele ze seznamu   ")),
-        &QAction::triggered, this, &MainWindow::Vymazat);
+        &QAction::triggered, users_, &UserCommands::Vymazat);
     files->addSeparator();
     QAction* pracovni = addItem(files, "me_Pracovni", QStringLiteral("&Lomvida"), Qt::Key_F2);
     pracovni->setEnabled(false);
@@ -352,9 +321,9 @@ void MainWindow::buildMenus()
     connect(addItem(control, "me_info", QStringLiteral("&Informace o použitých symbolech")),
         &QAction::triggered, this, &MainWindow::showSymbolLegend);
     connect(addItem(control, "me_statniSvatky", QStringLiteral("&Přehled státních svátků ČR ")),
-        &QAction::triggered, this, [this] { picture1_->showHolidayOverview(true); });
+        &QAction::triggered, this, [this] { calendar_->showHolidayOverview(true); });
     connect(addItem(control, "me_statniSvatky_SR", QStringLiteral("Přehled &státních svátků SR")),
-        &QAction::triggered, this, [this] { picture1_->showHolidayOverview(false); });
+        &QAction::triggered, this, [this] { calendar_->showHolidayOverview(false); });
 
     QMenu* programs = addMenu("miProgramy", QStringLiteral("Programy"));
     const QString programCaptions[] = { QStringLiteral("Přehled programů autora"),
@@ -391,63 +360,8 @@ void MainWindow::buildStatusBar()
     bar->setObjectName(QStringLiteral("StatusBar1"));
     bar->setSizeGripEnabled(false);
 
-    auto* strip = new QWidget(bar);
-    auto* layout = new QHBoxLayout(strip);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-
-    struct Panel {
-        const char* text;
-        int width;
-    };
-    const Panel panels[]
-        = { { "Nejbližší termín: ", 1900 }, { "", 1200 }, { "Pracovní doba:", 1500 }, { "", 500 },
-              { "Počet hodin v roce: ", 1800 }, { "", 1000 }, { "Počet pracovních dnů:", 2000 },
-              { "", 1000 }, { "Počet volných dnů: ", 1800 }, { "", 1000 } };
-    for (int i = 0; i < 10; ++i) {
-        auto* label = new QLabel(QString::fromUtf8(panels[i].text), strip);
-        label->setObjectName(QStringLiteral("StatusBar1_%1").arg(i + 1));
-        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        label->setFixedWidth(twipsToPixelsRounded(panels[i].width));
-        label->setIndent(3);
-        layout->addWidget(label);
-        panels_.append(label);
-    }
-    layout->addStretch(1);
-
-    // Combo1 lies over the second panel.
-    combo1_ = new QComboBox(panels_[1]);
-    combo1_->setObjectName(QStringLiteral("Combo1"));
-    combo1_->setEditable(false);
-    combo1_->setFont(arialPointFont(9));
-    combo1_->setToolTip(QStringLiteral("Nastavené termíny"));
-    combo1_->setAutoFillBackground(true);
-    auto* comboLayout = new QHBoxLayout(panels_[1]);
-    comboLayout->setContentsMargins(0, 0, 0, 0);
-    comboLayout->addWidget(combo1_);
-    combo1_->hide();
-
-    // 1200 twips cut a date such as 30.12.2024 behind the style's arrow. The second panel
-    // takes what the whole date needs; the first gives it up, its caption needs less room.
-    QComboBox probe;
-    probe.setFont(combo1_->font());
-    probe.addItem(QStringLiteral("30.12.2024"));
-    const int extra = std::max(0, probe.sizeHint().width() - panels_[1]->width());
-    if (extra > 0) {
-        QLabel* first = panels_[0];
-        const int captionWidth = first->fontMetrics().horizontalAdvance(first->text())
-            + 2 * (first->indent() + first->frameWidth());
-        const int spare = std::max(0, first->width() - captionWidth);
-        first->setFixedWidth(first->width() - std::min(extra, spare));
-        panels_[1]->setFixedWidth(panels_[1]->width() + extra);
-    }
-
-    // The panels keep their widths; a window narrower than designed cuts the last ones
-    // instead of refusing to become narrower.
-    layout->setSizeConstraint(QLayout::SetNoConstraint);
-    strip->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    strip->setMinimumWidth(1);
-    bar->addWidget(strip, 1);
+    statusPanels_ = new StatusPanels(bar);
+    bar->addWidget(statusPanels_, 1);
 }
 
 QAction* MainWindow::action(const QString& key) const
@@ -460,9 +374,19 @@ QMenu* MainWindow::menu(const QString& name) const
     return menus_.value(name);
 }
 
+QComboBox* MainWindow::userList() const
+{
+    return users_->userList();
+}
+
+QComboBox* MainWindow::appointmentList() const
+{
+    return statusPanels_->appointmentList();
+}
+
 QString MainWindow::statusPanelText(int panel) const
 {
-    return panel >= 1 && panel <= panels_.size() ? panels_[panel - 1]->text() : QString();
+    return statusPanels_->panelText(panel);
 }
 
 void MainWindow::runLoadDuties()
@@ -481,7 +405,7 @@ void MainWindow::runLoadDuties()
     session_.setHolidaySet(record.CzechHolidays != 0);
     // The overviews keep the Easter of the year the program started in.
     session_.computeHolidays();
-    picture1_->writeHolidayOverviews();
+    calendar_->writeHolidayOverviews();
 }
 
 void MainWindow::runActivationDuties()
@@ -512,22 +436,22 @@ void MainWindow::runActivationDuties()
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if ((event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)
-        && watched == findChild<QToolBar*>(QStringLiteral("Toolbar1")))
+        && watched == toolbar_)
         placeToolbarWidgets();
     return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::placeToolbarWidgets()
 {
-    auto* toolbar = findChild<QToolBar*>(QStringLiteral("Toolbar1"));
-    const int height = toolbar->height();
-    combo2_->move(toolbar->width() - combo2_->width() - 4, (height - combo2_->height()) / 2);
+    QComboBox* list = userList();
+    const int height = toolbar_->height();
+    list->move(toolbar_->width() - list->width() - 4, (height - list->height()) / 2);
     int buttonsEnd = 0;
-    if (QWidget* last = toolbar->widgetForAction(action("info")))
+    if (QWidget* last = toolbar_->widgetForAction(action("info")))
         buttonsEnd = last->geometry().right() + 1;
     // After the buttons; never over the user list.
-    const int stripX = std::min(buttonsEnd + 8, combo2_->x() - 6 - picture3_->width());
-    picture3_->move(stripX, (height - picture3_->height()) / 2);
+    const int stripX = std::min(buttonsEnd + 8, list->x() - 6 - legend_->width());
+    legend_->move(stripX, (height - legend_->height()) / 2);
 }
 
 bool MainWindow::event(QEvent* event)
@@ -619,7 +543,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
     // Esc that no calendar panel took closes the news panel.
     if (event->key() == Qt::Key_Escape && news_ && news_->isVisible()) {
         news_->hide();
-        picture1_->gridWidget()->setFocus(Qt::OtherFocusReason);
+        calendar_->gridWidget()->setFocus(Qt::OtherFocusReason);
         return;
     }
     QMainWindow::keyPressEvent(event);
@@ -631,9 +555,9 @@ void MainWindow::closeEvent(QCloseEvent* event)
     if (!shutDownDone_) {
         shutDownDone_ = true;
         storeWindowSize();
-        timer1_->stop();
-        timer5_->stop();
-        session_.shutDown(combo2_->currentIndex(), combo2_->count());
+        dayTimer_->stop();
+        reminderTimer_->stop();
+        session_.shutDown(userList()->currentIndex(), userList()->count());
     }
     event->accept();
 }
@@ -644,37 +568,9 @@ void MainWindow::endProgram()
     close();
 }
 
-void MainWindow::FillUserList()
+void MainWindow::showUser(bool switched)
 {
-    const QSignalBlocker blocker(combo2_);
-    combo2_->clear();
-    const UserStore& store = session_.store;
-    for (int i = 0; i < store.UserCount && i < store.UserNames.size(); ++i) {
-        combo2_->addItem(store.UserNames[i]);
-        // Read without the blanks that pad the stored name.
-        combo2_->setItemData(i, store.UserNames[i].trimmed(), Qt::AccessibleTextRole);
-    }
-    combo2_->setCurrentIndex(-1);
-}
-
-void MainWindow::selectPosition(int position, bool saveOnLeave)
-{
-    if (position < 0 || position >= combo2_->count())
-        return;
-    {
-        const QSignalBlocker blocker(combo2_);
-        combo2_->setCurrentIndex(position);
-    }
-    // Selecting the selected entry again still runs the switch.
-    userSwitch(position, saveOnLeave);
-}
-
-void MainWindow::userSwitch(int index, bool saveOnLeave)
-{
-    if (index < 0)
-        return;
-    // Session knows the first selection and a deleted current user.
-    if (session_.switchUser(combo2_->itemText(index), saveOnLeave, index)) {
+    if (switched) {
         action("dnes")->setEnabled(false);
         repaint();
     }
@@ -686,7 +582,7 @@ void MainWindow::Start()
     DrawResult result;
     {
         WaitCursor wait;
-        picture1_->setSlovakLabelVisible(!session_.CzechHolidaysShown);
+        calendar_->setSlovakLabelVisible(!session_.CzechHolidaysShown);
         if (session_.ViewMode != 0 && session_.hasShiftCycle())
             session_.YearCycleStartIndex = session_.store.record.CycleStartIndex;
         result = drawShownView();
@@ -697,13 +593,13 @@ void MainWindow::Start()
 DrawResult MainWindow::drawShownView()
 {
     if (session_.ViewMode != 0 && session_.hasShiftCycle())
-        return picture1_->NahrejNepretrzity();
+        return calendar_->NahrejNepretrzity();
     // A shift calendar without a cycle falls back to the working week, wherever it is asked for.
     if (session_.ViewMode != 0) {
         inform(noCycleMessage);
         session_.setViewMode(0);
     }
-    return picture1_->NahrejKalendar();
+    return calendar_->NahrejKalendar();
 }
 
 void MainWindow::redrawShownView()
@@ -714,10 +610,7 @@ void MainWindow::redrawShownView()
 void MainWindow::applyDrawResult(const DrawResult& result)
 {
     setWindowTitle(result.caption);
-    panels_[3]->setText(result.status.dailyHours);
-    panels_[5]->setText(result.status.yearHours);
-    panels_[7]->setText(result.status.workDays);
-    panels_[9]->setText(result.status.freeDays);
+    statusPanels_->showFigures(result.status);
 
     action("prac")->setEnabled(result.pracEnabled);
     nepFromDrawing_ = result.nepEnabled;
@@ -728,26 +621,13 @@ void MainWindow::applyDrawResult(const DrawResult& result)
     }
 
     const AppointmentDisplay& appointments = result.appointments;
-    {
-        const QSignalBlocker blocker(combo1_);
-        combo1_->clear();
-        combo1_->addItems(appointments.entries);
-        combo1_->setCurrentIndex(appointments.selected);
-    }
-    QPalette colours = combo1_->palette();
-    for (QPalette::ColorRole role : { QPalette::Base, QPalette::Button, QPalette::Window })
-        colours.setColor(role, colorFromBgr(appointments.comboBack));
-    for (QPalette::ColorRole role : { QPalette::Text, QPalette::ButtonText, QPalette::WindowText })
-        colours.setColor(role, colorFromBgr(appointments.comboText));
-    combo1_->setPalette(colours);
-    combo1_->setVisible(appointments.comboVisible);
-    panels_[0]->setText(appointments.panelText);
+    statusPanels_->showAppointments(appointments);
     action("ter")->setEnabled(appointments.terEnabled);
     action("notTer")->setEnabled(appointments.notTerEnabled);
 
     // Both calendars end their legend set-up by showing the strip.
-    picture3_->setLegend(result.legend);
-    picture3_->show();
+    legend_->setLegend(result.legend);
+    legend_->show();
     placeToolbarWidgets();
 
     const int year = session_.shownYear();
@@ -759,7 +639,7 @@ void MainWindow::applyDrawResult(const DrawResult& result)
         const int mode = session_.ViewMode != 0 ? 1 : 0;
         session_.store.record.LastReminderDates[mode].set(appointments.newLastReminder);
         session_.saveUser();
-        timer5_->start();
+        reminderTimer_->start();
     }
 }
 
@@ -791,8 +671,7 @@ void MainWindow::setUserActionsEnabled(bool enabled)
 void MainWindow::setControlsEnabled(bool enabled)
 {
     // While the day panel is open, the rest of the frame waits.
-    if (QToolBar* toolbar = findChild<QToolBar*>(QStringLiteral("Toolbar1")))
-        toolbar->setEnabled(enabled);
+    toolbar_->setEnabled(enabled);
     menuBar()->setEnabled(enabled);
 }
 
@@ -822,14 +701,14 @@ void MainWindow::setHolidays(bool czech)
 
 void MainWindow::showSymbolLegend()
 {
-    picture1_->setUserCount(combo2_->count());
-    picture1_->showSymbolLegend();
+    calendar_->setUserCount(userList()->count());
+    calendar_->showSymbolLegend();
 }
 
 void MainWindow::showReminder()
 {
-    timer5_->stop();
-    inform(reminderText(combo1_->currentText()));
+    reminderTimer_->stop();
+    inform(reminderText(appointmentList()->currentText()));
 }
 
 void MainWindow::dayChangeTick()
@@ -903,136 +782,10 @@ void MainWindow::KontrolaOblibeneho()
         action("oblibeny")->setEnabled(false);
 }
 
-void MainWindow::Oblibeny()
-{
-    const QString favourite = session_.settings.Oblibeny.trimmed();
-    if (combo2_->currentText().trimmed() == favourite)
-        return;
-    const int position = session_.store.positionOf(favourite);
-    if (position >= 0)
-        selectPosition(position);
-}
-
-void MainWindow::NovyUzivatel()
-{
-    openNameDialog(NameDialog::NewUser);
-}
-
-void MainWindow::UlozJakoNovy()
-{
-    openNameDialog(NameDialog::SaveAsNew);
-}
-
-void MainWindow::EditujNazev()
-{
-    if (combo2_->currentIndex() < 0)
-        return;
-    openNameDialog(NameDialog::Rename);
-    KontrolaOblibeneho();
-}
-
-void MainWindow::openNameDialog(NameDialog::Mode mode)
-{
-    const QString selected = combo2_->currentText();
-    NameDialog dialog(
-        mode, selected, session_.store, session_.platform.dialogs,
-        [this, mode, selected](const QString& name) {
-            return mode == NameDialog::Rename ? renameUser(selected.trimmed(), name)
-                                              : createUser(name, mode == NameDialog::SaveAsNew);
-        },
-        this);
-    dialog.exec();
-}
-
-bool MainWindow::createUser(const QString& name, bool copy)
-{
-    if (!session_.createUser(name, copy)) {
-        session_.platform.dialogs.message(this,
-            QStringLiteral("Uživatele se nepodařilo vytvořit. Zkontrolujte, zda lze zapisovat do "
-                           "složky s daty."),
-            MessageIcon::Exclamation);
-        return false;
-    }
-    userActionsEnabled_ = true;
-    FillUserList();
-    selectPosition(session_.store.positionOf(name));
-    setUserActionsEnabled(true);
-    return true;
-}
-
-bool MainWindow::renameUser(const QString& oldName, const QString& newName)
-{
-    if (!session_.store.renameUserFile(oldName, newName)) {
-        session_.platform.dialogs.message(this,
-            QStringLiteral("Uživatele se nepodařilo přejmenovat. Jeho data zůstala beze změny."),
-            MessageIcon::Exclamation);
-        return false;
-    }
-    FillUserList();
-    selectPosition(session_.store.positionOf(newName));
-    return true;
-}
-
-void MainWindow::Vymazat()
-{
-    const int position = combo2_->currentIndex();
-    if (position < 0)
-        return;
-    const QString name = combo2_->itemText(position).trimmed();
-    const MessageResult answer = session_.platform.dialogs.message(this,
-        QStringLiteral("Opravdu chcete položku > ") + name
-            + QStringLiteral(" < odstranit ze seznamu uživatelů? "),
-        MessageIcon::Critical, MessageButtons::YesNo, MessageResult::No);
-    if (answer != MessageResult::Yes)
-        return;
-    if (!session_.store.deleteCurrentUserFile()) {
-        session_.platform.dialogs.message(this,
-            QStringLiteral("Uživatele se nepodařilo odstranit. Jeho soubor zůstal beze změny."),
-            MessageIcon::Exclamation);
-        return;
-    }
-    FillUserList();
-    if (combo2_->count() > 0) {
-        selectPosition(0, false);
-    } else {
-        setUserActionsEnabled(false);
-        session_.setViewMode(0);
-        Start();
-    }
-    KontrolaOblibeneho();
-}
-
 void MainWindow::KorekceData()
 {
-    const QString preset = regionalLocale().toString(session_.today(), shortDateFormat());
-    const QString answer
-        = session_.platform.dialogs.input(this, QStringLiteral("Změna systémového data"),
-            QStringLiteral(
-                "Zde si můžete upravit nastavení data ve Vašem počítači. Stačí zadat správné "
-                "datum a OK. Datum napište ve formátu d.m.rrrr  "),
-            preset);
-    if (answer.trimmed().isEmpty())
-        return;
-    const QDate date = readDate(answer);
-    if (!date.isValid()) {
-        session_.platform.dialogs.message(this,
-            QStringLiteral("„") + answer.trimmed()
-                + QStringLiteral("“ není platné datum. Datum napište ve formátu d.m.rrrr."),
-            MessageIcon::Exclamation);
-        return;
-    }
-    if (date.year() < 1980 || date.year() > 2099) {
-        inform(QStringLiteral("Rozsah nastavení data je 1.1.1980 - 31.12.2099   "));
-    } else {
-        QString error;
-        if (!session_.platform.dateSetter.setDate(date, &error)) {
-            QString text = QStringLiteral("Systémové datum se nepodařilo změnit.");
-            if (!error.isEmpty())
-                text += QLatin1Char('\n') + error;
-            session_.platform.dialogs.message(this, text, MessageIcon::Exclamation);
-        }
-    }
-    redrawShownView();
+    if (correctSystemDate(session_, this))
+        redrawShownView();
 }
 
 void MainWindow::Nastaveni()

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/Session.h"
-#include "ui/main/NameDialog.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -14,31 +13,29 @@ class CalendarPrinting;
 class LegendStrip;
 class NewsPanel;
 class QComboBox;
-class QLabel;
 class QMenu;
 class QTimer;
+class QToolBar;
 class Session;
+class StatusPanels;
+class UserCommands;
 struct DrawResult;
 
-// Form2: the frame around the calendars. Its constructor runs the load duties;
-// activation duties run on every activation; closing runs the unload handler.
+// Form2: the frame around the calendars — toolbar, menus, status bar — routing their
+// commands to the session, the calendar area, the user commands and the status panels.
+// Its constructor runs the load duties; activation duties run on every activation;
+// closing runs the unload handler.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    // Windows that come from other libraries: the settings window (true when it was
-    // closed with OK after a change) and printing. Without them a short note is shown.
+    // The settings window comes from another library: true when it was closed with OK
+    // after a change. Without it a short note is shown.
     using SettingsWindow = std::function<bool(Session&, QWidget* parent)>;
 
     explicit MainWindow(Session& session, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     void setSettingsWindow(SettingsWindow window) { settingsWindow_ = std::move(window); }
-
-    // Clears Combo2 and adds UserNames(1..UserCount) in order; selects nothing.
-    void FillUserList();
-    // Selects a list position (runs the user switch); a negative one selects nothing.
-    // Without saveOnLeave the user being left is not saved (it was just deleted).
-    void selectPosition(int position, bool saveOnLeave = true);
 
     // Redraws the shown calendar.
     void Start();
@@ -49,15 +46,7 @@ public:
     void RokyDnesniDen();
     void PosunRokuNepretrzite();
 
-    void Oblibeny();
     void KontrolaOblibeneho();
-
-    // User dialogs.
-    void NovyUzivatel();
-    void UlozJakoNovy();
-    void EditujNazev();
-    void Vymazat();
-
     void KorekceData();
     void Nastaveni();
     void Tisk();
@@ -67,14 +56,15 @@ public:
 
     QAction* action(const QString& key) const; // toolbar keys and menu item names
     QMenu* menu(const QString& name) const;
-    QComboBox* userList() const { return combo2_; }
-    QComboBox* appointmentList() const { return combo1_; }
-    CalendarArea* calendarArea() const { return picture1_; }
+    UserCommands* users() const { return users_; }
+    QComboBox* userList() const;
+    QComboBox* appointmentList() const;
+    CalendarArea* calendarArea() const { return calendar_; }
     CalendarPrinting* printing() const { return printing_; }
-    LegendStrip* legendStrip() const { return picture3_; }
+    LegendStrip* legendStrip() const { return legend_; }
     NewsPanel* newsPanel() const { return news_; }
-    QTimer* dayTimer() const { return timer1_; }
-    QTimer* reminderTimer() const { return timer5_; }
+    QTimer* dayTimer() const { return dayTimer_; }
+    QTimer* reminderTimer() const { return reminderTimer_; }
     QString statusPanelText(int panel) const; // 1..10
     CalendarViewport* viewport() const { return viewport_; }
 
@@ -110,8 +100,7 @@ private:
     void runLoadDuties();
     void runActivationDuties();
 
-    void userSwitch(int index, bool saveOnLeave = true);
-    // continuous: the drawing was of the continuous-operation calendar.
+    void showUser(bool switched);
     void applyDrawResult(const DrawResult& result);
     DrawResult drawShownView();
     void redrawShownView();
@@ -120,10 +109,6 @@ private:
     void updateMenuEnabling();
     void setUserActionsEnabled(bool enabled);
     void setControlsEnabled(bool enabled);
-
-    void openNameDialog(NameDialog::Mode mode);
-    bool createUser(const QString& name, bool copy);
-    bool renameUser(const QString& oldName, const QString& newName);
 
     void setViewMode(int mode);
     void setVacationOnPanel(bool show);
@@ -140,15 +125,15 @@ private:
     Session& session_;
     QHash<QString, QAction*> actions_;
     QHash<QString, QMenu*> menus_;
-    QComboBox* combo2_ = nullptr;
-    QComboBox* combo1_ = nullptr;
-    LegendStrip* picture3_ = nullptr;
-    CalendarArea* picture1_ = nullptr;
+    QToolBar* toolbar_ = nullptr;
+    UserCommands* users_ = nullptr; // the user list and its commands
+    StatusPanels* statusPanels_ = nullptr; // with the appointment list
+    LegendStrip* legend_ = nullptr; // Picture3
+    CalendarArea* calendar_ = nullptr; // Picture1
     CalendarViewport* viewport_ = nullptr;
     NewsPanel* news_ = nullptr;
-    QTimer* timer1_ = nullptr;
-    QTimer* timer5_ = nullptr;
-    QList<QLabel*> panels_; // status bar panels 1..10 at 0..9
+    QTimer* dayTimer_ = nullptr; // Timer1
+    QTimer* reminderTimer_ = nullptr; // Timer5
 
     SettingsWindow settingsWindow_;
     CalendarPrinting* printing_ = nullptr;
