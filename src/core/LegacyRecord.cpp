@@ -79,17 +79,7 @@ UserRecord convertLegacyRecord(QByteArrayView bytes, int currentYear)
     for (int i = 82; i <= 161; ++i)
         r.VacationDates[i].set(QString());
 
-    const int32_t colors[] = { 0x8080FF, 0x80FFFF, 0xFFFF80, 0xFF80FF, 0x00FF00 };
-    const QString names[] = { QStringLiteral("První směna"), QStringLiteral("Druhá směna"),
-        QStringLiteral("Třetí směna"), QStringLiteral("Čtvrtá směna"),
-        QStringLiteral("Volný den") };
-    for (int k = 1; k <= 5; ++k) {
-        r.ShiftColors[k] = colors[k - 1];
-        r.ShiftNames[k].set(names[k - 1]);
-    }
+    ApplyDefaultPalette(r);
     r.VacationYear = int16_t(currentYear);
-    r.IrregularColors = { 0xFF80FF, 0x80C0FF };
-    r.IrregularSetNames[0].set(QStringLiteral("Příklad #1"));
-    r.IrregularSetNames[1].set(QStringLiteral("Příklad #2"));
     return r;
 }

@@ -52,10 +52,9 @@ void Session::setViewMode(int mode)
     ViewMode = mode != 0 ? 1 : 0;
 }
 
-bool Session::stepYear(int delta)
+bool Session::showYear(int year)
 {
-    const int year = shownYear() + delta;
-    // Four-digit years only: beyond them no date type or grid has a meaning.
+    // Beyond these no date type or grid has a meaning.
     if (year < MinYear || year > MaxYear)
         return false;
     ShownYear = QString::number(year);

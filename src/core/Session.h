@@ -49,9 +49,11 @@ public:
     bool hasShiftCycle() const;
     // 0 working-week, 1 continuous-operation.
     void setViewMode(int mode);
-    // The year `delta` years from the shown one, with the cycle day of its 1 January.
-    // False (nothing changes) beyond the four-digit years.
-    bool stepYear(int delta);
+    // Shows `year`, with the cycle day of its 1 January. False (nothing changes) outside
+    // MinYear..MaxYear.
+    bool showYear(int year);
+    // The year `delta` years from the shown one.
+    bool stepYear(int delta) { return showYear(shownYear() + delta); }
     // Today's year, with the record's own cycle day.
     void backToToday();
     // Settings in memory: puts `next` in force and announces every changed key.

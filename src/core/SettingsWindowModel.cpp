@@ -8,16 +8,6 @@
 #include <QDate>
 
 namespace {
-constexpr quint32 defaultPalette[6] = { 0, 0x8080FF, 0x80FFFF, 0xFFFF80, 0xFF80FF, 0x00FF00 };
-
-// The palette reset spells the fourth name right, unlike a new record.
-QString defaultShiftName(int kind)
-{
-    static const QString names[6] = { QString(), QStringLiteral("První směna"),
-        QStringLiteral("Druhá směna"), QStringLiteral("Třetí směna"),
-        QStringLiteral("Čtvrtá směna"), QStringLiteral("Volný den") };
-    return names[kind];
-}
 
 // The six day colours' keys, in swatch order.
 const char* const dayColorKeys[DayColors::Count] = { "BarvaSobota", "BarvaNedele", "BarvaStSvatek",
@@ -284,7 +274,7 @@ SettingsWindowModel::ColorPick SettingsWindowModel::choosePaletteColor(int kind,
 void SettingsWindowModel::restoreDefaultPalette()
 {
     for (int k = 1; k <= 5; ++k) {
-        PaletteColors[size_t(k)] = defaultPalette[k];
+        PaletteColors[size_t(k)] = DefaultShiftColors[size_t(k)];
         ShiftNamesEdit[size_t(k)] = defaultShiftName(k);
     }
     emit paletteChanged();

@@ -1,5 +1,7 @@
 #include "core/UserRecord.h"
 
+#include "rules/ShiftCycle.h"
+
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
@@ -147,12 +149,31 @@ QByteArray encodeUserRecord(const UserRecord& record)
     return bytes;
 }
 
+QString defaultShiftName(int kind)
+{
+    static const QString names[6] = { QString(), QStringLiteral("První směna"),
+        QStringLiteral("Druhá směna"), QStringLiteral("Třetí směna"),
+        QStringLiteral("Čtvrtá směna"), QStringLiteral("Volný den") };
+    return kind >= 1 && kind <= 5 ? names[kind] : QString();
+}
+
+void ApplyDefaultPalette(UserRecord& r)
+{
+    for (int k = 1; k <= 5; ++k) {
+        r.ShiftColors[size_t(k)] = int32_t(DefaultShiftColors[size_t(k)]);
+        r.ShiftNames[size_t(k)].set(defaultShiftName(k));
+    }
+    r.IrregularColors = { 0xFF80FF, 0x80C0FF };
+    r.IrregularSetNames[0].set(QStringLiteral("Příklad #1"));
+    r.IrregularSetNames[1].set(QStringLiteral("Příklad #2"));
+}
+
 void ApplyNewUserDefaults(UserRecord& r, int currentYear)
 {
     r.ShiftCycle.fill(0);
-    const int32_t colors[] = { 0x8080FF, 0x80FFFF, 0xFFFF80, 0xFF80FF, 0x00FF00 };
-    for (int k = 1; k <= 5; ++k)
-        r.ShiftColors[k] = colors[k - 1];
+    ApplyDefaultPalette(r);
+    // A new user has always been given this spelling; files made since keep it.
+    r.ShiftNames[4].set(QStringLiteral("Čvrtá směna"));
     for (int m = 0; m <= 1; ++m) {
         r.WeekendHoursDiffer[m] = 0;
         r.ShowVacationOnPanel[m] = 0;
@@ -163,15 +184,6 @@ void ApplyNewUserDefaults(UserRecord& r, int currentYear)
     }
     for (int i = 1; i <= 8; ++i)
         r.ShiftHours[i].set(QStringLiteral("7.5"));
-    // "Čvrtá" (sic) is what a new user gets; conversion and the palette reset say "Čtvrtá".
-    const QString names[] = { QStringLiteral("První směna"), QStringLiteral("Druhá směna"),
-        QStringLiteral("Třetí směna"), QStringLiteral("Čvrtá směna"), QStringLiteral("Volný den") };
-    for (int k = 1; k <= 5; ++k)
-        r.ShiftNames[k].set(names[k - 1]);
-    r.IrregularColors[0] = 0xFF80FF;
-    r.IrregularColors[1] = 0x80C0FF;
-    r.IrregularSetNames[0].set(QStringLiteral("Příklad #1"));
-    r.IrregularSetNames[1].set(QStringLiteral("Příklad #2"));
     r.WorkHours.set(QStringLiteral("7.5"));
     r.CzechHolidays = -1;
     r.CycleYear.set(QStringLiteral("1955"));
@@ -185,9 +197,5 @@ void ApplyNewUserDefaults(UserRecord& r, int currentYear)
 
 int CycleLengthOf(const UserRecord& record)
 {
-    for (int d = 56; d >= 1; --d) {
-        if (record.ShiftCycle[d] != 0)
-            return d;
-    }
-    return 0;
+    return cycleLengthOf(record.ShiftCycle);
 }

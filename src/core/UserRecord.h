@@ -77,6 +77,15 @@ constexpr int End = 1900;
 UserRecord decodeUserRecord(QByteArrayView bytes);
 QByteArray encodeUserRecord(const UserRecord& record);
 
+// The five shift colours (1..5, 0xBBGGRR) and names a record starts with; the palette
+// reset of the settings window returns to them.
+inline constexpr std::array<quint32, 6> DefaultShiftColors
+    = { 0, 0x8080FF, 0x80FFFF, 0xFFFF80, 0xFF80FF, 0x00FF00 };
+QString defaultShiftName(int kind); // 1..5, else empty
+
+// Shift colours and names, irregular set colours and names as a fresh record has them.
+void ApplyDefaultPalette(UserRecord& record);
+
 // Defaults of a record that has never been saved (Initialized != -1), in memory only.
 void ApplyNewUserDefaults(UserRecord& record, int currentYear);
 

@@ -64,6 +64,11 @@ QString dayMonthKey(int day, int month)
     return QString::number(day) + u'.' + QString::number(month);
 }
 
+QString countWithStar(int count, const char* sign, int starred)
+{
+    return QString::number(count) + QLatin1String(sign) + QString::number(starred) + u'*';
+}
+
 QString dayMonthText(int day, int month)
 {
     return dayMonthKey(day, month) + u'.';

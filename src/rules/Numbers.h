@@ -22,6 +22,10 @@ QString hourText(double hours, const QLocale& locale);
 // The locale as hourText uses it; make it once when writing many figures.
 QLocale withoutGrouping(const QLocale& locale);
 
+// A count followed by the starred count of holidays: "21 + 2*", "104 - 9*".
+// sign is " + " or " - ".
+QString countWithStar(int count, const char* sign, int starred);
+
 // Calendar day key "d.m": no leading zeros, no final point ("1.5", "28.10").
 QString dayMonthKey(int day, int month);
 

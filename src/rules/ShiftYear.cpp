@@ -31,9 +31,6 @@ ShiftYear ComputeShiftYear(const ShiftInputs& in)
         = in.vacationInForce ? dayKeyMarks(in.vacationDays, in.year) : DayMarks {};
     const QLocale locale = withoutGrouping(in.locale);
     auto hours = [&](double value) { return hourText(value, locale); };
-    auto withStar = [](int count, const char* sign, int starred) {
-        return QString::number(count) + QLatin1String(sign) + QString::number(starred) + u'*';
-    };
 
     int cycleDay = wrapCycleDay(in.yearCycleStartIndex, length);
     int dayIndex = 0;
@@ -110,7 +107,7 @@ ShiftYear ComputeShiftYear(const ShiftInputs& in)
         month.daysText = QString::number(month.days);
         month.hoursText = hours(monthHours);
         if (month.holidays > 0) {
-            month.daysText = withStar(month.days, " + ", month.holidays);
+            month.daysText = countWithStar(month.days, " + ", month.holidays);
             month.hoursWithHolidaysText = hours((month.days + month.holidays) * h[1]) + u'*';
         }
         quarterHolidays += month.holidays;
@@ -127,7 +124,7 @@ ShiftYear ComputeShiftYear(const ShiftInputs& in)
         quarter.holidays = quarterHolidays;
         quarter.hoursText = hours(quarterHours);
         if (in.showHolidays) {
-            quarter.daysText = withStar(quarterDays, " + ", quarterHolidays);
+            quarter.daysText = countWithStar(quarterDays, " + ", quarterHolidays);
             quarter.hoursWithHolidaysText = hours(quarterHours + quarterHolidays * h[1]) + u'*';
             yearHolidays += quarterHolidays;
         } else {
@@ -138,10 +135,10 @@ ShiftYear ComputeShiftYear(const ShiftInputs& in)
     }
 
     const int freeDays = year.daysInYear - yearDays;
-    year.status.workDays
-        = in.showHolidays ? withStar(yearDays, " + ", yearHolidays) : QString::number(yearDays);
-    year.status.freeDays
-        = in.showHolidays ? withStar(freeDays, " - ", yearHolidays) : QString::number(freeDays);
+    year.status.workDays = in.showHolidays ? countWithStar(yearDays, " + ", yearHolidays)
+                                           : QString::number(yearDays);
+    year.status.freeDays = in.showHolidays ? countWithStar(freeDays, " - ", yearHolidays)
+                                           : QString::number(freeDays);
     year.status.yearHours = hours(yearHours);
     const QString first = in.shiftHours[1].trimmed();
     const bool uniform = !in.weekendHoursDiffer && in.shiftHours[2].trimmed() == first

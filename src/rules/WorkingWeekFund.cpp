@@ -8,15 +8,6 @@ float DailyHours(const QString& workHours)
     return leadingNumber(workHours);
 }
 
-namespace {
-
-QString countWithStar(int count, const char* sign, int starred)
-{
-    return QString::number(count) + QLatin1String(sign) + QString::number(starred) + u'*';
-}
-
-} // namespace
-
 WorkingWeekFund ComputeWorkingWeekFund(const FundInputs& in)
 {
     WorkingWeekFund fund;

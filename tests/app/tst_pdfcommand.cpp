@@ -143,6 +143,7 @@ private slots:
         QTest::newRow("unknown user") << QStringList { "--user", "Nikdo" } << "Nikdo";
         QTest::newRow("year of two digits") << QStringList { "--year", "27" } << "čtyři číslice";
         QTest::newRow("year with letters") << QStringList { "--year", "20x7" } << "čtyři číslice";
+        QTest::newRow("year zero") << QStringList { "--year", "0000" } << "Rok 0000 neexistuje";
         QTest::newRow("unknown calendar") << QStringList { "--view", "tydenni" } << "pracovni";
         QTest::newRow("shift calendar without a cycle")
             << QStringList { "--view", "nepretrzity" } << "nepřetržitý provoz";

@@ -32,8 +32,10 @@ int runPdfCommand(const CommandLine& commandLine, Platform& platform)
         printToStderr(failure + QLatin1Char('\n'));
         return 1;
     }
-    if (commandLine.isSet(QStringLiteral("year")))
-        session.ShownYear = QString::number(yearText.toInt());
+    if (commandLine.isSet(QStringLiteral("year")) && !session.showYear(yearText.toInt())) {
+        printToStderr(QStringLiteral("Rok %1 neexistuje.\n").arg(yearText));
+        return 1;
+    }
 
     int mode = session.ViewMode != 0 ? 1 : 0;
     if (view == QStringLiteral("nepretrzity"))
