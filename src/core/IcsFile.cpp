@@ -1,23 +1,15 @@
 #include "core/IcsFile.h"
 
+#include "platform/Files.h"
 #include "platform/Installation.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <QUrl>
 
 #include <libical/ical.h>
 
-#include <filesystem>
 #include <memory>
-#include <system_error>
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace {
 const char* uidCategory(EventKind kind)
@@ -131,38 +123,9 @@ QByteArray icsCalendar(
 
 QString writeFileAtomically(const QString& path, const QByteArray& bytes)
 {
-    const QString failure
-        = QStringLiteral("Soubor %1 se nepodařilo zapsat.").arg(QDir::toNativeSeparators(path));
     const QFileInfo target(path);
-    if (target.fileName().isEmpty() || target.isDir())
-        return failure;
-    // Exclusively created in the target's folder, so the rename never crosses file systems.
-    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName()
-        + QStringLiteral(".XXXXXX"));
-    if (!temp.open())
-        return failure;
-    bool written = temp.write(bytes) == bytes.size() && temp.flush();
-#ifdef Q_OS_UNIX
-    // A new file as any other the user creates, not the temporary's owner-only mode.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    written = written && ::fchmod(temp.handle(), 0666 & ~mask) == 0 && ::fsync(temp.handle()) == 0;
-#endif
-    if (!written)
-        return failure;
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(temp.fileName().toStdU16String()),
-        std::filesystem::path(target.absoluteFilePath().toStdU16String()), ec);
-    if (ec)
-        return failure;
-    temp.setAutoRemove(false);
-#ifdef Q_OS_UNIX
-    const int folder
-        = ::open(QFile::encodeName(target.absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
-#endif
+    if (target.fileName().isEmpty() || target.isDir() || !Files::writeReplacing(path, bytes))
+        return QStringLiteral("Soubor %1 se nepodařilo zapsat.")
+            .arg(QDir::toNativeSeparators(path));
     return {};
 }

@@ -1,6 +1,8 @@
 #include "core/CommandLine.h"
 #include "core/UserRecord.h"
 #include "support/ByteFixture.h"
+#include "support/Modal.h"
+#include "support/ProgramProcess.h"
 
 #include <QDirIterator>
 #include <QProcess>
@@ -44,15 +46,8 @@ public:
     QString settingsFile() const { return home.path() + "/config/Lomvida/Lomvida 2.0.3.conf"; }
     Run run(const QStringList& arguments)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", home.path());
-        env.insert("XDG_CONFIG_HOME", home.path() + "/config");
-        env.insert("XDG_DATA_HOME", home.path() + "/data");
-        env.remove("DISPLAY");
-        env.remove("WAYLAND_DISPLAY");
-        env.remove("QT_QPA_PLATFORM");
         QProcess process;
-        process.setProcessEnvironment(env);
+        process.setProcessEnvironment(isolatedEnvironment(home.path()));
         process.setWorkingDirectory(folder.path());
         process.start(program, arguments);
         Run result;
@@ -149,14 +144,8 @@ void TestCommandLine::helpListsEveryOption()
 void TestCommandLine::helpOfTheProgram()
 {
     QTemporaryDir home;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", home.path());
-    env.insert("XDG_CONFIG_HOME", home.path() + "/config");
-    env.remove("DISPLAY");
-    env.remove("WAYLAND_DISPLAY");
-    env.remove("QT_QPA_PLATFORM");
     QProcess process;
-    process.setProcessEnvironment(env);
+    process.setProcessEnvironment(isolatedEnvironment(home.path()));
     process.start(LOMVIDA_BIN, { "--help" });
     QVERIFY(process.waitForFinished(20000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
@@ -206,8 +195,7 @@ void TestCommandLine::icsOnlyReads()
         UserRecord shifts;
         ApplyNewUserDefaults(shifts, year - 1);
         shifts.Initialized = -1;
-        shifts.ShiftCycle[1] = 1;
-        shifts.ShiftCycle[2] = 5;
+        setShiftCycle(shifts, { 1, 5 });
         shifts.CycleStartIndex = 1;
         shifts.CycleYear.set(QString::number(year - 1));
         shifts.VacationDates[41 * 2].set("3.3.");

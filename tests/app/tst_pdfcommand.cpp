@@ -1,3 +1,5 @@
+#include "support/Modal.h"
+#include "support/ProgramProcess.h"
 #include "support/RunningProgram.h"
 
 #include <QCryptographicHash>
@@ -11,9 +13,7 @@ namespace {
 
 void withShiftCycle(UserRecord& r)
 {
-    const int kinds[] = { 1, 1, 2, 2, 3, 3, 5, 5 };
-    for (int d = 1; d <= 8; ++d)
-        r.ShiftCycle[d] = qint16(kinds[d - 1]);
+    setShiftCycle(r, { 1, 1, 2, 2, 3, 3, 5, 5 });
     r.CycleStartIndex = 1;
     r.CycleYear.set(QStringLiteral("2024"));
 }
@@ -58,18 +58,12 @@ struct Installed {
     };
     Result run(const QStringList& arguments)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), home.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/data"));
+        QProcessEnvironment env = isolatedEnvironment(home.path());
         // As in a desktop session; without it Qt warns on standard error.
         const QString runtime = home.path() + QStringLiteral("/runtime");
         QDir().mkpath(runtime);
         QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-        env.remove(QStringLiteral("DISPLAY"));
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
         QProcess process;
         process.setProcessEnvironment(env);
         process.start(binary, arguments);

@@ -1,4 +1,5 @@
 #include "core/Session.h"
+#include "support/Modal.h"
 #include "support/RunningProgram.h"
 #include "ui/main/CalendarArea.h"
 #include "ui/main/CalendarPrinting.h"
@@ -18,9 +19,7 @@ namespace {
 
 void withShiftCycle(UserRecord& r)
 {
-    const int kinds[] = { 1, 1, 2, 2, 3, 3, 5, 5 };
-    for (int d = 1; d <= 8; ++d)
-        r.ShiftCycle[d] = qint16(kinds[d - 1]);
+    setShiftCycle(r, { 1, 1, 2, 2, 3, 3, 5, 5 });
     r.CycleStartIndex = 1;
     r.CycleYear.set(QStringLiteral("2024"));
 }

@@ -3,6 +3,7 @@
 #include "core/UserStore.h"
 #include "platform/gui/Dialogs.h"
 #include "ui/aux/Artwork.h"
+#include "ui/common/Fonts.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -21,9 +22,7 @@ NameDialog::NameDialog(Mode mode, const QString& selectedEntry, const UserStore&
     setObjectName(QStringLiteral("Form10"));
     setWindowTitle(titleFor(mode));
     setWindowIcon(programIcon());
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(9);
-    setFont(font);
+    setFont(arialPointFont(9));
     // 4710 x 1515 twips.
     setFixedSize(314, 101);
 
