@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer on the readers of files the
+# program takes from the disk. A separate clang build (warnings are no errors there) of the
+# core, rules and platform libraries; each target first runs every kept finding, then fuzzes
+# for LOMVIDA_FUZZ_SECONDS (60) from its seeds and what earlier runs here added to them. A new
+# finding is saved beside the kept ones in tests/fuzz/regressions/<target>/ and fails the
+# check: fix the fault and commit the file.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+build="$root/build-fuzz"
+seconds="${LOMVIDA_FUZZ_SECONDS:-60}"
+targets=()
+for src in "$root"/tests/fuzz/fuzz_*.cpp; do
+    targets+=("$(basename "$src" .cpp)")
+done
+
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DLOMVIDA_FUZZ=ON -DLOMVIDA_TESTS=OFF -DLOMVIDA_BENCH=OFF -DLOMVIDA_WERROR=OFF >/dev/null
+cmake --build "$build" -j2 --target "${targets[@]}"
+
+export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+status=0
+for target in "${targets[@]}"; do
+    short="${target#fuzz_}"
+    binary="$build/tests/fuzz/$target"
+    seeds="$root/tests/fuzz/corpus/$short"
+    kept="$root/tests/fuzz/regressions/$short"
+    # New inputs stay in the build folder: later runs here start where this one ended.
+    grown="$build/corpus/$short"
+    log="$build/$target.log"
+    mkdir -p "$kept" "$grown"
+    echo "== $target"
+    again=0
+    for finding in "$kept"/*; do
+        [ -f "$finding" ] || continue
+        if ! "$binary" "$finding" >"$log" 2>&1; then
+            tail -n 60 "$log"
+            echo "$target: the kept finding ${finding#"$root"/} fails again"
+            echo "replay: $binary $finding"
+            again=1
+        fi
+    done
+    if [ $again -ne 0 ]; then
+        status=1
+        continue
+    fi
+    start=$SECONDS
+    if ! "$binary" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=4096 -timeout=10 \
+        -print_final_stats=1 -artifact_prefix="$kept/" "$grown" "$seeds" >"$log" 2>&1; then
+        tail -n 60 "$log"
+        finding="$(sed -n 's/.*Test unit written to \(.*\)$/\1/p' "$log" | tail -n 1)"
+        echo "$target: new finding ${finding#"$root"/}"
+        echo "replay: $binary $finding"
+        echo "fix the fault and commit the file; it runs first from then on"
+        status=1
+        continue
+    fi
+    runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")"
+    added="$(sed -n 's/^stat::new_units_added: *//p' "$log")"
+    echo "$target: $runs runs in $((SECONDS - start)) s, $added new inputs, no finding"
+done
+exit $status
