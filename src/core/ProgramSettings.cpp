@@ -52,6 +52,12 @@ const std::array settingsTable {
     // Read apart, later in the start-up, and written at shut-down: a 16-bit list position.
     SettingKey { Nastav, QLatin1String("Poradi"), SettingKind::Number, 0, Int16Min, Int16Max },
     LOMVIDA_FLAG(Lomvida, SvatkyPodleZakona, display.SvatkyPodleZakona, 0),
+    // The main window's size, state and zoom, read apart when it is built and written when
+    // it closes. A width or height of 0 is no size.
+    SettingKey { Lomvida, QLatin1String("SirkaOkna"), SettingKind::Number, 0, 0, 20000 },
+    SettingKey { Lomvida, QLatin1String("VyskaOkna"), SettingKind::Number, 0, 0, 20000 },
+    SettingKey { Lomvida, QLatin1String("Maximalizovano"), SettingKind::Flag, 0, 0, 1 },
+    SettingKey { Lomvida, QLatin1String("Zvetseni"), SettingKind::Number, 100, 50, 300 },
 };
 
 #undef LOMVIDA_FLAG
@@ -189,19 +195,38 @@ quint32* ProgramSettings::color(QAnyStringView name)
     return key ? key->color(*this) : nullptr;
 }
 
+std::optional<qint64> ProgramSettings::readNumber(const SettingsStore& store, QAnyStringView name)
+{
+    const SettingKey* key = findOfKind(name, SettingKind::Number);
+    const std::optional<QString> stored = key ? store.read(key->storeKey()) : std::nullopt;
+    return stored ? parseNumber(*key, *stored) : std::nullopt;
+}
+
+std::optional<bool> ProgramSettings::readFlag(const SettingsStore& store, QAnyStringView name)
+{
+    const SettingKey* key = findOfKind(name, SettingKind::Flag);
+    const std::optional<QString> stored = key ? store.read(key->storeKey()) : std::nullopt;
+    return stored ? parseFlag(*stored) : std::nullopt;
+}
+
+bool ProgramSettings::writeNumber(SettingsStore& store, QAnyStringView name, qint64 value)
+{
+    const SettingKey* key = findOfKind(name, SettingKind::Number);
+    // Never write a value we cannot read back.
+    if (key)
+        store.write(key->storeKey(),
+            QString::number(std::clamp<qint64>(value, key->minimum, key->maximum)));
+    return key;
+}
+
 int ProgramSettings::readPoradi(const SettingsStore& store)
 {
-    const SettingKey& key = *find(u"Poradi");
-    const std::optional<QString> stored = store.read(key.storeKey());
-    return int((stored ? parseNumber(key, *stored) : std::nullopt).value_or(key.defaultValue));
+    return int(readNumber(store, u"Poradi").value_or(find(u"Poradi")->defaultValue));
 }
 
 void ProgramSettings::writePoradi(SettingsStore& store, int position)
 {
-    const SettingKey& key = *find(u"Poradi");
-    // A list that long does not happen, but never write a value we cannot read.
-    const qint64 value = std::clamp<qint64>(position, key.minimum, key.maximum);
-    store.write(key.storeKey(), QString::number(value));
+    writeNumber(store, u"Poradi", position);
 }
 
 bool ProgramSettings::writeBool(SettingsStore& store, QAnyStringView name, bool value)

@@ -64,6 +64,13 @@ struct ProgramSettings {
     bool* flag(QAnyStringView name);
     quint32* color(QAnyStringView name);
 
+    // Keys read apart, not held in memory: the stored value if it is one of the row's
+    // kind and range, else nothing.
+    static std::optional<qint64> readNumber(const SettingsStore& store, QAnyStringView name);
+    static std::optional<bool> readFlag(const SettingsStore& store, QAnyStringView name);
+    // A number key, clamped to its range; false (nothing written) for another key.
+    static bool writeNumber(SettingsStore& store, QAnyStringView name, qint64 value);
+
     static int readPoradi(const SettingsStore& store);
     static void writePoradi(SettingsStore& store, int position);
     // A single key in its stored form; false (nothing written) for a key not of that kind.

@@ -19,6 +19,8 @@ private slots:
     void writtenForms();
     void poradi_data();
     void poradi();
+    void windowKeysReadApart_data();
+    void windowKeysReadApart();
     void survivesInIniFile();
     void everyKeyRoundTripsThroughTheRealStore();
     void tableDefaultsAreTheMemberDefaults();
@@ -248,6 +250,60 @@ void TestProgramSettings::poradi()
     QCOMPARE(ProgramSettings::readPoradi(store), position);
 }
 
+void TestProgramSettings::windowKeysReadApart_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("read"); // empty: no value
+    QTest::newRow("width") << "SirkaOkna"
+                           << "1200"
+                           << "1200";
+    QTest::newRow("width beyond any screen") << "SirkaOkna"
+                                             << "90000"
+                                             << "";
+    QTest::newRow("height not a number") << "VyskaOkna"
+                                         << "vysoko"
+                                         << "";
+    QTest::newRow("zoom") << "Zvetseni"
+                          << " 80 "
+                          << "80";
+    QTest::newRow("zoom below the smallest") << "Zvetseni"
+                                             << "10"
+                                             << "";
+    QTest::newRow("maximised") << "Maximalizovano"
+                               << "true"
+                               << "1";
+    QTest::newRow("not maximised") << "Maximalizovano"
+                                   << "False"
+                                   << "0";
+    QTest::newRow("maximised garbage") << "Maximalizovano"
+                                       << "ano"
+                                       << "";
+}
+
+void TestProgramSettings::windowKeysReadApart()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, stored);
+    QFETCH(QString, read);
+    MemorySettingsStore store;
+    store.values.insert("Lomvida/" + key, stored);
+    std::optional<qint64> value = ProgramSettings::readNumber(store, key);
+    if (const std::optional<bool> flag = ProgramSettings::readFlag(store, key))
+        value = *flag;
+    QCOMPARE(value ? QString::number(*value) : QString(), read);
+    // Kept out of memory: reading the settings leaves them alone.
+    QVERIFY(ProgramSettings::read(store) == ProgramSettings());
+
+    // Written only in the form and range that reads back.
+    MemorySettingsStore written;
+    QVERIFY(ProgramSettings::writeNumber(written, u"Zvetseni", 1000));
+    QCOMPARE(written.values.value("Lomvida/Zvetseni"), QString("300"));
+    QVERIFY(!ProgramSettings::writeNumber(written, u"Maximalizovano", 1));
+    QVERIFY(ProgramSettings::writeBool(written, u"Maximalizovano", true));
+    QCOMPARE(written.values.value("Lomvida/Maximalizovano"), QString("True"));
+}
+
 void TestProgramSettings::survivesInIniFile()
 {
     QTemporaryDir dir;
@@ -314,7 +370,10 @@ void TestProgramSettings::everyKeyRoundTripsThroughTheRealStore()
         if (key.inMemory())
             tableKeys.append(key.group + QLatin1Char('/') + key.name);
         else
-            QCOMPARE(key.name, QLatin1String("Poradi"));
+            QVERIFY2(
+                QStringList({ "Poradi", "SirkaOkna", "VyskaOkna", "Maximalizovano", "Zvetseni" })
+                    .contains(key.name),
+                qPrintable(key.name));
     }
     tableKeys.sort();
     QCOMPARE(tableKeys, expectedKeys);

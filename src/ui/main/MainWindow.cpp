@@ -489,25 +489,14 @@ void MainWindow::buildViewKeys()
 // Size, maximised state and zoom, kept in a section of our own.
 void MainWindow::restoreWindowSize()
 {
-    SettingsStore& store = session_.platform.settings;
-    auto number = [&store](const char* key, int low, int high) -> std::optional<int> {
-        bool ok = false;
-        const int value
-            = store.read(QString::fromUtf8(key)).value_or(QString()).trimmed().toInt(&ok);
-        return ok && value >= low && value <= high ? std::optional<int>(value) : std::nullopt;
-    };
-    const std::optional<int> width = number(WidthKey, minimumWidth(), 20000);
-    const std::optional<int> height = number(HeightKey, minimumHeight(), 20000);
-    if (width && height)
-        resize(*width, *height);
-    if (const std::optional<int> zoom
-        = number(ZoomKey, CalendarViewport::MinZoom, CalendarViewport::MaxZoom))
-        viewport_->setZoom(*zoom);
-    if (store.read(QString::fromUtf8(MaximizedKey))
-            .value_or(QString())
-            .trimmed()
-            .compare(QLatin1String("True"), Qt::CaseInsensitive)
-        == 0)
+    const SettingsStore& store = session_.platform.settings;
+    const std::optional<qint64> width = ProgramSettings::readNumber(store, u"SirkaOkna");
+    const std::optional<qint64> height = ProgramSettings::readNumber(store, u"VyskaOkna");
+    if (width && height && *width >= minimumWidth() && *height >= minimumHeight())
+        resize(int(*width), int(*height));
+    if (const std::optional<qint64> zoom = ProgramSettings::readNumber(store, u"Zvetseni"))
+        viewport_->setZoom(int(*zoom));
+    if (ProgramSettings::readFlag(store, u"Maximalizovano").value_or(false))
         setWindowState(windowState() | Qt::WindowMaximized);
 }
 
@@ -516,12 +505,11 @@ void MainWindow::storeWindowSize()
     SettingsStore& store = session_.platform.settings;
     const QSize size = (isMaximized() || isFullScreen()) ? normalGeometry().size() : this->size();
     if (size.isValid()) {
-        store.write(QString::fromUtf8(WidthKey), QString::number(size.width()));
-        store.write(QString::fromUtf8(HeightKey), QString::number(size.height()));
+        ProgramSettings::writeNumber(store, u"SirkaOkna", size.width());
+        ProgramSettings::writeNumber(store, u"VyskaOkna", size.height());
     }
-    store.write(QString::fromUtf8(MaximizedKey),
-        isMaximized() ? QStringLiteral("True") : QStringLiteral("False"));
-    store.write(QString::fromUtf8(ZoomKey), QString::number(viewport_->zoom()));
+    ProgramSettings::writeBool(store, u"Maximalizovano", isMaximized());
+    ProgramSettings::writeNumber(store, u"Zvetseni", viewport_->zoom());
 }
 
 void MainWindow::placeNews()

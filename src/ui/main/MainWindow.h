@@ -68,12 +68,6 @@ public:
     QString statusPanelText(int panel) const; // 1..10
     CalendarViewport* viewport() const { return viewport_; }
 
-    // Where the window's size and the calendar's zoom are kept.
-    static constexpr const char* WidthKey = "Lomvida/SirkaOkna";
-    static constexpr const char* HeightKey = "Lomvida/VyskaOkna";
-    static constexpr const char* MaximizedKey = "Lomvida/Maximalizovano";
-    static constexpr const char* ZoomKey = "Lomvida/Zvetseni";
-
     static constexpr int MinYear = Session::MinYear;
     static constexpr int MaxYear = Session::MaxYear;
 
