@@ -12,19 +12,6 @@
 using namespace Fixture;
 
 namespace {
-// Every file below folder with its bytes, by relative path.
-QMap<QString, QByteArray> snapshot(const QString& folder)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot,
-        QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files.insert(QDir(folder).relativeFilePath(path),
-            QFileInfo(path).isDir() ? QByteArray("<dir>") : readFile(path));
-    }
-    return files;
-}
 
 struct Run {
     int exitCode = -1;

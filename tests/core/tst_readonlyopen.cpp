@@ -12,19 +12,6 @@
 using namespace Fixture;
 
 namespace {
-// Every file below folder with its bytes, by relative path.
-QMap<QString, QByteArray> snapshot(const QString& folder)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot,
-        QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files.insert(QDir(folder).relativeFilePath(path),
-            QFileInfo(path).isDir() ? QByteArray("<dir>") : readFile(path));
-    }
-    return files;
-}
 
 // A saved record whose cycle is anchored in cycleYear and whose vacation year is vacationYear,
 // with one period of next year (slots 41..42) in both calendars.

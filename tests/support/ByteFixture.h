@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMap>
 #include <QString>
 #include <cstdint>
 
@@ -26,4 +27,7 @@ QString firstDifference(const QByteArray& actual, const QByteArray& expected);
 
 bool writeFile(const QString& path, const QByteArray& bytes);
 QByteArray readFile(const QString& path);
+// Every file and folder below folder by relative path, with a file's bytes: compare two
+// to prove that nothing was written.
+QMap<QString, QByteArray> snapshot(const QString& folder);
 }
