@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds every test (installing what is missing) and runs them under the offscreen platform.
-# With --sanitize the build uses AddressSanitizer and UndefinedBehaviorSanitizer.
+# With --sanitize the build uses AddressSanitizer and UndefinedBehaviorSanitizer; a leak
+# fails the test that made it.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build"
@@ -11,7 +12,7 @@ if [ "${1:-}" = "--sanitize" ]; then
 fi
 LOMVIDA_TEST_TOOLS=1 "$root/tools/setup.sh" "$build" "${opts[@]}"
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 if [ "${1:-}" = "--sanitize" ]; then
     # The random walk through the main window runs long only here.
