@@ -50,9 +50,13 @@ for target in "${targets[@]}"; do
         -print_final_stats=1 -artifact_prefix="$kept/" "$grown" "$seeds" >"$log" 2>&1; then
         tail -n 60 "$log"
         finding="$(sed -n 's/.*Test unit written to \(.*\)$/\1/p' "$log" | tail -n 1)"
-        echo "$target: new finding ${finding#"$root"/}"
-        echo "replay: $binary $finding"
-        echo "fix the fault and commit the file; it runs first from then on"
+        if [ -n "$finding" ]; then
+            echo "$target: new finding ${finding#"$root"/}"
+            echo "replay: $binary $finding"
+            echo "fix the fault and commit the file; it runs first from then on"
+        else
+            echo "$target: the fuzzer stopped without a finding; its log is $log"
+        fi
         status=1
         continue
     fi
