@@ -231,14 +231,16 @@ QList<QByteArray> logicalLines(const QByteArray& bytes)
     return lines;
 }
 
+// "[General]" holds the keys without a group, "[%General]" the group "General"; both are
+// told by the bytes as written, so that an escaped "[%25General]" stays the group "%General".
 QString sectionName(const QByteArray& inside)
 {
-    const QString name = unescapedKey(inside.trimmed());
-    if (name.compare(QLatin1String("general"), Qt::CaseInsensitive) == 0)
+    const QByteArray raw = inside.trimmed();
+    if (raw.compare("general", Qt::CaseInsensitive) == 0)
         return {};
-    if (name.compare(QLatin1String("%general"), Qt::CaseInsensitive) == 0)
-        return name.mid(1);
-    return name;
+    if (raw.compare("%general", Qt::CaseInsensitive) == 0)
+        return QString::fromLatin1(raw.mid(1));
+    return unescapedKey(raw);
 }
 
 void appendEscapedKey(QByteArray& out, const QString& key)

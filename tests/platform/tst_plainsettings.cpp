@@ -19,6 +19,8 @@ private slots:
     void qtReadsWhatWeWrite();
     void readsBytesAsWritten_data();
     void readsBytesAsWritten();
+    void sectionsAsQtNamesThem_data();
+    void sectionsAsQtNamesThem();
     void serialisedObjectsStayText();
     void garbageFileGivesDefaults();
     void hugeFileIsReadOnlyAtItsStart();
@@ -118,6 +120,36 @@ void TestPlainSettings::readsBytesAsWritten()
     const QString path = freshPath();
     QVERIFY(Fixture::writeFile(path, bytes));
     QCOMPARE(QtSettingsStore(path).read("Oblibeny"), std::optional<QString>(expected));
+}
+
+void TestPlainSettings::sectionsAsQtNamesThem_data()
+{
+    QTest::addColumn<QByteArray>("section");
+    QTest::newRow("keys without a group") << QByteArray("General");
+    QTest::newRow("lower case") << QByteArray("general");
+    QTest::newRow("the group General") << QByteArray("%General");
+    QTest::newRow("upper case marker") << QByteArray("%GENERAL");
+    QTest::newRow("escaped percent") << QByteArray("%25General");
+    QTest::newRow("escaped letter") << QByteArray("%47eneral");
+    QTest::newRow("blanks around") << QByteArray("  Nastav ");
+}
+
+// Qt's reader is the measure: the same keys with the same values, also after our writer.
+void TestPlainSettings::sectionsAsQtNamesThem()
+{
+    QFETCH(QByteArray, section);
+    const QByteArray bytes = "[" + section + "]\nk=v\n";
+    const QString path = freshPath();
+    QVERIFY(Fixture::writeFile(path, bytes));
+    QSettings::SettingsMap expected;
+    {
+        QSettings qt(path, QSettings::IniFormat);
+        for (const QString& key : qt.allKeys())
+            expected.insert(key, qt.value(key));
+    }
+    QCOMPARE(expected.size(), 1);
+    QCOMPARE(PlainSettings::parse(bytes), expected);
+    QCOMPARE(PlainSettings::parse(PlainSettings::serialize(expected)), expected);
 }
 
 void TestPlainSettings::serialisedObjectsStayText()
