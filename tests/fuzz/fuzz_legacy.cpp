@@ -1,5 +1,6 @@
 // An old ".da2" file through the converter: the conversion rules hold for any bytes, and the
 // converted record survives its own file.
+#include "FuzzCheck.h"
 #include "core/LegacyRecord.h"
 #include "core/UserRecord.h"
 
@@ -8,15 +9,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-
-// A broken rule ends the run with the condition that failed.
-#define CHECK(condition)                                                                           \
-    do {                                                                                           \
-        if (!(condition)) {                                                                        \
-            std::fprintf(stderr, "%s:%d: %s\n", __FILE__, __LINE__, #condition);                   \
-            std::abort();                                                                          \
-        }                                                                                          \
-    } while (false)
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The settings file through our plain-text reader: whatever it reads, writing it and
 // reading it again gives the same texts, and the program settings take their values or
 // defaults from it.
+#include "FuzzCheck.h"
 #include "core/ProgramSettings.h"
 #include "platform/PlainSettings.h"
 #include "platform/SettingsStore.h"
@@ -9,15 +10,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-
-// A broken rule ends the run with the condition that failed.
-#define CHECK(condition)                                                                           \
-    do {                                                                                           \
-        if (!(condition)) {                                                                        \
-            std::fprintf(stderr, "%s:%d: %s\n", __FILE__, __LINE__, #condition);                   \
-            std::abort();                                                                          \
-        }                                                                                          \
-    } while (false)
 
 namespace {
 

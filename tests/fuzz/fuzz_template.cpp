@@ -1,6 +1,7 @@
 // The shift-cycle template as the program reads it: the 142 bytes come back exactly, a
 // template the checks accept keeps the rules they promise, the file refuses what the checks
 // refuse, and an accepted template becomes the user's cycle in the editor.
+#include "FuzzCheck.h"
 #include "core/ShiftCycleEditor.h"
 #include "core/ShiftTemplate.h"
 #include "core/UserRecord.h"
@@ -13,15 +14,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-
-// A broken rule ends the run with the condition that failed.
-#define CHECK(condition)                                                                           \
-    do {                                                                                           \
-        if (!(condition)) {                                                                        \
-            std::fprintf(stderr, "%s:%d: %s\n", __FILE__, __LINE__, #condition);                   \
-            std::abort();                                                                          \
-        }                                                                                          \
-    } while (false)
 
 namespace {
 

@@ -1,5 +1,6 @@
 // The user file as the program reads it: decoded, given the load-time steps, drawn by both
 // grid builders; the bytes of record 1 must come back exactly when encoded again.
+#include "FuzzCheck.h"
 #include "core/UserRecord.h"
 #include "platform/Text.h"
 #include "rules/Holidays.h"
@@ -13,15 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-// A broken rule ends the run with the condition that failed.
-#define CHECK(condition)                                                                           \
-    do {                                                                                           \
-        if (!(condition)) {                                                                        \
-            std::fprintf(stderr, "%s:%d: %s\n", __FILE__, __LINE__, #condition);                   \
-            std::abort();                                                                          \
-        }                                                                                          \
-    } while (false)
 
 namespace {
 template <int N> QString paddedText(const FixedText<N>& field)
