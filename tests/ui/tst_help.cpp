@@ -179,7 +179,7 @@ private slots:
         program.start();
         program.window().show();
         QString chapter;
-        QWidget* owner = nullptr;
+        QString owner; // the help window closes with the dialog it was opened from
         bool ran = false;
         QTimer::singleShot(0, [&] {
             QWidget* dialog = QApplication::activeModalWidget();
@@ -190,7 +190,8 @@ private slots:
             HelpWindow* help = helpWindowOf(program.window());
             if (help) {
                 chapter = help->currentChapter();
-                owner = help->parentWidget();
+                if (help->parentWidget())
+                    owner = help->parentWidget()->objectName();
             }
             ran = true;
             static_cast<QDialog*>(dialog)->reject();
@@ -198,8 +199,7 @@ private slots:
         program.action("new")->trigger();
         QVERIFY(ran);
         QCOMPARE(chapter, QStringLiteral("uzivatele"));
-        QVERIFY(owner);
-        QCOMPARE(owner->objectName(), QStringLiteral("Form10"));
+        QCOMPARE(owner, QStringLiteral("Form10"));
     }
 
     // Napoveda.chm is opened only when it is there and the desktop has a program for it;
