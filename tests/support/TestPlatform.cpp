@@ -17,6 +17,13 @@ void MemorySettingsStore::write(const QString& key, const QString& value)
     writes.append(key);
 }
 
+void ScriptedDialogs::record(const DialogCall& call)
+{
+    calls.append(call);
+    if (onCall)
+        onCall(call);
+}
+
 MessageResult ScriptedDialogs::message(QWidget*, const QString& text, MessageIcon icon,
     MessageButtons buttons, MessageResult defaultButton, const QString& title)
 {
@@ -27,9 +34,7 @@ MessageResult ScriptedDialogs::message(QWidget*, const QString& text, MessageIco
     call.icon = icon;
     call.buttons = buttons;
     call.defaultButton = defaultButton;
-    calls.append(call);
-    if (onCall)
-        onCall(call);
+    record(call);
     if (messageAnswers.empty())
         return defaultButton;
     const MessageResult answer = messageAnswers.front();
@@ -45,9 +50,7 @@ QString ScriptedDialogs::input(
     call.title = title;
     call.prompt = prompt;
     call.preset = preset;
-    calls.append(call);
-    if (onCall)
-        onCall(call);
+    record(call);
     if (inputAnswers.empty())
         return preset;
     const QString answer = inputAnswers.front();
@@ -60,9 +63,7 @@ quint32 ScriptedDialogs::chooseColor(QWidget*, quint32 initial)
     DialogCall call;
     call.kind = DialogCall::Color;
     call.initialColor = initial;
-    calls.append(call);
-    if (onCall)
-        onCall(call);
+    record(call);
     if (colorAnswers.empty())
         return 0;
     const quint32 answer = colorAnswers.front();
@@ -74,9 +75,7 @@ bool ScriptedDialogs::choosePrinter(QWidget*, QPrinter&)
 {
     DialogCall call;
     call.kind = DialogCall::Printer;
-    calls.append(call);
-    if (onCall)
-        onCall(call);
+    record(call);
     if (printerAnswers.empty())
         return false;
     const bool answer = printerAnswers.front();
@@ -92,9 +91,7 @@ QString ScriptedDialogs::saveFileName(
     call.title = title;
     call.suggestedPath = suggestedPath;
     call.filter = filter;
-    calls.append(call);
-    if (onCall)
-        onCall(call);
+    record(call);
     if (saveFileAnswers.empty())
         return {};
     const QString answer = saveFileAnswers.front();
@@ -158,9 +155,8 @@ QStringList ScriptedDialogs::messageTexts() const
 
 int ScriptedDialogs::pendingAnswers() const
 {
-    return int(
-        messageAnswers.size() + inputAnswers.size() + colorAnswers.size() + printerAnswers.size()
-        + saveFileAnswers.size());
+    return int(messageAnswers.size() + inputAnswers.size() + colorAnswers.size()
+        + printerAnswers.size() + saveFileAnswers.size());
 }
 
 void ScriptedDialogs::clear()
@@ -209,7 +205,8 @@ bool enableTestPaths()
 
 TestPlatform::TestPlatform(QDate today)
     : clock((enableTestPaths(), today))
-    , platform_ { clock, settings, dialogs, desktop, autoStart, dateSetter, printing, folder_.path() }
+    , platform_ { clock, settings, dialogs, desktop, autoStart, dateSetter, printing,
+        folder_.path() }
 {
     dateSetter.clock = &clock;
 }

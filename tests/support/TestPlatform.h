@@ -93,6 +93,9 @@ public:
     std::deque<quint32> colorAnswers;
     std::deque<bool> printerAnswers;
     std::deque<QString> saveFileAnswers; // empty script: cancelled
+
+private:
+    void record(const DialogCall& call);
 };
 
 // The printer as an image: every printed or previewed page is painted into `page`

@@ -71,6 +71,16 @@ QPalette darkPalette()
     return dark;
 }
 
+// The main window of one user, without the news panel, shown.
+MainWindow& showWithOneUser(RunningProgram& program)
+{
+    program.writeUser(QStringLiteral("Adam"));
+    program.setting("Novinky", "False");
+    program.start();
+    program.window().show();
+    return program.window();
+}
+
 } // namespace
 
 // The look of the windows, whatever the desktop gives.
@@ -83,11 +93,7 @@ private slots:
     {
         QApplication::setPalette(darkPalette());
         RunningProgram program;
-        program.writeUser(QStringLiteral("Adam"));
-        program.setting("Novinky", "False");
-        program.start();
-        MainWindow& window = program.window();
-        window.show();
+        MainWindow& window = showWithOneUser(program);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
         QMenuBar* menu = window.menuBar();
@@ -130,11 +136,7 @@ private slots:
     void windowResizesAndTheCalendarScales()
     {
         RunningProgram program;
-        program.writeUser(QStringLiteral("Adam"));
-        program.setting("Novinky", "False");
-        program.start();
-        MainWindow& window = program.window();
-        window.show();
+        MainWindow& window = showWithOneUser(program);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(window.windowFlags() & Qt::WindowMaximizeButtonHint);
         QVERIFY(window.minimumSize() != window.maximumSize());
@@ -218,11 +220,7 @@ private slots:
     {
         QFETCH(int, zoom);
         RunningProgram program;
-        program.writeUser(QStringLiteral("Adam"));
-        program.setting("Novinky", "False");
-        program.start();
-        MainWindow& window = program.window();
-        window.show();
+        MainWindow& window = showWithOneUser(program);
         window.viewport()->setZoom(zoom);
         CalendarArea* area = window.calendarArea();
         area->showSymbolLegend();
@@ -254,11 +252,7 @@ private slots:
     void zoomKeysAndRememberedSize()
     {
         RunningProgram program;
-        program.writeUser(QStringLiteral("Adam"));
-        program.setting("Novinky", "False");
-        program.start();
-        MainWindow& window = program.window();
-        window.show();
+        MainWindow& window = showWithOneUser(program);
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QWidget* grid = window.calendarArea()->gridWidget();
