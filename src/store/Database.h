@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+struct sqlite3;
+
+// One changed day of one user: another shift kind than the cycle gives.
+struct DayChange {
+    QDate date;
+    int kind = 0; // 1..4 a working shift, 5 the free day
+    QString note; // at most NoteLength characters, see dayChangeNoteProblem
+};
+
+// Why a note cannot be stored as given (a plain Czech sentence), or empty when it can:
+// control characters, bidirectional controls, more than DayChangeNoteLength characters.
+inline constexpr int DayChangeNoteLength = 40;
+QString dayChangeNoteProblem(const QString& note);
+
+// The database of what the user files cannot hold, one SQLite file "lomvida.db" in the data
+// folder. Users are keyed by their file name as the data folder spells it ("Jan.da3").
+// Nothing but this class opens the file.
+class Database {
+public:
+    static constexpr int SchemaVersion = 1;
+    static QString fileName() { return QStringLiteral("lomvida.db"); }
+
+    enum class Mode {
+        Closed, // not opened, or could not be opened: nothing stored, nothing shown
+        ReadWrite,
+        ReadOnly, // a read-only folder or a newer schema: shown, never written
+    };
+
+    Database();
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens (creating when missing and the folder can be written) dataFolder/lomvida.db and
+    // brings its schema up to date. A file that is a symbolic link, not a regular file,
+    // damaged or not ours is moved aside (never deleted, a link as the link) and a fresh
+    // database is started; a newer schema opens read-only. With readOnly (the commands that
+    // only read) nothing is created, moved, migrated or written. Returns the one Czech
+    // message the user should see, or empty.
+    QString open(const QString& dataFolder, bool readOnly = false);
+    void close();
+    Mode mode() const { return mode_; }
+    bool isWritable() const { return mode_ == Mode::ReadWrite; }
+    QString path() const { return path_; }
+
+    // The changes of one user between from and to (inclusive), sorted by date.
+    QList<DayChange> dayChanges(const QString& user, QDate from, QDate to) const;
+    // One transaction each; false, with lastError() in Czech, when nothing was stored.
+    // A change replaces the one of its date.
+    bool setDayChange(const QString& user, const DayChange& change);
+    bool clearDayChanges(const QString& user, const QList<QDate>& dates);
+    QString lastError() const { return lastError_; }
+
+    // The user flows keep the database in step with the user files. The flow first records
+    // its intent (begin), then works on the files, then finishes (rows moved, copied or
+    // deleted and the intent removed, in one transaction) or abandons. An intent left by a
+    // crash is finished or undone at the next open by recoverUserOperations, judged by
+    // which user files exist.
+    enum class UserOperation { Rename = 1, Copy = 2, Delete = 3 };
+    // The intent's id, or 0 when it could not be recorded (nothing to do in the database,
+    // or a read-only database: the flow goes on without it).
+    qint64 beginUserOperation(UserOperation operation, const QString& from, const QString& to = {});
+    bool finishUserOperation(qint64 id);
+    bool abandonUserOperation(qint64 id);
+    void recoverUserOperations(const std::function<bool(const QString& user)>& userFileExists);
+
+private:
+    sqlite3* db_ = nullptr;
+    Mode mode_ = Mode::Closed;
+    QString path_;
+    mutable QString lastError_;
+};
