@@ -38,7 +38,7 @@ public:
         process.setWorkingDirectory(folder.path());
         process.start(program, arguments);
         Run result;
-        if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
+        if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
             return result;
         result.exitCode = process.exitCode();
         result.out = process.readAllStandardOutput();
@@ -134,7 +134,7 @@ void TestCommandLine::helpOfTheProgram()
     QProcess process;
     process.setProcessEnvironment(isolatedEnvironment(home.path()));
     process.start(LOMVIDA_BIN, { "--help" });
-    QVERIFY(process.waitForFinished(20000));
+    QVERIFY(process.waitForFinished(120000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()), CommandLine::helpText());

@@ -36,7 +36,7 @@ QString tool(const QString& name, const QStringList& arguments)
 {
     QProcess process;
     process.start(name, arguments);
-    process.waitForFinished(30000);
+    process.waitForFinished(120000);
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
@@ -68,7 +68,7 @@ struct Installed {
         process.setProcessEnvironment(env);
         process.start(binary, arguments);
         Result result;
-        if (!process.waitForFinished(60000))
+        if (!process.waitForFinished(120000))
             return result;
         result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
         result.out = QString::fromUtf8(process.readAllStandardOutput());

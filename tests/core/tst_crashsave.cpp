@@ -8,14 +8,15 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QtTest>
 
 #include <csignal>
 
 // A program killed at any moment of a save leaves the old record or the new one, never a
-// torn or missing file. A helper saves in a loop (two records in turn) and is killed with
-// SIGKILL at random moments, a few hundred times; the file is checked after every kill.
+// torn or missing file. A helper saves in a loop (two records in turn) and reports each save
+// it begins and finishes; it is killed with SIGKILL at random moments timed from those
+// reports, a few hundred times, and the file is checked after every kill. Nothing here waits
+// a fixed time, so a slow or busy machine only makes the test take longer.
 class TestCrashSave : public QObject {
     Q_OBJECT
 private slots:
@@ -29,6 +30,66 @@ int fromEnvironment(const char* name, int fallback)
     const int value = qEnvironmentVariableIntValue(name, &ok);
     return ok && value > 0 ? value : fallback;
 }
+
+// Patience for anything the helper must do; only a hung helper takes this long.
+constexpr int Patience = 120000;
+
+// The helper as a child process, with the lines it has reported so far.
+class Saver {
+public:
+    Saver(const QString& helper, const QStringList& arguments)
+    {
+        process_.start(helper, arguments);
+    }
+    ~Saver()
+    {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished(Patience);
+        }
+    }
+    bool started() { return process_.waitForStarted(Patience); }
+    // Waits until the helper has reported `line` (or has ended).
+    bool waitFor(const QByteArray& line)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!lines().contains(line)) {
+            if (process_.state() == QProcess::NotRunning || waited.elapsed() > Patience)
+                return lines().contains(line);
+            process_.waitForReadyRead(1000);
+            output_ += process_.readAllStandardOutput();
+        }
+        return true;
+    }
+    bool finished()
+    {
+        const bool done = process_.waitForFinished(Patience);
+        output_ += process_.readAllStandardOutput();
+        return done;
+    }
+    void killNow() { ::kill(pid_t(process_.processId()), SIGKILL); }
+    QProcess::ExitStatus exitStatus() const { return process_.exitStatus(); }
+    int exitCode() const { return process_.exitCode(); }
+    QList<QByteArray> lines() const { return output_.split('\n'); }
+    // The last complete line the helper wrote: where the kill found it.
+    QByteArray lastLine() const
+    {
+        const QList<QByteArray> all = output_.trimmed().split('\n');
+        return all.isEmpty() ? QByteArray() : all.last();
+    }
+
+private:
+    QProcess process_;
+    QByteArray output_;
+};
+
+// Spins until `nanoseconds` have passed since `from`: a kill moment, not a wait for an event.
+void spinUntil(const QElapsedTimer& from, qint64 nanoseconds)
+{
+    while (from.nsecsElapsed() < nanoseconds) {
+    }
+}
 }
 
 void TestCrashSave::killedSavesLeaveOldOrNewRecord()
@@ -40,23 +101,37 @@ void TestCrashSave::killedSavesLeaveOldOrNewRecord()
     QVERIFY(QDir().mkpath(data));
     const QString file = data + "/Eva.da3";
 
-    // The two records the helper writes, taken from its first runs.
+    // The two records the helper writes: one finished save each, as it reports it.
     QSet<QByteArray> records;
-    for (int attempt = 0; attempt < 50 && records.size() < 2; ++attempt) {
-        QProcess once;
-        once.start(helper, { data, "Eva" });
-        QVERIFY(once.waitForStarted());
-        QThread::msleep(50);
-        once.kill();
-        once.waitForFinished();
-        const QByteArray bytes = Fixture::readFile(file);
-        if (bytes.size() == UserRecord::Size)
-            records.insert(bytes);
+    for (int run = 0; run < 2; ++run) {
+        Saver once(helper, { data, "Eva", "1" });
+        QVERIFY(once.started());
+        QVERIFY(once.finished());
+        QCOMPARE(once.exitCode(), 0);
+        QVERIFY(once.lines().contains("done 1"));
+        records.insert(Fixture::readFile(file));
     }
     QCOMPARE(records.size(), 2);
+    for (const QByteArray& record : std::as_const(records))
+        QCOMPARE(record.size(), UserRecord::Size);
+
+    // How long a save takes here, now, in this build: kills are spread over a little more.
+    qint64 span = 0;
+    {
+        constexpr int saves = 20;
+        Saver timing(helper, { data, "Eva", QString::number(saves) });
+        QVERIFY(timing.started());
+        QVERIFY(timing.waitFor("begin 1"));
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(timing.waitFor("done " + QByteArray::number(saves)));
+        span = std::max<qint64>(2 * clock.nsecsElapsed() / saves, 1000000);
+        QVERIFY(timing.finished());
+    }
+    qInfo("kills spread over %.2f ms after the first save begins", double(span) / 1e6);
 
     const int wanted = fromEnvironment("LOMVIDA_CRASH_KILLS", 300);
-    const int seconds = fromEnvironment("LOMVIDA_CRASH_SECONDS", 60);
+    const int seconds = fromEnvironment("LOMVIDA_CRASH_SECONDS", 90);
     const quint32 seed = QRandomGenerator::global()->generate();
     qInfo("seed %u", seed);
     QRandomGenerator random(seed);
@@ -64,25 +139,45 @@ void TestCrashSave::killedSavesLeaveOldOrNewRecord()
     clock.start();
     int kills = 0;
     int changes = 0;
+    int before = 0, during = 0, after = 0;
     QByteArray last = Fixture::readFile(file);
     while (kills < wanted && clock.elapsed() < seconds * 1000) {
-        QProcess saver;
-        saver.start(helper, { data, "Eva" });
-        QVERIFY(saver.waitForStarted());
-        // Sometimes before the first save, mostly in the middle of one.
-        QThread::usleep(random.bounded(0u, 40000u));
-        ::kill(pid_t(saver.processId()), SIGKILL);
-        QVERIFY(saver.waitForFinished());
+        Saver saver(helper, { data, "Eva" });
+        QVERIFY(saver.started());
+        // One kill in ten before the helper has begun any save, the rest timed from its
+        // report that the first save has begun.
+        if (random.bounded(10) != 0) {
+            QVERIFY(saver.waitFor("begin 1"));
+            QElapsedTimer since;
+            since.start();
+            spinUntil(since, qint64(random.bounded(quint64(span))));
+        }
+        saver.killNow();
+        QVERIFY(saver.finished());
         QCOMPARE(saver.exitStatus(), QProcess::CrashExit);
         ++kills;
+        const QByteArray at = saver.lastLine();
+        if (at.startsWith("begin "))
+            ++during;
+        else if (at.startsWith("done "))
+            ++after;
+        else
+            ++before;
         const QByteArray now = Fixture::readFile(file);
         QVERIFY2(records.contains(now),
-            qPrintable(QString("kill %1: %2 bytes, neither record").arg(kills).arg(now.size())));
+            qPrintable(QString("kill %1 (%2): %3 bytes, neither record")
+                           .arg(kills)
+                           .arg(QString::fromLatin1(at.isEmpty() ? "before any save" : at))
+                           .arg(now.size())));
         changes += now != last ? 1 : 0;
         last = now;
     }
-    qInfo("%d kills survived without a torn file; the record changed %d times", kills, changes);
+    qInfo("%d kills survived without a torn file: %d before any save, %d during a save, %d "
+          "between saves; the record changed %d times",
+        kills, before, during, after, changes);
     QVERIFY(kills >= std::min(wanted, 20));
+    // The point of it all: kills that found a save half done.
+    QVERIFY(during > 0);
     QVERIFY(changes > 0);
 
     // What the kills left behind are temporaries of our naming only; the next start

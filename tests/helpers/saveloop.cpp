@@ -1,11 +1,17 @@
-// Saves one user again and again, alternating two records, until it is killed.
-// Usage: lomvida_saveloop DATA_FOLDER NAME
+// Saves one user again and again, alternating two records, until it is killed or has made
+// COUNT saves. It reports on standard output, unbuffered, so that a test can time its kills
+// from what the helper really does: "begin N" before save N and "done N" after it.
+// Usage: lomvida_saveloop DATA_FOLDER NAME [COUNT]
 #include "core/UserStore.h"
 #include "platform/Files.h"
 
 #include <QString>
-#include <cstdio>
 
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
 UserRecord alternateRecord(bool second)
 {
     // Two records that differ in every field, so a torn file cannot pass for either.
@@ -35,12 +41,23 @@ UserRecord alternateRecord(bool second)
     return r;
 }
 
+// One line straight to the pipe: nothing waits in a buffer when the kill comes.
+void report(const char* what, unsigned long n)
+{
+    char line[64];
+    const int length = std::snprintf(line, sizeof line, "%s %lu\n", what, n);
+    if (length > 0 && ::write(STDOUT_FILENO, line, std::size_t(length)) < 0)
+        std::_Exit(3);
+}
+}
+
 int main(int argc, char* argv[])
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s DATA_FOLDER NAME\n", argv[0]);
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: %s DATA_FOLDER NAME [COUNT]\n", argv[0]);
         return 2;
     }
+    const unsigned long count = argc == 4 ? std::strtoul(argv[3], nullptr, 10) : 0;
     UserStore store(QString::fromLocal8Bit(argv[1]));
     store.UserFilePath = store.pathFor(QString::fromLocal8Bit(argv[2]));
     const UserRecord records[2] = { alternateRecord(false), alternateRecord(true) };
@@ -48,11 +65,14 @@ int main(int argc, char* argv[])
     bool readOk = false;
     const QByteArray onDisk = Files::read(store.UserFilePath, &readOk, UserRecord::Size);
     const unsigned long first = readOk && onDisk == encodeUserRecord(records[0]) ? 1 : 0;
-    for (unsigned long i = first;; ++i) {
-        store.record = records[i % 2];
+    for (unsigned long n = 1; count == 0 || n <= count; ++n) {
+        store.record = records[(first + n - 1) % 2];
+        report("begin", n);
         if (!store.SaveUser()) {
-            std::fprintf(stderr, "save %lu failed\n", i);
+            std::fprintf(stderr, "save %lu failed\n", n);
             return 1;
         }
+        report("done", n);
     }
+    return 0;
 }

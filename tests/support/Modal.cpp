@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
@@ -11,17 +10,13 @@ bool inModal(const std::function<void()>& open, const std::function<void(QWidget
 {
     bool acted = false;
     bool leftOpen = false;
-    QElapsedTimer waited;
-    waited.start();
+    // Polls for as long as open() runs: a slow machine only shows the window later.
     QTimer poll;
     poll.setInterval(5);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         QPointer<QWidget> modal = QApplication::activeModalWidget();
-        if (!modal) {
-            if (waited.elapsed() > 5000)
-                poll.stop();
+        if (!modal)
             return;
-        }
         poll.stop();
         acted = true;
         act(*modal);

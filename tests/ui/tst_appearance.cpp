@@ -146,7 +146,7 @@ private slots:
 
         // Half as large again: the calendar grows with it, keeping its proportions.
         window.resize(window.width() * 3 / 2, window.height() * 3 / 2);
-        QTRY_VERIFY(window.viewport()->factor() > 1.4);
+        QTRY_VERIFY_WITH_TIMEOUT(window.viewport()->factor() > 1.4, 60000);
         const double f = window.viewport()->factor();
         QCOMPARE(area->size(), QSize(qRound(942 * f), qRound(596 * f)));
         QVERIFY(window.viewport()->viewport()->rect().contains(
@@ -154,7 +154,7 @@ private slots:
         QCOMPARE(area->gridWidget()->scale(), f);
         // Smaller than designed, as on a small screen.
         window.resize(700, 500);
-        QTRY_VERIFY(window.viewport()->factor() < 0.75);
+        QTRY_VERIFY_WITH_TIMEOUT(window.viewport()->factor() < 0.75, 60000);
         QVERIFY(window.width() <= 700);
     }
 

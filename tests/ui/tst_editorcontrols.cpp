@@ -58,7 +58,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         other->setFocus();
         field->setFocus(Qt::MouseFocusReason); // a line edit selects all on Tab by itself
-        QTRY_VERIFY(field->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(field->hasFocus(), 60000);
         QCoreApplication::processEvents();
         QCOMPARE(field->selectedText(), selectAll ? QString("15") : QString());
     }

@@ -143,7 +143,7 @@ private slots:
         QPointer<HelpWindow> closing = help;
         QTest::keyClick(
             help->findChild<QTextBrowser*>(QStringLiteral("helpBrowser")), Qt::Key_Escape);
-        QTRY_VERIFY(!closing);
+        QTRY_VERIFY_WITH_TIMEOUT(!closing, 60000);
     }
 
     // With the day panel open, F1 (from the panel's day count) opens the day's chapter.

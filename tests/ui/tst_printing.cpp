@@ -29,7 +29,7 @@ QString run(const QString& tool, const QStringList& arguments)
 {
     QProcess process;
     process.start(tool, arguments);
-    if (!process.waitForFinished(30000))
+    if (!process.waitForFinished(120000))
         return {};
     return QString::fromUtf8(process.readAllStandardOutput());
 }

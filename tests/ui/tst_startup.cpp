@@ -33,7 +33,7 @@ private slots:
         App app(program.test.platform(), options);
         app.Main();
         QVERIFY(app.mainWindow()->isVisible());
-        QTRY_VERIFY(!app.mainWindow()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!app.mainWindow()->isVisible(), 60000);
         QCOMPARE(program.stored("Poradi"), QStringLiteral("0"));
     }
 

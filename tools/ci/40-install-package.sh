@@ -53,8 +53,8 @@ echo "-- the installed program starts, draws its main window and ends"
 home="$work/home"
 mkdir -p "$home"
 output="$(HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
-    QT_QPA_PLATFORM=offscreen LOMVIDA_QUIT_WHEN_DRAWN=1 timeout 30 /usr/bin/lomvida 2>&1)" || {
-    echo "$output"; echo "the installed program did not end by itself within 30 s"; exit 1; }
+    QT_QPA_PLATFORM=offscreen LOMVIDA_QUIT_WHEN_DRAWN=1 timeout 120 /usr/bin/lomvida 2>&1)" || {
+    echo "$output"; echo "the installed program did not end by itself within 120 s"; exit 1; }
 echo "$output" | grep -q "main window drawn" || { echo "$output"; exit 1; }
 # Installed: the data live per user, never beside the program.
 [ -d "$home/.local/share/Lomvida/Data" ] || { echo "no per-user data folder"; exit 1; }
