@@ -3,9 +3,9 @@
 # Usage: tools/setup.sh BUILD_DIR [extra cmake options...]
 set -euo pipefail
 
-# Build: compiler, Qt with its Czech translation, libical, the Arial metrics.
+# Build: compiler, Qt with its Czech translation, libical, SQLite, the Arial metrics.
 packages=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
-          libical-dev fonts-liberation2)
+          libical-dev libsqlite3-dev fonts-liberation2)
 # Tests (tools/test.sh sets LOMVIDA_TEST_TOOLS=1): clang (libFuzzer), Xvfb, PDF tools,
 # desktop-file and AppStream checks, a second iCalendar parser, dpkg tools for the package.
 if [ "${LOMVIDA_TEST_TOOLS:-0}" = 1 ]; then

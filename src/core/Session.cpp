@@ -92,6 +92,12 @@ void Session::startUp()
     Files::removeStrayTemporaries(sharedFolder_);
     ConvertOldFiles();
     store.ListUsers();
+    DatabaseNotice = database.open(store.dataFolder());
+    // A user flow that a crash interrupted is finished or undone as its files show.
+    const QString folder = store.dataFolder();
+    database.recoverUserOperations([folder](const QString& user) {
+        return Files::exists(folder + QLatin1Char('/') + user);
+    });
     setHolidaySet(true);
 }
 
@@ -113,6 +119,8 @@ QString Session::openReadOnly(const QString& userName)
         store.setDataFolder(sharedFolder_ + QStringLiteral("/Data"));
     }
     store.ListUsers();
+    // Read as it is: nothing created, moved, migrated or recovered.
+    DatabaseNotice = database.open(store.dataFolder(), true);
     setHolidaySet(true);
 
     if (Files::list(store.dataFolder(), QStringLiteral(".da3")).isEmpty())
@@ -138,6 +146,13 @@ QString Session::openReadOnly(const QString& userName)
 QString Session::currentUserName() const
 {
     return QFileInfo(store.UserFilePath).completeBaseName();
+}
+
+QString Session::userKey() const
+{
+    if (store.UserFilePath.isEmpty())
+        return {};
+    return QFileInfo(store.UserFilePath).fileName();
 }
 
 void Session::CreateDataFolder()

@@ -5,10 +5,13 @@
 #include "core/UserStore.h"
 #include "platform/Platform.h"
 #include "rules/Holidays.h"
+#include "store/Database.h"
 
 #include <QDate>
 #include <QObject>
 #include <QStringList>
+
+#include <functional>
 
 // Everything one running program shares: the platform, the settings in memory,
 // the user store with the current record, and the shown year and calendar.
@@ -21,6 +24,8 @@ public:
     ProgramSettings settings;
     SettingsChanges settingsChanges; // announces keys changed in memory
     UserStore store;
+    // What the user files cannot hold (day changes), beside them in the data folder.
+    Database database;
 
     QDate LastSeenDate;
     QString CurrentYear; // never changes while the program runs
@@ -95,6 +100,12 @@ public:
     bool isReadOnly() const { return readOnly_; }
     // The trimmed name of the loaded user.
     QString currentUserName() const;
+    // The current user's file name as the data folder spells it ("Jan.da3"): the user's key
+    // in the database. Empty when no user is loaded.
+    QString userKey() const;
+    // What opening the database at start found (a damaged file moved aside, a newer version,
+    // a read-only folder); shown once, as DataFolderNotice.
+    QString DatabaseNotice;
 
     // User switch: with saveOnLeave the user being left is saved when its calendar choice or
     // holiday set changed (not before the first selection, nor when the current user was

@@ -51,6 +51,15 @@ public:
     bool isWritable() const { return mode_ == Mode::ReadWrite; }
     QString path() const { return path_; }
 
+    // How the open connection keeps the data, as SQLite reports it (to check durability).
+    struct Durability {
+        QString journalMode; // "wal"
+        int synchronous = -1; // 2: FULL
+        bool foreignKeys = false;
+        int busyTimeoutMs = -1;
+    };
+    Durability durability() const;
+
     // The changes of one user between from and to (inclusive), sorted by date.
     QList<DayChange> dayChanges(const QString& user, QDate from, QDate to) const;
     // One transaction each; false, with lastError() in Czech, when nothing was stored.
@@ -73,8 +82,28 @@ public:
     void recoverUserOperations(const std::function<bool(const QString& user)>& userFileExists);
 
 private:
+    enum class Verdict { Empty, Ours, Newer, Foreign, Damaged, Failed };
+    bool connect(bool writable);
+    void disconnect();
+    int exec(const char* sql);
+    Verdict inspect(int* version);
+    Verdict failed(int rc);
+    bool hasExpectedTables() const;
+    bool configure();
+    bool migrate(int fromVersion);
+    QString asideName() const;
+    bool moveAside(QString* newPath);
+    QString startFresh(const QString& message);
+    QString cannotOpen(const QString& reason);
+    static QString joined(const QString& first, const QString& second);
+    bool writable() const;
+    bool inTransaction(const std::function<int()>& work);
+    static QString writeError(int rc, int systemErrno, const QString& message);
+
     sqlite3* db_ = nullptr;
     Mode mode_ = Mode::Closed;
     QString path_;
     mutable QString lastError_;
+    QString openError_;
+    int openErrorCode_ = 0;
 };

@@ -127,7 +127,7 @@ void TestSession::startRemovesOnlyOurStrayTemporaries()
     Session session(tp.platform());
     session.startUp();
     QCOMPARE(QDir(tp.dataFolder()).entryList(QDir::Files | QDir::Hidden),
-        (QStringList { "Adam.bak", "Adam.da3" }));
+        (QStringList { "Adam.bak", "Adam.da3", "lomvida.db", "lomvida.db-shm", "lomvida.db-wal" }));
     QCOMPARE(session.store.UserCount, 1);
     QVERIFY(!QFileInfo::exists(tp.programFolder() + "/.lomvida-t3mpl8.tmp"));
 }
@@ -491,7 +491,8 @@ void TestSession::konecSavesChangedViewChoice()
     session.ViewMode = 1;
     session.saveViewChoiceIfChanged();
     QCOMPARE(int16At(readFile(tp.userFile("Adam")), 2), int16_t(1));
-    QCOMPARE(QDir(tp.dataFolder()).entryList(QDir::Files), QStringList { "Adam.da3" });
+    QCOMPARE(QDir(tp.dataFolder()).entryList({ "*.da3", "*.bak", "*.tmp" }, QDir::Files | QDir::Hidden),
+        QStringList { "Adam.da3" });
 }
 
 void TestSession::selectionResetsShownYearAndSetsHolidays()

@@ -418,6 +418,12 @@ void MainWindow::runActivationDuties()
         session_.DataFolderNotice.clear();
         inform(notice);
     }
+    if (!session_.DatabaseNotice.isEmpty()) {
+        // Cleared first: closing the box activates the window again.
+        const QString notice = session_.DatabaseNotice;
+        session_.DatabaseNotice.clear();
+        session_.platform.dialogs.message(this, notice, MessageIcon::Exclamation);
+    }
     if (session_.MigrationDone) {
         // Cleared first: closing the box activates the window again.
         session_.MigrationDone = false;

@@ -1,0 +1,804 @@
+#include "store/Database.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// "LMVD": tells our database from any other program's SQLite file.
+constexpr int ApplicationId = 0x4C4D5644;
+constexpr int BusyTimeoutMs = 2000;
+
+// One step per schema version: migrations[n] takes version n to n + 1. Each runs in one
+// transaction together with the new user_version; a later version adds one step at the end.
+const char* const migrations[] = {
+    // 0 -> 1: users by their file, their day changes, and the user flows under way.
+    "CREATE TABLE users("
+    "  id INTEGER PRIMARY KEY,"
+    "  file TEXT NOT NULL UNIQUE);"
+    "CREATE TABLE day_changes("
+    "  user INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,"
+    "  date TEXT NOT NULL CHECK(length(date) = 10),"
+    "  kind INTEGER NOT NULL CHECK(kind BETWEEN 1 AND 5),"
+    "  note TEXT NOT NULL DEFAULT '',"
+    "  PRIMARY KEY(user, date)) WITHOUT ROWID;"
+    "CREATE TABLE user_operations("
+    "  id INTEGER PRIMARY KEY,"
+    "  kind INTEGER NOT NULL CHECK(kind BETWEEN 1 AND 3),"
+    "  source TEXT NOT NULL,"
+    "  target TEXT NOT NULL DEFAULT '');",
+};
+static_assert(std::size(migrations) == Database::SchemaVersion);
+
+// The tables and columns this version reads and writes. A newer version may add to them,
+// never take away, so they are checked as a subset.
+struct TableShape {
+    const char* name;
+    QStringList columns;
+};
+const TableShape expectedTables[] = {
+    { "users", { QStringLiteral("id"), QStringLiteral("file") } },
+    { "day_changes",
+        { QStringLiteral("user"), QStringLiteral("date"), QStringLiteral("kind"),
+            QStringLiteral("note") } },
+    { "user_operations",
+        { QStringLiteral("id"), QStringLiteral("kind"), QStringLiteral("source"),
+            QStringLiteral("target") } },
+};
+
+const char* const sideFiles[] = { "-wal", "-shm", "-journal" };
+
+// A prepared statement with its parameters bound; finalized when it goes.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql)
+    {
+        rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& bind(int index, const QString& text)
+    {
+        const QByteArray utf8 = text.toUtf8();
+        if (stmt_ != nullptr && rc_ == SQLITE_OK)
+            rc_ = sqlite3_bind_text(stmt_, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement& bind(int index, qint64 value)
+    {
+        if (stmt_ != nullptr && rc_ == SQLITE_OK)
+            rc_ = sqlite3_bind_int64(stmt_, index, value);
+        return *this;
+    }
+    // SQLITE_ROW, SQLITE_DONE or an error.
+    int step()
+    {
+        if (stmt_ == nullptr || rc_ != SQLITE_OK)
+            return rc_ != SQLITE_OK ? rc_ : SQLITE_ERROR;
+        return sqlite3_step(stmt_);
+    }
+    // Runs to the end; SQLITE_DONE when it did.
+    int run()
+    {
+        int rc = step();
+        while (rc == SQLITE_ROW)
+            rc = sqlite3_step(stmt_);
+        return rc;
+    }
+    int parameterCount() const { return sqlite3_bind_parameter_count(stmt_); }
+    qint64 integer(int column) const { return sqlite3_column_int64(stmt_, column); }
+    QString text(int column) const
+    {
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+        return QString::fromUtf8(bytes, sqlite3_column_bytes(stmt_, column));
+    }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+    int rc_ = SQLITE_OK;
+};
+
+bool isDamage(int rc)
+{
+    const int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+bool exists(const QByteArray& path)
+{
+    struct stat st {};
+    return ::lstat(path.constData(), &st) == 0;
+}
+
+QString native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+bool syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && synced;
+}
+
+QString dateText(QDate date)
+{
+    return date.toString(Qt::ISODate);
+}
+
+bool isBidiControl(char32_t c)
+{
+    return c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E)
+        || (c >= 0x2066 && c <= 0x2069) || c == 0x061C;
+}
+
+} // namespace
+
+QString dayChangeNoteProblem(const QString& note)
+{
+    // A lone half of a surrogate pair is no character at all.
+    if (!note.isValidUtf16())
+        return QStringLiteral("Poznámka obsahuje neplatný znak.");
+    const QList<uint> characters = note.toUcs4();
+    for (const uint c : characters) {
+        if (QChar::category(c) == QChar::Other_Control)
+            return QStringLiteral("Poznámka nesmí obsahovat řídicí znaky.");
+        if (isBidiControl(c))
+            return QStringLiteral("Poznámka nesmí obsahovat znaky, které mění směr textu.");
+    }
+    if (characters.size() > DayChangeNoteLength)
+        return QStringLiteral("Poznámka může mít nejvýše %1 znaků.").arg(DayChangeNoteLength);
+    return {};
+}
+
+Database::Database() = default;
+
+Database::~Database()
+{
+    close();
+}
+
+void Database::close()
+{
+    if (db_ != nullptr)
+        sqlite3_close_v2(db_);
+    db_ = nullptr;
+    mode_ = Mode::Closed;
+}
+
+bool Database::connect(bool writable)
+{
+    const QByteArray file = QFile::encodeName(path_);
+    int flags = SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX;
+    QByteArray name = file;
+    if (writable) {
+        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    } else {
+        flags |= SQLITE_OPEN_READONLY;
+        // A read-only connection to a WAL database needs its -wal and -shm; where they are
+        // missing it would create them. Nobody writes it while they are missing, so read the
+        // file as it is, creating nothing.
+        if (!exists(file + "-wal") || !exists(file + "-shm")) {
+            flags |= SQLITE_OPEN_URI;
+            name = "file:" + file.toPercentEncoding("/") + "?immutable=1";
+        }
+    }
+    const int rc = sqlite3_open_v2(name.constData(), &db_, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        openError_ = QString::fromUtf8(db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+        openErrorCode_ = rc;
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        return false;
+    }
+    sqlite3_busy_timeout(db_, BusyTimeoutMs);
+    sqlite3_extended_result_codes(db_, 1);
+    return true;
+}
+
+void Database::disconnect()
+{
+    if (db_ != nullptr)
+        sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+int Database::exec(const char* sql)
+{
+    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+}
+
+Database::Verdict Database::inspect(int* version)
+{
+    *version = 0;
+    qint64 applicationId = 0;
+    qint64 objects = 0;
+    {
+        Statement s(db_, "PRAGMA application_id");
+        const int rc = s.step();
+        if (rc != SQLITE_ROW)
+            return isDamage(rc) ? Verdict::Damaged : failed(rc);
+        applicationId = s.integer(0);
+    }
+    {
+        Statement s(db_, "PRAGMA user_version");
+        const int rc = s.step();
+        if (rc != SQLITE_ROW)
+            return isDamage(rc) ? Verdict::Damaged : failed(rc);
+        *version = int(s.integer(0));
+    }
+    {
+        Statement s(db_, "SELECT count(*) FROM sqlite_schema");
+        const int rc = s.step();
+        if (rc != SQLITE_ROW)
+            return isDamage(rc) ? Verdict::Damaged : failed(rc);
+        objects = s.integer(0);
+    }
+    if (applicationId == 0 && *version == 0 && objects == 0)
+        return Verdict::Empty;
+    if (applicationId != ApplicationId)
+        return Verdict::Foreign;
+    if (*version > SchemaVersion)
+        return Verdict::Newer;
+    if (*version < 1)
+        return Verdict::Damaged;
+    {
+        // Every page of the file is read once: a cut or overwritten file shows here, not in
+        // the middle of the user's work.
+        Statement s(db_, "PRAGMA quick_check(1)");
+        const int rc = s.step();
+        if (rc != SQLITE_ROW)
+            return isDamage(rc) ? Verdict::Damaged : failed(rc);
+        if (s.text(0) != QLatin1String("ok"))
+            return Verdict::Damaged;
+    }
+    return Verdict::Ours;
+}
+
+Database::Verdict Database::failed(int rc)
+{
+    openErrorCode_ = rc;
+    openError_ = QString::fromUtf8(sqlite3_errmsg(db_));
+    return Verdict::Failed;
+}
+
+bool Database::hasExpectedTables() const
+{
+    for (const TableShape& table : expectedTables) {
+        Statement s(db_, "SELECT name FROM pragma_table_info(?1)");
+        s.bind(1, QString::fromLatin1(table.name));
+        QStringList columns;
+        int rc = s.step();
+        while (rc == SQLITE_ROW) {
+            columns.append(s.text(0));
+            rc = s.step();
+        }
+        if (rc != SQLITE_DONE)
+            return false;
+        for (const QString& column : table.columns) {
+            if (!columns.contains(column))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool Database::configure()
+{
+    if (exec("PRAGMA foreign_keys = ON") != SQLITE_OK)
+        return false;
+    {
+        // Readers never wait for the writer, and one commit is a single sync of the WAL.
+        Statement s(db_, "PRAGMA journal_mode = WAL");
+        if (s.step() != SQLITE_ROW || s.text(0) != QLatin1String("wal"))
+            return false;
+    }
+    return exec("PRAGMA synchronous = FULL") == SQLITE_OK;
+}
+
+bool Database::migrate(int fromVersion)
+{
+    for (int version = fromVersion; version < SchemaVersion; ++version) {
+        if (exec("BEGIN IMMEDIATE") != SQLITE_OK)
+            return false;
+        int now = -1;
+        {
+            // Another copy of the program may have taken this step meanwhile.
+            Statement s(db_, "PRAGMA user_version");
+            if (s.step() == SQLITE_ROW)
+                now = int(s.integer(0));
+        }
+        bool ok = now >= 0;
+        if (ok && now == version) {
+            ok = exec(migrations[version]) == SQLITE_OK;
+            if (ok && version == 0)
+                ok = exec(QByteArray("PRAGMA application_id = " + QByteArray::number(ApplicationId))
+                              .constData())
+                    == SQLITE_OK;
+            ok = ok
+                && exec(QByteArray("PRAGMA user_version = " + QByteArray::number(version + 1))
+                           .constData())
+                    == SQLITE_OK;
+        }
+        if (ok && exec("COMMIT") == SQLITE_OK)
+            continue;
+        openErrorCode_ = sqlite3_extended_errcode(db_);
+        openError_ = QString::fromUtf8(sqlite3_errmsg(db_));
+        exec("ROLLBACK");
+        return false;
+    }
+    return true;
+}
+
+QString Database::asideName() const
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString base = path_ + QStringLiteral(".poskozena-") + stamp;
+    QString candidate = base;
+    for (int n = 2;; ++n) {
+        const QByteArray name = QFile::encodeName(candidate);
+        bool taken = exists(name);
+        for (const char* side : sideFiles)
+            taken = taken || exists(name + side);
+        if (!taken)
+            return candidate;
+        candidate = base + QLatin1Char('-') + QString::number(n);
+    }
+}
+
+bool Database::moveAside(QString* newPath)
+{
+    disconnect();
+    const QString aside = asideName();
+    const QByteArray from = QFile::encodeName(path_);
+    const QByteArray to = QFile::encodeName(aside);
+    // The name itself moves: a link stays a link, its target is never touched.
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0)
+        return false;
+    // Its -wal and -shm belong to it: left here, they would be read into the fresh database.
+    for (const char* side : sideFiles) {
+        if (!exists(from + side))
+            continue;
+        if (::renameat2(AT_FDCWD, (from + side).constData(), AT_FDCWD, (to + side).constData(),
+                RENAME_NOREPLACE)
+            != 0)
+            return false;
+    }
+    syncFolder(QFileInfo(path_).path());
+    *newPath = aside;
+    return true;
+}
+
+QString Database::open(const QString& dataFolder, bool readOnly)
+{
+    close();
+    lastError_.clear();
+    openError_.clear();
+    openErrorCode_ = SQLITE_OK;
+    path_ = dataFolder + QLatin1Char('/') + fileName();
+    const QByteArray file = QFile::encodeName(path_);
+    const bool folderWritable
+        = ::access(QFile::encodeName(dataFolder).constData(), W_OK | X_OK) == 0;
+    const QString readOnlyFolder = QStringLiteral(
+        "Do databáze změn směn %1 nelze zapisovat (složka s daty nebo soubor je jen pro čtení). "
+        "Změny směn se zobrazují, ale nelze je měnit.")
+                                       .arg(native(path_));
+
+    struct stat st {};
+    if (::lstat(file.constData(), &st) != 0) {
+        if (errno != ENOENT)
+            return cannotOpen(QString::fromLocal8Bit(std::strerror(errno)));
+        if (readOnly)
+            return {};
+        if (!folderWritable)
+            return readOnlyFolder;
+        return startFresh({});
+    }
+
+    QString problem;
+    if (S_ISLNK(st.st_mode) || !S_ISREG(st.st_mode)) {
+        problem = QStringLiteral("není obyčejný soubor");
+    } else if (st.st_size == 0 && exists(file + "-wal")) {
+        // SQLite would delete a -wal beside an empty file; it is not ours to delete.
+        problem = QStringLiteral("je poškozený");
+    } else {
+        const bool writable
+            = !readOnly && folderWritable && ::access(file.constData(), R_OK | W_OK) == 0;
+        // Looked at through a read-only connection first: a file that is not ours, or of a
+        // newer version, is never written, not even a -wal beside it.
+        if (!connect(false))
+            return cannotOpen(openError_);
+        int version = 0;
+        switch (inspect(&version)) {
+        case Verdict::Failed:
+            disconnect();
+            return cannotOpen(openError_);
+        case Verdict::Damaged:
+            problem = QStringLiteral("je poškozený");
+            break;
+        case Verdict::Foreign:
+            problem = QStringLiteral("nepatří programu Lomvida");
+            break;
+        case Verdict::Newer:
+            if (!hasExpectedTables()) {
+                disconnect();
+                return cannotOpen(QStringLiteral("neznámé uspořádání novější verze"));
+            }
+            mode_ = Mode::ReadOnly;
+            return readOnly ? QString()
+                            : QStringLiteral("Databázi změn směn %1 vytvořila novější verze "
+                                             "programu Lomvida. Změny směn se zobrazují, ale "
+                                             "nelze je měnit.")
+                                  .arg(native(path_));
+        case Verdict::Empty:
+        case Verdict::Ours:
+            if (!writable) {
+                // An older schema cannot be read without its migration.
+                const bool readable = version == SchemaVersion && hasExpectedTables();
+                if (readable)
+                    mode_ = Mode::ReadOnly;
+                else
+                    disconnect();
+                return readOnly ? QString() : readOnlyFolder;
+            }
+            disconnect();
+            if (!connect(true))
+                return cannotOpen(openError_);
+            if (!configure() || !migrate(version)) {
+                const QString reason = openError_.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(db_))
+                                                            : openError_;
+                disconnect();
+                return cannotOpen(reason);
+            }
+            if (hasExpectedTables()) {
+                mode_ = Mode::ReadWrite;
+                return {};
+            }
+            problem = QStringLiteral("je poškozený");
+            break;
+        }
+    }
+
+    disconnect();
+    if (readOnly)
+        return QStringLiteral("Soubor %1 %2, změny směn se nezobrazují.").arg(native(path_), problem);
+    if (!folderWritable)
+        return QStringLiteral("Soubor %1 %2 a ve složce s daty ho nelze přejmenovat. Změny směn "
+                              "se nezobrazují ani neukládají.")
+            .arg(native(path_), problem);
+    QString aside;
+    if (!moveAside(&aside))
+        return QStringLiteral("Soubor %1 %2 a nepodařilo se ho přejmenovat. Změny směn se "
+                              "nezobrazují ani neukládají.")
+            .arg(native(path_), problem);
+    return startFresh(QStringLiteral("Soubor %1 %2. Byl přejmenován na %3 a program začal "
+                                     "s novou, prázdnou databází změn směn. Data uživatelů "
+                                     "zůstala beze změny.")
+                          .arg(native(path_), problem, QFileInfo(aside).fileName()));
+}
+
+QString Database::startFresh(const QString& message)
+{
+    if (!connect(true))
+        return joined(message, cannotOpen(openError_));
+    if (!configure() || !migrate(0)) {
+        const QString reason = openError_.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(db_))
+                                                    : openError_;
+        disconnect();
+        return joined(message, cannotOpen(reason));
+    }
+    mode_ = Mode::ReadWrite;
+    return message;
+}
+
+QString Database::joined(const QString& first, const QString& second)
+{
+    if (first.isEmpty())
+        return second;
+    return first + QLatin1Char('\n') + second;
+}
+
+QString Database::cannotOpen(const QString& reason)
+{
+    mode_ = Mode::Closed;
+    return QStringLiteral("Databázi změn směn %1 se nepodařilo otevřít (%2). Změny směn se "
+                          "nezobrazují ani neukládají.")
+        .arg(native(path_), reason);
+}
+
+Database::Durability Database::durability() const
+{
+    Durability d;
+    if (db_ == nullptr)
+        return d;
+    auto value = [this](const char* sql) {
+        Statement s(db_, sql);
+        return s.step() == SQLITE_ROW ? s.text(0) : QString();
+    };
+    d.journalMode = value("PRAGMA journal_mode");
+    d.synchronous = value("PRAGMA synchronous").toInt();
+    d.foreignKeys = value("PRAGMA foreign_keys") == QLatin1String("1");
+    d.busyTimeoutMs = value("PRAGMA busy_timeout").toInt();
+    return d;
+}
+
+QList<DayChange> Database::dayChanges(const QString& user, QDate from, QDate to) const
+{
+    QList<DayChange> changes;
+    if (db_ == nullptr || mode_ == Mode::Closed)
+        return changes;
+    Statement s(db_,
+        "SELECT date, kind, note FROM day_changes"
+        " WHERE user = (SELECT id FROM users WHERE file = ?1) AND date BETWEEN ?2 AND ?3"
+        " ORDER BY date");
+    s.bind(1, user).bind(2, dateText(from)).bind(3, dateText(to));
+    while (s.step() == SQLITE_ROW) {
+        DayChange change { QDate::fromString(s.text(0), Qt::ISODate), int(s.integer(1)),
+            s.text(2) };
+        // What this version cannot show is left out, not guessed at.
+        if (change.date.isValid() && change.kind >= 1 && change.kind <= 5)
+            changes.append(change);
+    }
+    return changes;
+}
+
+bool Database::writable() const
+{
+    if (mode_ == Mode::ReadWrite && db_ != nullptr)
+        return true;
+    lastError_ = mode_ == Mode::ReadOnly
+        ? QStringLiteral("Databáze změn směn je otevřena jen pro čtení, změnu nelze uložit.")
+        : QStringLiteral("Databáze změn směn není otevřena, změnu nelze uložit.");
+    return false;
+}
+
+bool Database::inTransaction(const std::function<int()>& work)
+{
+    int rc = exec("BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK) {
+        rc = work();
+        if (rc == SQLITE_OK || rc == SQLITE_DONE)
+            rc = exec("COMMIT");
+    }
+    if (rc == SQLITE_OK || rc == SQLITE_DONE) {
+        lastError_.clear();
+        return true;
+    }
+    const int code = sqlite3_extended_errcode(db_);
+    const int systemErrno = sqlite3_system_errno(db_);
+    const QString message = QString::fromUtf8(sqlite3_errmsg(db_));
+    if (sqlite3_get_autocommit(db_) == 0)
+        exec("ROLLBACK");
+    lastError_ = writeError(code != SQLITE_OK ? code : rc, systemErrno, message);
+    return false;
+}
+
+QString Database::writeError(int rc, int systemErrno, const QString& message)
+{
+    if (systemErrno == ENOSPC || systemErrno == EDQUOT)
+        rc = SQLITE_FULL;
+    // A write the disk refused part way (a full disk, a size limit, a failing medium).
+    if (rc == SQLITE_IOERR_WRITE)
+        return QStringLiteral("Změnu se nepodařilo zapsat na disk (je na něm dost místa?).");
+    switch (rc & 0xff) {
+    case SQLITE_FULL:
+        return QStringLiteral("Na disku není dost místa, změnu se nepodařilo uložit.");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("Databázi změn směn právě používá jiný program. Změnu se nepodařilo "
+                              "uložit, zkuste to prosím znovu.");
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return QStringLiteral("Do databáze změn směn nelze zapisovat (je jen pro čtení), změnu se "
+                              "nepodařilo uložit.");
+    default:
+        return QStringLiteral("Změnu se nepodařilo uložit: %1").arg(message);
+    }
+}
+
+bool Database::setDayChange(const QString& user, const DayChange& change)
+{
+    if (user.isEmpty()) {
+        lastError_ = QStringLiteral("Není vybrán žádný uživatel.");
+        return false;
+    }
+    if (!change.date.isValid() || change.date.year() < 1900 || change.date.year() > 2099) {
+        lastError_ = QStringLiteral("Měnit lze jen dny let 1900 až 2099.");
+        return false;
+    }
+    if (change.kind < 1 || change.kind > 5) {
+        lastError_ = QStringLiteral("Neznámý druh směny.");
+        return false;
+    }
+    if (const QString problem = dayChangeNoteProblem(change.note); !problem.isEmpty()) {
+        lastError_ = problem;
+        return false;
+    }
+    if (!writable())
+        return false;
+    return inTransaction([&] {
+        Statement user_(db_, "INSERT INTO users(file) VALUES(?1) ON CONFLICT(file) DO NOTHING");
+        int rc = user_.bind(1, user).run();
+        if (rc != SQLITE_DONE)
+            return rc;
+        Statement s(db_,
+            "INSERT INTO day_changes(user, date, kind, note)"
+            " SELECT id, ?2, ?3, ?4 FROM users WHERE file = ?1"
+            " ON CONFLICT(user, date) DO UPDATE SET kind = excluded.kind, note = excluded.note");
+        return s.bind(1, user)
+            .bind(2, dateText(change.date))
+            .bind(3, qint64(change.kind))
+            .bind(4, change.note)
+            .run();
+    });
+}
+
+bool Database::clearDayChanges(const QString& user, const QList<QDate>& dates)
+{
+    if (!writable())
+        return false;
+    return inTransaction([&] {
+        for (const QDate& date : dates) {
+            Statement s(db_,
+                "DELETE FROM day_changes"
+                " WHERE user = (SELECT id FROM users WHERE file = ?1) AND date = ?2");
+            const int rc = s.bind(1, user).bind(2, dateText(date)).run();
+            if (rc != SQLITE_DONE)
+                return rc;
+        }
+        return int(SQLITE_OK);
+    });
+}
+
+qint64 Database::beginUserOperation(UserOperation operation, const QString& from, const QString& to)
+{
+    if (from.isEmpty() || (operation != UserOperation::Delete && to.isEmpty())) {
+        lastError_ = QStringLiteral("Není zadán žádný uživatel.");
+        return 0;
+    }
+    if (!writable())
+        return 0;
+    {
+        // Neither user has anything stored: the flow needs nothing of the database.
+        Statement s(db_, "SELECT count(*) FROM users WHERE file = ?1 OR file = ?2");
+        s.bind(1, from).bind(2, operation == UserOperation::Delete ? from : to);
+        if (s.step() == SQLITE_ROW && s.integer(0) == 0)
+            return 0;
+    }
+    qint64 id = 0;
+    const bool recorded = inTransaction([&] {
+        Statement s(db_, "INSERT INTO user_operations(kind, source, target) VALUES(?1, ?2, ?3)");
+        const int rc = s.bind(1, qint64(operation)).bind(2, from).bind(3, to).run();
+        id = sqlite3_last_insert_rowid(db_);
+        return rc;
+    });
+    return recorded ? id : 0;
+}
+
+bool Database::finishUserOperation(qint64 id)
+{
+    if (id <= 0)
+        return true;
+    if (!writable())
+        return false;
+    return inTransaction([&] {
+        int kind = 0;
+        QString source;
+        QString target;
+        {
+            Statement s(db_, "SELECT kind, source, target FROM user_operations WHERE id = ?1");
+            const int rc = s.bind(1, id).step();
+            if (rc == SQLITE_DONE)
+                return int(SQLITE_OK); // finished or abandoned already
+            if (rc != SQLITE_ROW)
+                return rc;
+            kind = int(s.integer(0));
+            source = s.text(1);
+            target = s.text(2);
+        }
+        // The target ends with exactly the source's rows; a vanished user of the same name
+        // gives way to the user who now has the file.
+        const char* const rename[] = {
+            "DELETE FROM users WHERE file = ?2",
+            "UPDATE users SET file = ?2 WHERE file = ?1",
+        };
+        const char* const copy[] = {
+            "DELETE FROM users WHERE file = ?2",
+            "INSERT INTO users(file) SELECT ?2 WHERE EXISTS (SELECT 1 FROM users WHERE file = ?1)",
+            "INSERT INTO day_changes(user, date, kind, note)"
+            " SELECT (SELECT id FROM users WHERE file = ?2), date, kind, note FROM day_changes"
+            " WHERE user = (SELECT id FROM users WHERE file = ?1)",
+        };
+        const char* const remove[] = { "DELETE FROM users WHERE file = ?1" };
+        QList<const char*> steps;
+        switch (UserOperation(kind)) {
+        case UserOperation::Rename:
+            steps = { std::begin(rename), std::end(rename) };
+            break;
+        case UserOperation::Copy:
+            steps = { std::begin(copy), std::end(copy) };
+            break;
+        case UserOperation::Delete:
+            steps = { std::begin(remove), std::end(remove) };
+            break;
+        }
+        for (const char* sql : std::as_const(steps)) {
+            Statement s(db_, sql);
+            s.bind(1, source);
+            if (s.parameterCount() > 1)
+                s.bind(2, target);
+            const int rc = s.run();
+            if (rc != SQLITE_DONE)
+                return rc;
+        }
+        Statement done(db_, "DELETE FROM user_operations WHERE id = ?1");
+        return done.bind(1, id).run();
+    });
+}
+
+bool Database::abandonUserOperation(qint64 id)
+{
+    if (id <= 0)
+        return true;
+    if (!writable())
+        return false;
+    return inTransaction([&] {
+        Statement s(db_, "DELETE FROM user_operations WHERE id = ?1");
+        return s.bind(1, id).run();
+    });
+}
+
+void Database::recoverUserOperations(const std::function<bool(const QString& user)>& userFileExists)
+{
+    if (mode_ != Mode::ReadWrite || db_ == nullptr)
+        return;
+    struct Pending {
+        qint64 id;
+        UserOperation operation;
+        QString source, target;
+    };
+    QList<Pending> pending;
+    {
+        Statement s(db_, "SELECT id, kind, source, target FROM user_operations ORDER BY id");
+        while (s.step() == SQLITE_ROW)
+            pending.append(
+                { s.integer(0), UserOperation(s.integer(1)), s.text(2), s.text(3) });
+    }
+    // The files tell how far the flow came: finish what they show done, undo the rest.
+    for (const Pending& p : std::as_const(pending)) {
+        bool done = false;
+        switch (p.operation) {
+        case UserOperation::Rename:
+            done = !userFileExists(p.source) && userFileExists(p.target);
+            break;
+        case UserOperation::Copy:
+            done = userFileExists(p.target);
+            break;
+        case UserOperation::Delete:
+            done = !userFileExists(p.source);
+            break;
+        }
+        if (done)
+            finishUserOperation(p.id);
+        else
+            abandonUserOperation(p.id);
+    }
+}
