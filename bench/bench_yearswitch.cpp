@@ -1,5 +1,6 @@
 #include "core/Session.h"
 #include "core/UserRecord.h"
+#include "store/Database.h"
 #include "support/RunningProgram.h"
 #include "ui/main/App.h"
 #include "ui/main/MainWindow.h"
@@ -17,12 +18,15 @@ private slots:
     void rokPlus_data()
     {
         QTest::addColumn<int>("viewMode");
-        QTest::newRow("working-week") << 0;
-        QTest::newRow("continuous-operation") << 1;
+        QTest::addColumn<bool>("changes");
+        QTest::newRow("working-week") << 0 << false;
+        QTest::newRow("continuous-operation") << 1 << false;
+        QTest::newRow("continuous-operation, every day of 2025 changed") << 1 << true;
     }
     void rokPlus()
     {
         QFETCH(int, viewMode);
+        QFETCH(bool, changes);
         RunningProgram program;
         program.writeUser(QStringLiteral("Adam"), [viewMode](UserRecord& record) {
             const int kinds[] = { 1, 1, 2, 2, 3, 3, 5, 5 };
@@ -38,6 +42,10 @@ private slots:
 
         program.start();
         MainWindow& window = program.window();
+        Session& session = program.session();
+        for (QDate day(2025, 1, 1); changes && day.year() == 2025; day = day.addDays(1))
+            QVERIFY(
+                session.database.setDayChange(session.userKey(), { day, day.day() % 4 + 1, {} }));
         // Painted into an image, so the paint is done whether or not a screen shows it.
         QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
         QAction* rokPlus = program.action("rokPlus");

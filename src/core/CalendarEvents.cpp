@@ -105,13 +105,20 @@ std::vector<CalendarEvent> buildCalendarEvents(
             yearCycleStart = PocitejRoky(r.CycleStartIndex, r.CycleYear.text(), cycleLength, year);
             holidays = holidaysForYear(source.holidayRules, year);
         }
-        const auto add = [&](EventKind kind, const QString& summary, const QString& variant = {}) {
-            events.push_back({ kind, day, day, summary, variant });
+        const auto add = [&](EventKind kind, const QString& summary, const QString& variant = {},
+                             const QString& description = {}) {
+            events.push_back({ kind, day, day, summary, variant, description });
         };
         if (kinds & EventKind::Shift && yearCycleStart) {
-            const int kind = shiftKindOf(cycle, day, *yearCycleStart, cycleLength);
+            int kind = shiftKindOf(cycle, day, *yearCycleStart, cycleLength);
+            QString note;
+            if (const auto change = source.changes.constFind(day);
+                change != source.changes.cend()) {
+                kind = change->kind;
+                note = change->note.trimmed();
+            }
             if (kind >= 1 && kind <= 4)
-                add(EventKind::Shift, shiftSummary(r, kind));
+                add(EventKind::Shift, shiftSummary(r, kind), {}, note);
         }
         const std::size_t key = std::size_t(dayMonthKey(day.month(), day.day()));
         if (kinds & EventKind::Appointment && regular[key])
@@ -141,7 +148,8 @@ std::vector<CalendarEvent> buildCalendarEvents(
             }
             if (run)
                 events.push_back(*run);
-            run = CalendarEvent { EventKind::Vacation, day, day, QStringLiteral("Dovolená"), {} };
+            run = CalendarEvent { EventKind::Vacation, day, day, QStringLiteral("Dovolená"), {},
+                {} };
         }
         if (run)
             events.push_back(*run);

@@ -2,6 +2,7 @@
 
 #include "core/UserRecord.h"
 #include "rules/Holidays.h"
+#include "rules/ShiftChanges.h"
 
 #include <QDate>
 #include <QFlags>
@@ -29,6 +30,7 @@ struct CalendarEvent {
     QString summary;
     // Tells events of one kind on one day apart (the two irregular sets); else empty.
     QString variant;
+    QString description; // a changed shift's note
     bool operator==(const CalendarEvent&) const = default;
 };
 
@@ -40,15 +42,15 @@ struct EventSource {
     int mode = 0; // 0 working-week, 1 continuous-operation
     HolidayRules holidayRules;
     int currentYear = 0;
+    ShiftChanges changes; // days worked otherwise than the cycle plans them
 };
 
 // Every event of the chosen kinds between from and to (both included), by the calendar's
-// own rules: the shift kind of every day from the cycle (first to fourth shift; free days
-// are left out), the vacation days of the current and the next year with consecutive days
-// as one event, the regular appointments by day and month in every year, the irregular
-// days of both sets, and the public holidays of each year (a state holiday that is no
-// longer a day off keeps its note "(pracovní den)").
-// Sorted by start day, then kind.
+// own rules: the shift kind of every day from the cycle or the day's change (first to fourth
+// shift, a change with its note; free days are left out), the vacation days of the current and the
+// next year with consecutive days as one event, the regular appointments by day and month in every
+// year, the irregular days of both sets, and the public holidays of each year (a state holiday that
+// is no longer a day off keeps its note "(pracovní den)"). Sorted by start day, then kind.
 std::vector<CalendarEvent> buildCalendarEvents(
     const EventSource& source, QDate from, QDate to, EventKinds kinds);
 

@@ -3,6 +3,7 @@
 #include "core/CommandLine.h"
 #include "core/IcsFile.h"
 #include "core/Session.h"
+#include "core/ShiftChangeBook.h"
 #include "platform/Clock.h"
 
 #include <QRegularExpression>
@@ -128,7 +129,7 @@ QString exportIcs(Platform& platform, const IcsRequest& request, const QDateTime
         kinds &= ~EventKinds(EventKind::Shift);
     }
     const EventSource source { session.store.record, session.ViewMode, session.holidayRules(),
-        session.currentYear() };
+        session.currentYear(), shiftChangesBetween(session, request.from, request.to) };
     const std::vector<CalendarEvent> events
         = buildCalendarEvents(source, request.from, request.to, kinds);
     return writeFileAtomically(request.file, icsCalendar(events, session.currentUserName(), now));

@@ -107,6 +107,9 @@ QByteArray icsCalendar(
         addProperty(vevent, icalproperty_new_dtstart(icalDate(event.start)));
         addProperty(vevent, icalproperty_new_dtend(icalDate(event.last.addDays(1))));
         addProperty(vevent, icalproperty_new_summary(event.summary.toUtf8().constData()));
+        if (!event.description.isEmpty())
+            addProperty(
+                vevent, icalproperty_new_description(event.description.toUtf8().constData()));
         addProperty(
             vevent, icalproperty_new_categories(icsCategory(event.kind).toUtf8().constData()));
         // A shift or a vacation takes the day; the other marks leave it free.

@@ -52,8 +52,8 @@ QDate AddWorkingDays(QDate date, int n, HolidayRules rules)
     return day;
 }
 
-QDate AddShiftWorkingDays(
-    QDate date, int n, const std::array<qint16, 57>& shiftCycle, int cycleLength, int startCycleDay)
+QDate AddShiftWorkingDays(QDate date, int n, const std::array<qint16, 57>& shiftCycle,
+    int cycleLength, int startCycleDay, const ShiftChanges& changes)
 {
     if (n <= 0)
         return date;
@@ -63,7 +63,33 @@ QDate AddShiftWorkingDays(
     int workingPerCycle = 0;
     for (int d = 1; d <= length; ++d)
         workingPerCycle += working(d) ? 1 : 0;
-    if (workingPerCycle == 0 || !withinCalendar(date).isValid())
+    if (length == 0 || !withinCalendar(date).isValid())
+        return {};
+    const auto laterChange = changes.upperBound(date);
+    if (laterChange != changes.cend()) {
+        // Changes ahead: walk day by day, each day by the kind worked on it. Without a
+        // working day in the cycle only working changes can end the walk.
+        qint64 left = n;
+        if (workingPerCycle == 0) {
+            qint64 workingChanges = 0;
+            for (auto it = laterChange; it != changes.cend(); ++it)
+                workingChanges += it->kind < 5 ? 1 : 0;
+            if (workingChanges < left)
+                return {};
+        }
+        QDate day = date;
+        int cycleDay = wrapCycleDay(startCycleDay, length);
+        while (left > 0) {
+            if (day >= lastDate)
+                return {};
+            day = day.addDays(1);
+            cycleDay = cycleDay == length ? 1 : cycleDay + 1;
+            if (workedKind(changes, day, shiftCycle[cycleDay]) < 5)
+                --left;
+        }
+        return day;
+    }
+    if (workingPerCycle == 0)
         return {};
     // Whole cycles at once: each moves the date by the cycle's length and counts all its
     // working days; only the last cycle is walked day by day.

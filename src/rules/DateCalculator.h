@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rules/Holidays.h"
+#include "rules/ShiftChanges.h"
 
 #include <QDate>
 #include <QLocale>
@@ -18,8 +19,9 @@ QDate AddWorkingDays(QDate date, int n, HolidayRules holidays);
 // The nth day after date whose shift kind is below 5, walking the cycle from
 // startCycleDay (the cycle day of date). An invalid QDate when the cycle has no
 // working day at all (an empty cycle or free days only). n <= 0 gives date itself.
+// Changed days count by their changed kind.
 QDate AddShiftWorkingDays(QDate date, int n, const std::array<qint16, 57>& shiftCycle,
-    int cycleLength, int startCycleDay);
+    int cycleLength, int startCycleDay, const ShiftChanges& changes = {});
 
 // The typed day count: leading number rounded half to even.
 int readDayCount(const QString& text);

@@ -50,6 +50,14 @@ ShiftYear ComputeShiftYear(const ShiftInputs& in)
             if (kind < 0 || kind > 5)
                 kind = 0;
             cycleDay = cycleDay == length ? 1 : cycleDay + 1;
+            // A changed day counts exactly like a planned day of its changed kind.
+            if (!in.changes.isEmpty()) {
+                const auto change = in.changes.constFind(QDate(in.year, row.month, day));
+                if (change != in.changes.cend() && change->kind >= 1 && change->kind <= 5) {
+                    kind = change->kind;
+                    year.changedDays.set(std::size_t(dayIndex));
+                }
+            }
             const bool weekend = weekday > 5;
             const bool holiday = holidays.test(dayIndex);
             const bool onVacation = vacation.test(dayIndex);

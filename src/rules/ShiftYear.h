@@ -1,6 +1,8 @@
 #pragma once
 
+#include "rules/DayMarks.h"
 #include "rules/Holidays.h"
+#include "rules/ShiftChanges.h"
 #include "rules/YearFigures.h"
 
 #include <QLocale>
@@ -28,12 +30,15 @@ struct ShiftInputs {
     bool zobrazeniDekady = true;
     bool pocitatDovolenou = true;
     QLocale locale;
+    // Days worked otherwise than planned; they colour and count as their changed kind.
+    ShiftChanges changes;
 };
 
 // The continuous-operation calendar of one year: cell colours and sums.
 struct ShiftYear : YearFigures {
     std::vector<quint32> dayColors; // index = day of year - 1
-    std::vector<int> dayKinds; // shift kind 0..5 of each day, before any overlay
+    std::vector<int> dayKinds; // shift kind 0..5 worked on each day, before any overlay
+    DayMarks changedDays; // days with a change of the plan
 };
 
 // With an empty cycle the rows are laid out, every day is white with kind 0,

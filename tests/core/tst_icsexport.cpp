@@ -324,7 +324,7 @@ void TestIcsExport::sameDataSameUids()
             QRegularExpression("^2025\\d{4}-[a-z]+[12]?-").match(uid).hasMatch(), qPrintable(uid));
     }
     // Another user's events are other events.
-    CalendarEvent shift { EventKind::Shift, QDate(2025, 1, 1), QDate(2025, 1, 1), "x", {} };
+    CalendarEvent shift { EventKind::Shift, QDate(2025, 1, 1), QDate(2025, 1, 1), "x", {}, {} };
     QVERIFY(icsUid(shift, "Adam") != icsUid(shift, "Eva"));
     QCOMPARE(icsUid(shift, " Adam "), icsUid(shift, "Adam"));
 }
@@ -355,7 +355,7 @@ void TestIcsExport::libraryFormsTheText()
     QVERIFY(folded.contains("\r\n "));
     const ParsedCalendar cal = parse(folded);
     QCOMPARE(cal.name, QString::fromUtf8("Lomvida – ") + longName);
-    const CalendarEvent newYear { EventKind::Holiday, QDate(2025, 1, 1), QDate(2025, 1, 1), {},
+    const CalendarEvent newYear { EventKind::Holiday, QDate(2025, 1, 1), QDate(2025, 1, 1), {}, {},
         {} };
     QCOMPARE(cal.events.first().uid, icsUid(newYear, longName));
 }
@@ -385,9 +385,8 @@ void TestIcsExport::requestErrors_data()
                                 << "Chybí jméno uživatele";
     QTest::newRow("unknown option")
         << QStringList { "--ics", "x.ics", "--rok", "2025" } << "Neznámá volba --rok.";
-    QTest::newRow("option of another command")
-        << QStringList { "--ics", "x.ics", "--year", "2025" }
-        << "Volbu --year nelze použít s volbou --ics.";
+    QTest::newRow("option of another command") << QStringList { "--ics", "x.ics", "--year", "2025" }
+                                               << "Volbu --year nelze použít s volbou --ics.";
     QTest::newRow("stray argument")
         << QStringList { "--ics", "x.ics", "y.ics" } << "Nadbytečný argument „y.ics“.";
     QTest::newRow("twice") << QStringList { "--ics", "x.ics", "--ics", "y.ics" }

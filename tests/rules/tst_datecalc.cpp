@@ -184,6 +184,46 @@ private slots:
         QCOMPARE(AddShiftWorkingDays(QDate(2007, 12, 12), n, cycle, length, startDay), result);
     }
 
+    // Changed days count by their changed kind; the cycle itself runs on.
+    void shiftWorkingDaysWithChanges_data()
+    {
+        QTest::addColumn<Cycle>("cycle");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QVariantMap>("changes"); // "d.m.2007" -> kind
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QDate>("result");
+        const Cycle eight = cycleOf({ 1, 1, 2, 2, 3, 3, 5, 5 });
+        QTest::newRow("next day given up")
+            << eight << 8 << QVariantMap { { "13.12", 5 } } << 1 << QDate(2007, 12, 14);
+        QTest::newRow("free day worked")
+            << eight << 8 << QVariantMap { { "16.12", 1 } } << 4 << QDate(2007, 12, 16);
+        QTest::newRow("the day itself does not count")
+            << eight << 8 << QVariantMap { { "12.12", 5 } } << 1 << QDate(2007, 12, 13);
+        QTest::newRow("free cycle, a worked change")
+            << cycleOf({ 5, 5 }) << 2 << QVariantMap { { "14.12", 1 } } << 1 << QDate(2007, 12, 14);
+        QTest::newRow("free cycle, too few changes")
+            << cycleOf({ 5, 5 }) << 2 << QVariantMap { { "14.12", 1 } } << 2 << QDate();
+        // Planned, the 20th working day is 7.1.2008.
+        QTest::newRow("next year, given up")
+            << eight << 8 << QVariantMap { { "3.1.2008", 5 } } << 20 << QDate(2008, 1, 8);
+        QTest::newRow("next year, worked")
+            << eight << 8 << QVariantMap { { "1.1.2008", 1 } } << 20 << QDate(2008, 1, 6);
+    }
+    void shiftWorkingDaysWithChanges()
+    {
+        QFETCH(Cycle, cycle);
+        QFETCH(int, length);
+        QFETCH(QVariantMap, changes);
+        QFETCH(int, n);
+        QFETCH(QDate, result);
+        ShiftChanges worked;
+        for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
+            const QString key = it.key().count(u'.') == 1 ? it.key() + ".2007" : it.key();
+            worked.insert(QDate::fromString(key, "d.M.yyyy"), { it.value().toInt(), {} });
+        }
+        QCOMPARE(AddShiftWorkingDays(QDate(2007, 12, 12), n, cycle, length, 3, worked), result);
+    }
+
     void dayCount_data()
     {
         QTest::addColumn<QString>("text");

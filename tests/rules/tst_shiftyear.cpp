@@ -151,6 +151,117 @@ private slots:
             vacation.contains(QStringLiteral("8.1")) ? vacationColor : shiftColors[5]);
     }
 
+    // Changed days enter the sums as their changed kind, under the same vacation, holiday and
+    // weekend rules as planned days; the expected figures are counted by hand from the plan
+    // (January 2007: 8 first, 8 second, 8 third shifts, 204 hours; 220 with weekend hours).
+    void changedDaysCountAsWorked_data()
+    {
+        QTest::addColumn<QVariantMap>("changes"); // "d.m" -> kind
+        QTest::addColumn<QStringList>("holidays");
+        QTest::addColumn<QStringList>("vacation");
+        QTest::addColumn<bool>("workedOnly");
+        QTest::addColumn<bool>("weekendDiffer");
+        QTest::addColumn<QString>("daysText");
+        QTest::addColumn<QString>("hoursText");
+        QTest::addColumn<QString>("vacationText");
+        QTest::addColumn<QString>("checkedDay"); // its colour is checked
+        QTest::addColumn<quint32>("checkedColor");
+
+        const QStringList none;
+        const QStringList week { "8.1", "9.1", "10.1" };
+        // Monday 1.1 first shift given up, Sunday 7.1 (free) worked as a second shift
+        // (weekend hours 12): 220 - 7.5 + 12.
+        QTest::newRow("swap inside a week, weekend hours")
+            << QVariantMap { { "1.1", 5 }, { "7.1", 2 } } << none << none << true << true << "24"
+            << "224,5"
+            << ""
+            << "7.1" << shiftColors[2];
+        // Saturday 6.1 third shift (weekend hours 11) worked as a second one (12).
+        QTest::newRow("changed Saturday, weekend hours")
+            << QVariantMap { { "6.1", 2 } } << none << none << true << true << "24"
+            << "221"
+            << ""
+            << "6.1" << shiftColors[2];
+        // Without weekend hours the same Saturday counts 10 -> 8.
+        QTest::newRow("changed Saturday, one set of hours")
+            << QVariantMap { { "6.1", 2 } } << none << none << true << false << "24"
+            << "202"
+            << ""
+            << "6.1" << shiftColors[2];
+        // A free day on vacation worked: not a shift, but one vacation day more.
+        QTest::newRow("vacation day changed, worked days only")
+            << QVariantMap { { "8.1", 2 } } << none << week << true << false << "22"
+            << "189"
+            << "dov:3"
+            << "8.1" << vacationColor;
+        QTest::newRow("vacation day changed, all days counted")
+            << QVariantMap { { "8.1", 2 } } << none << week << false << false << "25"
+            << "212"
+            << ""
+            << "8.1" << vacationColor;
+        // A holiday counts no shift, whichever kind is worked.
+        QTest::newRow("holiday changed") << QVariantMap { { "1.1", 2 } } << QStringList { "1.1" }
+                                         << none << true << false << "23 + 1*"
+                                         << "196,5"
+                                         << ""
+                                         << "1.1" << holidayColor;
+        QTest::newRow("change equal to the plan")
+            << QVariantMap { { "2.1", 1 } } << none << none << true << false << "24"
+            << "204"
+            << ""
+            << "2.1" << shiftColors[1];
+        QTest::newRow("given up shift")
+            << QVariantMap { { "3.1", 5 } } << none << none << true << false << "23"
+            << "196"
+            << ""
+            << "3.1" << shiftColors[5];
+    }
+    void changedDaysCountAsWorked()
+    {
+        QFETCH(QVariantMap, changes);
+        QFETCH(QStringList, holidays);
+        QFETCH(QStringList, vacation);
+        QFETCH(bool, workedOnly);
+        QFETCH(bool, weekendDiffer);
+        QFETCH(QString, daysText);
+        QFETCH(QString, hoursText);
+        QFETCH(QString, vacationText);
+        QFETCH(QString, checkedDay);
+        QFETCH(quint32, checkedColor);
+        auto dateOf = [](const QString& dayMonth) {
+            const QStringList parts = dayMonth.split(u'.');
+            return QDate(2007, parts[1].toInt(), parts[0].toInt());
+        };
+        ShiftInputs in = january2007();
+        for (int i = 0; i < holidays.size(); ++i)
+            in.holidays.dates[std::size_t(i + 1)] = holidays[i];
+        in.showHolidays = !holidays.isEmpty();
+        in.vacationDays = vacation;
+        in.vacationInForce = !vacation.isEmpty();
+        in.countWorkedDaysOnly = workedOnly;
+        in.weekendHoursDiffer = weekendDiffer;
+        const ShiftYear planned = ComputeShiftYear(in);
+        for (auto it = changes.cbegin(); it != changes.cend(); ++it)
+            in.changes.insert(dateOf(it.key()), { it.value().toInt(), QStringLiteral("x") });
+        const ShiftYear year = ComputeShiftYear(in);
+        QCOMPARE(year.months[1].daysText, daysText);
+        QCOMPARE(year.months[1].hoursText, hoursText);
+        QCOMPARE(year.months[1].vacationText, vacationText);
+        const int day = dateOf(checkedDay).dayOfYear() - 1;
+        QCOMPARE(year.dayColors[std::size_t(day)], checkedColor);
+        for (int d = 0; d < year.daysInYear; ++d) {
+            const QDate date = QDate(2007, 1, 1).addDays(d);
+            const bool changed = in.changes.contains(date);
+            QCOMPARE(year.changedDays.test(std::size_t(d)), changed);
+            QCOMPARE(year.dayKinds[std::size_t(d)],
+                changed ? in.changes[date].kind : planned.dayKinds[std::size_t(d)]);
+        }
+        // The cycle never moves: after the last change every day is as planned.
+        QCOMPARE(year.months[2].hoursText, planned.months[2].hoursText);
+        QCOMPARE(year.status.yearHours == planned.status.yearHours,
+            year.months[1].hoursText == planned.months[1].hoursText);
+    }
+
     void vacationCountedMonthlyOnlyWhenAsked()
     {
         ShiftInputs in = january2007();

@@ -1,6 +1,7 @@
 #include "ui/main/CalendarArea.h"
 
 #include "core/Session.h"
+#include "core/ShiftChangeBook.h"
 #include "platform/Text.h"
 #include "rules/Appointments.h"
 #include "rules/Numbers.h"
@@ -25,6 +26,27 @@ AppointmentDisplay appointmentsOf(const Session& session, int mode)
     return UkazPravidelneTerminy(regularDatesOf(r, mode), r.ShowRegularDate[std::size_t(mode)] != 0,
         r.RemindRegularDate[std::size_t(mode)] != 0, r.LastReminderDates[std::size_t(mode)].text(),
         session.today());
+}
+
+QString shiftNameIn(const YearGrid& grid, int kind)
+{
+    return kind >= 1 && kind <= 5 ? grid.legend.symbols[std::size_t(kind)].caption.trimmed()
+                                  : QStringLiteral("bez směny");
+}
+
+// "Plán: …, změna: …" and the note, for a changed day of the shift calendar.
+QStringList dayChangeLines(const YearGrid& grid, QDate date)
+{
+    const auto change = grid.changes.constFind(date);
+    if (change == grid.changes.cend())
+        return {};
+    const int planned
+        = shiftKindOf(grid.shiftCycle, date, grid.yearCycleStartIndex, grid.cycleLength);
+    QStringList lines { QStringLiteral("Plán: ") + shiftNameIn(grid, planned)
+        + QStringLiteral(", změna: ") + shiftNameIn(grid, change->kind) };
+    if (!change->note.trimmed().isEmpty())
+        lines.append(change->note.trimmed());
+    return lines;
 }
 
 } // namespace
@@ -87,6 +109,7 @@ void CalendarArea::setScale(double factor)
     gridWidget_->setScale(factor);
     for (QWidget* panel : overlayPanels())
         scaleWidgetTree(panel, factor);
+    dayPanel_->setScale(factor);
     placePanels();
     resize(sizeHint());
 }
@@ -140,6 +163,7 @@ void CalendarArea::showGrid(YearGrid grid)
     slovakLabelVisible_ = !session_.CzechHolidaysShown;
     grid_.Label14.visible = slovakLabelVisible_;
     symbolPanel_->setSymbols(grid_.legend.symbols);
+    symbolPanel_->setChangeMarkShown(grid_.viewMode == 1, scale_);
     gridWidget_->gridChanged();
 }
 
@@ -261,7 +285,12 @@ bool CalendarArea::openDayPanel(int cellIndex)
     rules.shiftCycle = grid_.shiftCycle;
     rules.cycleLength = grid_.cycleLength;
     rules.startCycleDay = cycleDayOf(date, grid_.yearCycleStartIndex, grid_.cycleLength);
-    dayPanel_->showDay(date, holidayName, rules);
+    QStringList notes;
+    if (grid_.viewMode == 1) {
+        rules.changes = shiftChangesBetween(session_, date.addDays(1), QDate(2099, 12, 31));
+        notes = dayChangeLines(grid_, date);
+    }
+    dayPanel_->showDay(date, holidayName, rules, notes);
 
     dayPanelX_ = grid_.inLeftHalf(cellIndex) ? 7230 : 240;
     placePanels();

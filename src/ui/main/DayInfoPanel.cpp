@@ -4,6 +4,7 @@
 #include "rules/DateCalculator.h"
 #include "ui/common/PanelFrame.h"
 #include "ui/main/GridFonts.h"
+#include "ui/main/WidgetScale.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -61,6 +62,13 @@ DayInfoPanel::DayInfoPanel(QWidget* parent)
     top->addWidget(label9_[1]);
     top->addWidget(label9_[2]);
     top->addWidget(label9_[0]);
+    notes_ = new QLabel(frame2);
+    notes_->setObjectName(QStringLiteral("LabelZmenaDne"));
+    notes_->setFont(arialFont(9.75));
+    notes_->setAlignment(Qt::AlignCenter);
+    notes_->setTextFormat(Qt::PlainText);
+    notes_->hide();
+    top->addWidget(notes_);
 
     label9_[3] = makeLabel(frame3, 3, regular, Qt::AlignLeft | Qt::AlignVCenter);
     label9_[3]->setText(QStringLiteral("Zadejte počet dní, jako přírustek k vybranému datu"));
@@ -110,8 +118,12 @@ DayInfoPanel::DayInfoPanel(QWidget* parent)
     connect(text1_, &QLineEdit::textChanged, this, &DayInfoPanel::updateSums);
 }
 
-void DayInfoPanel::showDay(QDate date, const QString& holidayName, const DaySumRules& rules)
+void DayInfoPanel::showDay(
+    QDate date, const QString& holidayName, const DaySumRules& rules, const QStringList& notes)
 {
+    notes_->setText(notes.join(u'\n'));
+    notes_->setVisible(!notes.isEmpty());
+    fitHeight();
     selectedDate_ = date;
     rules_ = rules;
     const QLocale locale = regionalLocale();
@@ -123,6 +135,25 @@ void DayInfoPanel::showDay(QDate date, const QString& holidayName, const DaySumR
     label9_[1]->setText(longDayText(date, locale));
     label9_[2]->setText(dayOfYearText(date));
     updateSums();
+}
+
+void DayInfoPanel::setScale(double scale)
+{
+    if (scale <= 0)
+        return;
+    scale_ = scale;
+    fitHeight();
+}
+
+void DayInfoPanel::fitHeight()
+{
+    // One line of Arial 9.75 and the layout's spacing per note line.
+    constexpr int NoteLineTwips = 300;
+    const int lines = notes_->isHidden() ? 0 : int(notes_->text().count(u'\n')) + 1;
+    setBuiltFixedSize(this,
+        QSize(twipsToPixelsRounded(WidthTwips),
+            twipsToPixelsRounded(HeightTwips + lines * NoteLineTwips + (lines ? 90 : 0))),
+        scale_);
 }
 
 QString DayInfoPanel::selectedDateText() const
@@ -169,8 +200,8 @@ void DayInfoPanel::updateSums()
     const QDate allDays = AddCalendarDays(selectedDate_, n);
     const QDate workDays = rules_.viewMode == 0
         ? AddWorkingDays(selectedDate_, n, rules_.holidays)
-        : AddShiftWorkingDays(
-            selectedDate_, n, rules_.shiftCycle, rules_.cycleLength, rules_.startCycleDay);
+        : AddShiftWorkingDays(selectedDate_, n, rules_.shiftCycle, rules_.cycleLength,
+            rules_.startCycleDay, rules_.changes);
     label9_[4]->setText(AllDaysText + sumDateText(allDays, locale));
     label9_[5]->setText(WorkDaysText + sumDateText(workDays, locale));
 }

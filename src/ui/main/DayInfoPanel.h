@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rules/Holidays.h"
+#include "rules/ShiftChanges.h"
 
 #include <QDate>
 #include <QFrame>
@@ -8,6 +9,7 @@
 #include <array>
 
 class QLabel;
+#include <QStringList>
 class QLineEdit;
 class QPushButton;
 
@@ -18,6 +20,7 @@ struct DaySumRules {
     std::array<qint16, 57> shiftCycle {};
     int cycleLength = 0;
     int startCycleDay = 0; // cycle day of the selected date
+    ShiftChanges changes; // continuous-operation: the days after it worked otherwise
 };
 
 // The day information panel Picture5 with the date calculator.
@@ -26,8 +29,12 @@ class DayInfoPanel : public QFrame {
 public:
     explicit DayInfoPanel(QWidget* parent = nullptr);
 
-    // Fills the panel for a day; holidayName is empty on ordinary days.
-    void showDay(QDate date, const QString& holidayName, const DaySumRules& rules);
+    // Fills the panel for a day; holidayName is empty on ordinary days. The notes (a change
+    // of the shift plan and its note) stand below the holiday; the panel grows by their lines.
+    void showDay(QDate date, const QString& holidayName, const DaySumRules& rules,
+        const QStringList& notes = {});
+    // Keeps the panel's size right at this scale of the calendar area.
+    void setScale(double scale);
     QDate selectedDate() const { return selectedDate_; }
     // SelectedDate as the text "d.m.yyyy".
     QString selectedDateText() const;
@@ -45,7 +52,11 @@ protected:
 private:
     void updateSums();
 
+    void fitHeight();
+
     QDate selectedDate_;
+    double scale_ = 1.0;
+    QLabel* notes_ = nullptr;
     DaySumRules rules_;
     std::array<QLabel*, 7> label9_ {};
     QLineEdit* text1_ = nullptr;

@@ -1,6 +1,7 @@
 #include "ui/main/DrawingInputs.h"
 
 #include "core/Session.h"
+#include "core/ShiftChangeBook.h"
 #include "platform/Text.h"
 #include "rules/ShiftCycle.h"
 
@@ -107,6 +108,8 @@ ShiftGridInputs shiftInputs(const Session& s, DrawingInputs& inputs)
     in.countWorkedDaysOnly = r.CountWorkedDaysOnly[1] != 0;
     in.display = s.settings.display;
     in.colors = s.settings.colors;
+    if (length > 0)
+        in.changes = shiftChangesOfYear(s, in.year);
     return in;
 }
 

@@ -3,8 +3,9 @@
 #include "core/IcsCommand.h"
 #include "core/IcsFile.h"
 #include "core/Session.h"
-#include "platform/gui/Dialogs.h"
+#include "core/ShiftChangeBook.h"
 #include "platform/SettingsStore.h"
+#include "platform/gui/Dialogs.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -162,10 +163,10 @@ void exportToIcs(Session& session, QWidget* parent, const IcsExportChooser& choo
     if (!path.endsWith(QStringLiteral(".ics"), Qt::CaseInsensitive))
         path += QStringLiteral(".ics");
 
+    const QDate from(year, 1, 1), to(year + choice.years - 1, 12, 31);
     const EventSource source { session.store.record, session.ViewMode, session.holidayRules(),
-        session.currentYear() };
-    const std::vector<CalendarEvent> events = buildCalendarEvents(
-        source, QDate(year, 1, 1), QDate(year + choice.years - 1, 12, 31), choice.kinds);
+        session.currentYear(), shiftChangesBetween(session, from, to) };
+    const std::vector<CalendarEvent> events = buildCalendarEvents(source, from, to, choice.kinds);
     const QString error = writeFileAtomically(
         path, icsCalendar(events, session.currentUserName(), QDateTime::currentDateTimeUtc()));
     if (!error.isEmpty()) {

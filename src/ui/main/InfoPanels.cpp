@@ -2,6 +2,8 @@
 
 #include "platform/Text.h"
 #include "ui/main/GridFonts.h"
+#include "ui/main/WidgetScale.h"
+#include "ui/main/YearGridWidget.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -29,6 +31,32 @@ QLabel* symbolBox(const QString& text, QWidget* parent)
     box->setFixedSize(twipsToPixelsRounded(315), twipsToPixelsRounded(255));
     return box;
 }
+
+// The symbol box of a changed day: a white cell with the grid's mark.
+class ChangeMarkBox : public QWidget {
+public:
+    explicit ChangeMarkBox(QWidget* parent)
+        : QWidget(parent)
+    {
+        setFixedSize(twipsToPixelsRounded(315), twipsToPixelsRounded(255));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.fillRect(rect(), Qt::white);
+        p.setPen(QPen(Qt::black, 1));
+        p.drawRect(r);
+        drawChangeMark(p, QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+};
+
+// The designed size of the symbol legend, and the row a changed day adds to it.
+constexpr int SymbolPanelWidth = 4575;
+constexpr int SymbolPanelHeight = 6960;
+constexpr int ChangeMarkRowHeight = 330;
 
 QLabel* heading(const QString& text, QWidget* parent)
 {
@@ -123,7 +151,7 @@ SymbolLegendPanel::SymbolLegendPanel(QWidget* parent)
         Qt::white, parent)
 {
     setObjectName(QStringLiteral("Frame1_1"));
-    setFixedSize(twipsToPixelsRounded(4575), twipsToPixelsRounded(6960));
+    setFixedSize(twipsToPixelsRounded(SymbolPanelWidth), twipsToPixelsRounded(SymbolPanelHeight));
     setFont(arialFont(8.25));
 
     auto* grid = new QGridLayout;
@@ -161,6 +189,14 @@ SymbolLegendPanel::SymbolLegendPanel(QWidget* parent)
         grid->addWidget(squares_[i], row, 0);
         grid->addWidget(captions_[i], row++, 1);
     }
+    changeMarkBox_ = new ChangeMarkBox(this);
+    changeMarkBox_->setObjectName(QStringLiteral("LbZmena"));
+    changeMarkCaption_ = new QLabel(QStringLiteral("Den změněný proti plánu směn"), this);
+    changeMarkCaption_->setObjectName(QStringLiteral("LbiZmena"));
+    grid->addWidget(changeMarkBox_, row, 0);
+    grid->addWidget(changeMarkCaption_, row++, 1);
+    changeMarkBox_->hide();
+    changeMarkCaption_->hide();
 
     auto* close = closeButton(QStringLiteral("cmdOK"), this);
     connect(close, &QPushButton::clicked, this, &QWidget::hide);
@@ -193,6 +229,18 @@ void SymbolLegendPanel::setSymbols(const std::array<LegendItem, 7>& symbols)
         captions_[i]->setText(item.caption);
         captions_[i]->setVisible(item.visible);
     }
+}
+
+void SymbolLegendPanel::setChangeMarkShown(bool shown, double scale)
+{
+    if (shown == changeMarkShown_)
+        return;
+    changeMarkShown_ = shown;
+    changeMarkBox_->setVisible(shown);
+    changeMarkCaption_->setVisible(shown);
+    const int height = SymbolPanelHeight + (shown ? ChangeMarkRowHeight : 0);
+    setBuiltFixedSize(
+        this, QSize(twipsToPixelsRounded(SymbolPanelWidth), twipsToPixelsRounded(height)), scale);
 }
 
 void SymbolLegendPanel::setUserCount(int count)

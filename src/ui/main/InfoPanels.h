@@ -19,9 +19,16 @@ public:
 
     void setSymbols(const std::array<LegendItem, 7>& symbols);
     void setUserCount(int count);
+    // The row for the mark of a changed day, after the described rows: only while the
+    // continuous-operation calendar is drawn. The panel grows by the row.
+    void setChangeMarkShown(bool shown, double scale);
+    bool changeMarkShown() const { return changeMarkShown_; }
 
 private:
     QLabel* userCount_ = nullptr;
+    QWidget* changeMarkBox_ = nullptr;
+    QLabel* changeMarkCaption_ = nullptr;
+    bool changeMarkShown_ = false;
     std::array<QLabel*, 7> squares_ {}; // LbN(1..6)
     std::array<QLabel*, 7> captions_ {}; // Lbi(1..6)
 };

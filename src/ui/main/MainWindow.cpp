@@ -17,6 +17,7 @@
 #include "ui/main/CalendarPrinting.h"
 #include "ui/main/CalendarViewport.h"
 #include "ui/main/DateCorrection.h"
+#include "ui/main/DayChangeCommands.h"
 #include "ui/main/IcsExportDialog.h"
 #include "ui/main/LegendStrip.h"
 #include "ui/main/NewsPanel.h"
@@ -106,6 +107,7 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     calendar_ = new CalendarArea(session_, this);
     printing_ = new CalendarPrinting(session_, *this);
     calendar_->setObjectName(QStringLiteral("Picture1"));
+    dayChanges_ = new DayChangeCommands(session_, session_.platform.dialogs, this);
     viewport_ = new CalendarViewport(calendar_, this);
     setCentralWidget(viewport_);
 
@@ -140,6 +142,13 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
         if (!calendar_->dayPanelOpen() && step->isEnabled() && (delta == 1 || delta == -1))
             step->trigger();
     });
+    // Day changes belong to the shift calendar and wait, like the menus, for the day panel.
+    connect(calendar_->gridWidget(), &YearGridWidget::dayMenuRequested, this,
+        [this](QDate date, QPoint pos) {
+            if (!calendar_->dayPanelOpen())
+                dayChanges_->showDayMenu(date, pos);
+        });
+    connect(dayChanges_, &DayChangeCommands::changed, this, &MainWindow::Start);
     connect(calendar_->gridWidget(), &YearGridWidget::todayRequested, this, [this] {
         if (!calendar_->dayPanelOpen())
             RokyDnesniDen();
@@ -324,6 +333,9 @@ void MainWindow::buildMenus()
         &QAction::triggered, this, [this] { calendar_->showHolidayOverview(true); });
     connect(addItem(control, "me_statniSvatky_SR", QStringLiteral("Přehled &státních svátků SR")),
         &QAction::triggered, this, [this] { calendar_->showHolidayOverview(false); });
+    control->addSeparator();
+    connect(addItem(control, "me_ZmenySmen", QStringLiteral("Změny směn...")), &QAction::triggered,
+        dayChanges_, &DayChangeCommands::showList);
 
     QMenu* programs = addMenu("miProgramy", QStringLiteral("Programy"));
     const QString programCaptions[] = { QStringLiteral("Přehled programů autora"),
@@ -628,6 +640,7 @@ void MainWindow::applyDrawResult(const DrawResult& result)
     action("rokMinus")->setEnabled(year > MinYear);
     action("rokPlus")->setEnabled(year < MaxYear);
     updateMenuEnabling();
+    dayChanges_->refresh();
 
     if (appointments.armReminder) {
         const int mode = session_.ViewMode != 0 ? 1 : 0;
@@ -648,6 +661,7 @@ void MainWindow::updateMenuEnabling()
     action("meSlovenstina")->setEnabled(session_.CzechHolidaysShown);
     action("meCestina")->setEnabled(!session_.CzechHolidaysShown);
     action("me_Nastaveni")->setEnabled(haveUsers);
+    action("me_ZmenySmen")->setEnabled(haveUsers);
 }
 
 void MainWindow::setUserActionsEnabled(bool enabled)

@@ -9,6 +9,7 @@
 
 class CalendarArea;
 class CalendarViewport;
+class DayChangeCommands;
 class CalendarPrinting;
 class LegendStrip;
 class NewsPanel;
@@ -61,6 +62,7 @@ public:
     QComboBox* appointmentList() const;
     CalendarArea* calendarArea() const { return calendar_; }
     CalendarPrinting* printing() const { return printing_; }
+    DayChangeCommands* dayChanges() const { return dayChanges_; }
     LegendStrip* legendStrip() const { return legend_; }
     NewsPanel* newsPanel() const { return news_; }
     QTimer* dayTimer() const { return dayTimer_; }
@@ -131,6 +133,7 @@ private:
 
     SettingsWindow settingsWindow_;
     CalendarPrinting* printing_ = nullptr;
+    DayChangeCommands* dayChanges_ = nullptr; // day context menu, change dialog, list
 
     bool userActionsEnabled_ = true; // false once the last user is deleted
     bool nepFromDrawing_ = true; // "nep" as the last drawing left it

@@ -135,3 +135,12 @@ void scaleWidgetTree(QWidget* root, double factor)
     if (root->layout())
         root->layout()->activate();
 }
+
+void setBuiltFixedSize(QWidget* widget, QSize built, double factor)
+{
+    if (!widget || factor <= 0)
+        return;
+    widget->setProperty(BaseMinimum, built);
+    widget->setProperty(BaseMaximum, built);
+    widget->setFixedSize(scaled(built.width(), factor), scaled(built.height(), factor));
+}

@@ -508,6 +508,7 @@ YearGrid buildShiftGrid(const ShiftGridInputs& in)
     shiftIn.zobrazeniDekady = in.display.ZobrazeniDekady;
     shiftIn.pocitatDovolenou = in.display.PocitatDovolenou;
     shiftIn.locale = regionalLocale();
+    shiftIn.changes = in.changes;
     const ShiftYear shift = ComputeShiftYear(shiftIn);
 
     auto look = [&](int dayIndex, int, const RowFigures&) {
@@ -521,6 +522,14 @@ YearGrid buildShiftGrid(const ShiftGridInputs& in)
         in.display.Dekada, in.colors.BarvaAktTyden, look);
     Nahrej_qvartal(grid, grid.highlightedMonth, in.colors.BarvaAktTyden);
     fillMonthTexts(grid, shift);
+    if (shift.changedDays.any()) {
+        grid.changes = in.changes;
+        for (int i = 1; i <= grid.usedCells; ++i) {
+            const QDate date = grid.dateOf(i);
+            if (date.isValid() && shift.changedDays.test(std::size_t(date.dayOfYear() - 1)))
+                grid.Lb1[std::size_t(i)].changed = true;
+        }
+    }
     grid.legend = NastavUkazateleBarev_Nepretrzite(
         in.shiftCycle, in.shiftColors, in.shiftNames, in.colors.BarvaDovolena);
     return grid;

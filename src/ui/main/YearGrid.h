@@ -4,6 +4,7 @@
 #include "rules/DayMarks.h"
 #include "rules/DisplaySettings.h"
 #include "rules/Holidays.h"
+#include "rules/ShiftChanges.h"
 #include "rules/Vacation.h"
 #include "rules/YearFigures.h"
 #include "ui/common/Twips.h"
@@ -52,6 +53,7 @@ struct GridCell {
     bool bold = false;
     bool border = false;
     bool hidden = true;
+    bool changed = false; // a day worked otherwise than planned: drawn with a mark
     int x = 0, y = 0; // top left; size CellWidth x CellHeight
 };
 
@@ -144,6 +146,7 @@ struct YearGrid {
     DayMarks vacationDays; // vacation in force
     DayMarks regularDays; // regular appointment shown
     std::array<DayMarks, 2> irregularDays; // irregular sets shown
+    ShiftChanges changes; // continuous-operation view: the days worked otherwise than planned
 
     // Cell index (1..715) at a point in twips, or 0.
     int cellAt(int x, int y) const;
@@ -193,6 +196,7 @@ struct ShiftGridInputs {
     // nor BarvaPravTermin; Saturday and Sunday colour only the headers "So" and "Ne".
     DisplaySwitches display;
     DayColors colors;
+    ShiftChanges changes; // of the shown year
 };
 
 YearGrid buildWorkingWeekGrid(const WorkingWeekGridInputs& in);

@@ -280,13 +280,20 @@ int accessibleIndexOfDate(const YearGrid& grid, QDate date)
     return date.dayOfYear() - 1;
 }
 
+QString longCzechDate(QDate date)
+{
+    if (!date.isValid())
+        return {};
+    return QString::fromUtf16(WeekdayNames[date.dayOfWeek() - 1]) + u' '
+        + QString::number(date.day()) + QStringLiteral(". ")
+        + QString::fromUtf16(MonthsOfDate[date.month() - 1]) + u' ' + QString::number(date.year());
+}
+
 QString accessibleDayName(const YearGrid& grid, QDate date)
 {
     if (!date.isValid())
         return {};
-    QString name = QString::fromUtf16(WeekdayNames[date.dayOfWeek() - 1]) + u' '
-        + QString::number(date.day()) + QStringLiteral(". ")
-        + QString::fromUtf16(MonthsOfDate[date.month() - 1]) + u' ' + QString::number(date.year());
+    QString name = longCzechDate(date);
     auto add = [&name](const QString& part) {
         if (!part.isEmpty())
             name += QStringLiteral(", ") + part;
@@ -296,10 +303,17 @@ QString accessibleDayName(const YearGrid& grid, QDate date)
     if (slot >= 0)
         add(QStringLiteral("státní svátek ") + grid.holidays.names[std::size_t(slot)].trimmed());
     if (grid.viewMode == 1) {
-        const int kind = shiftKindOf(
-            grid.shiftCycle, date, grid.yearCycleStartIndex, cycleLengthOf(grid.shiftCycle));
-        if (kind >= 1 && kind <= 5)
-            add(grid.legend.symbols[std::size_t(kind)].caption.trimmed());
+        const auto change = grid.changes.constFind(date);
+        if (change != grid.changes.cend() && change->kind >= 1 && change->kind <= 5) {
+            add(QStringLiteral("změněno na ")
+                + grid.legend.symbols[std::size_t(change->kind)].caption.trimmed());
+            add(change->note.trimmed());
+        } else {
+            const int kind = shiftKindOf(
+                grid.shiftCycle, date, grid.yearCycleStartIndex, cycleLengthOf(grid.shiftCycle));
+            if (kind >= 1 && kind <= 5)
+                add(grid.legend.symbols[std::size_t(kind)].caption.trimmed());
+        }
     }
     if (grid.vacationDays.test(i))
         add(QStringLiteral("dovolená"));

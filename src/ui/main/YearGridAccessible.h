@@ -31,6 +31,8 @@ private:
 
 // Child index of a date of the grid's year, or -1.
 int accessibleIndexOfDate(const YearGrid& grid, QDate date);
+// "čtvrtek 24. prosince 2026"
+QString longCzechDate(QDate date);
 // What a reader says for a day of the grid's year: "pondělí 13. prosince 2026, dnes".
 QString accessibleDayName(const YearGrid& grid, QDate date);
 // What it says for month box 1..12 and for quarter box 1..4.

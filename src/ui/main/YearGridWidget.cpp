@@ -3,6 +3,7 @@
 #include "ui/main/GridFonts.h"
 #include "ui/main/YearGridAccessible.h"
 
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -77,6 +78,20 @@ void drawLabel(
 
 } // namespace
 
+void drawChangeMark(QPainter& p, const QRectF& cell)
+{
+    // A dark corner with a light seam: it reads on light and dark shift colours alike.
+    const double side = std::min(cell.width(), cell.height()) * 0.4;
+    const QPointF corner = cell.topRight();
+    const QPolygonF triangle { corner, corner - QPointF(side, 0), corner + QPointF(0, side) };
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(Qt::white, 1.0));
+    p.setBrush(QColor(0x20, 0x20, 0x20));
+    p.drawPolygon(triangle);
+    p.restore();
+}
+
 const QStaticText& GridTextCache::text(const QString& text, const QFont& font, bool bold)
 {
     QHash<QString, QStaticText>& cache = bold ? bold_ : regular_;
@@ -131,6 +146,11 @@ void paintGrid(QPainter& p, const YearGrid& grid, GridTextCache* cache)
         const GridCell& c = grid.Lb1[std::size_t(i)];
         if (!c.hidden && c.border)
             drawEdge(p, cellRectF(c), Qt::black);
+    }
+    for (int i = 1; i <= grid.usedCells; ++i) {
+        const GridCell& c = grid.Lb1[std::size_t(i)];
+        if (!c.hidden && c.changed)
+            drawChangeMark(p, cellRectF(c));
     }
 
     // Month boxes and names.
@@ -374,6 +394,16 @@ void YearGridWidget::keyPressEvent(QKeyEvent* event)
         if (const int cell = cursorCell())
             emit cellClicked(cell);
         break;
+    case Qt::Key_Menu:
+        requestDayMenuAtCursor();
+        break;
+    case Qt::Key_F10:
+        if (!(event->modifiers() & Qt::ShiftModifier)) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        requestDayMenuAtCursor();
+        break;
     default:
         QWidget::keyPressEvent(event);
         return;
@@ -423,4 +453,28 @@ void YearGridWidget::focusOutEvent(QFocusEvent* event)
 {
     QWidget::focusOutEvent(event);
     update();
+}
+
+void YearGridWidget::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!grid_)
+        return;
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        const int cell = cellAt(event->pos());
+        const QDate date = cell != 0 ? grid_->dateOf(cell) : QDate();
+        if (!date.isValid())
+            return;
+        placeCursor(date);
+        emit dayMenuRequested(date, event->globalPos());
+        return;
+    }
+    requestDayMenuAtCursor();
+}
+
+void YearGridWidget::requestDayMenuAtCursor()
+{
+    // From the keyboard: the cursor day, the menu at its cell.
+    const int cell = cursorCell();
+    if (cell != 0)
+        emit dayMenuRequested(cursor_, mapToGlobal(cellRect(cell).center()));
 }

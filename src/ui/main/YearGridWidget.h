@@ -22,6 +22,8 @@ private:
 // Paints the whole year grid model in logical pixels (15 twips each); the same
 // function serves the screen and the printer.
 void paintGrid(QPainter& painter, const YearGrid& grid, GridTextCache* cache = nullptr);
+// The mark of a changed day in the top right corner of a cell (also in the symbol legend).
+void drawChangeMark(QPainter& painter, const QRectF& cell);
 
 // One widget for the whole grid: no widget per cell. It takes the keyboard focus and
 // keeps a day cursor that the keys move through days and years.
@@ -64,6 +66,9 @@ signals:
     void yearStepRequested(int delta);
     void todayRequested();
     void cursorMoved(QDate date);
+    // A right click on a day, or the Menu key or Shift+F10 on the cursor day; at the
+    // global point where a menu should open.
+    void dayMenuRequested(QDate date, QPoint globalPos);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -72,10 +77,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void placeCursor(QDate date);
     void announceCursor();
+    void requestDayMenuAtCursor();
 
     const YearGrid* grid_ = nullptr;
     double scale_ = 1.0;
