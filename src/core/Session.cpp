@@ -367,7 +367,67 @@ bool Session::createUser(const QString& name, bool copy)
         store.record.LastViewMode = int16_t(ViewMode);
         store.record.CzechHolidays = boolValue(CzechHolidaysShown);
     }
-    return store.createUserFile(name, copy);
+    // A copy takes the current user's rows along; a new user starts with none.
+    const qint64 intent = copy && !userKey().isEmpty()
+        ? database.beginUserOperation(
+            Database::UserOperation::Copy, userKey(), QFileInfo(store.pathFor(name)).fileName())
+        : 0;
+    reachStep("begun");
+    const bool created = store.createUserFile(name, copy);
+    reachStep("file");
+    endUserOperation(intent, created);
+    reachStep("finished");
+    return created;
+}
+
+bool Session::renameUser(const QString& oldName, const QString& newName)
+{
+    if (readOnly_)
+        return false;
+    const qint64 intent = database.beginUserOperation(Database::UserOperation::Rename,
+        QFileInfo(store.renameSource(oldName)).fileName(),
+        QFileInfo(store.pathFor(newName)).fileName());
+    reachStep("begun");
+    const bool renamed = store.renameUserFile(oldName, newName);
+    // The new name is on the disk before the rows follow it.
+    if (renamed)
+        Files::syncFolder(store.dataFolder());
+    reachStep("file");
+    endUserOperation(intent, renamed);
+    reachStep("finished");
+    return renamed;
+}
+
+bool Session::deleteCurrentUser()
+{
+    if (readOnly_)
+        return false;
+    const QString key = userKey();
+    const qint64 intent
+        = key.isEmpty() ? 0 : database.beginUserOperation(Database::UserOperation::Delete, key);
+    reachStep("begun");
+    const bool deleted = store.deleteCurrentUserFile();
+    if (deleted)
+        Files::syncFolder(store.dataFolder());
+    reachStep("file");
+    endUserOperation(intent, deleted);
+    reachStep("finished");
+    return deleted;
+}
+
+void Session::reachStep(const char* step) const
+{
+    if (crashPoint)
+        crashPoint(step);
+}
+
+void Session::endUserOperation(qint64 intent, bool done)
+{
+    // What fails here stays recorded, and the next start finishes or undoes it.
+    if (done)
+        database.finishUserOperation(intent);
+    else
+        database.abandonUserOperation(intent);
 }
 
 bool Session::saveUser()

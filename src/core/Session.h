@@ -139,6 +139,13 @@ public:
     // New user: a copy takes the calendar choice and holiday set shown now into
     // the current record first, then the record goes into the new file.
     bool createUser(const QString& name, bool copy);
+    // Another name for a user's file; the user's rows in the database go with it.
+    bool renameUser(const QString& oldName, const QString& newName);
+    // Deletes the current user's file and the user's rows in the database.
+    bool deleteCurrentUser();
+    // For the crash tests: called between the steps of those flows ("begun": the intent is
+    // in the database; "file": the file work is done; "finished"). The program sets none.
+    std::function<void(const char* step)> crashPoint;
 
     // Saves the current record; a failure is reported through saveFailed, once until
     // a save succeeds again or another user is selected. No current file: false, silent.
@@ -157,6 +164,9 @@ signals:
 
 private:
     bool viewChoiceChanged() const;
+    void reachStep(const char* step) const;
+    // Finishes the database's side of a user flow when its file work was done, else undoes it.
+    void endUserOperation(qint64 intent, bool done);
     // Copies the readable users of the program's own Data folder into the per-user one,
     // once (a marker file remembers it) and never over a file there.
     void adoptUsers(const QString& programData);

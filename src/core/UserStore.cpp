@@ -196,11 +196,7 @@ bool UserStore::renameUserFile(const QString& oldName, const QString& newName)
     const QString newTrimmed = trimBlanks(newName);
     if (!userNameProblem(newTrimmed).isEmpty() || !userNameProblem(oldTrimmed).isEmpty())
         return false;
-    alignFiles();
-    // The current user's own file, whatever the letter case of its extension.
-    int position = positionOfFile(UserFilePath);
-    if (position < 0 || trimBlanks(UserNames.at(position)) != oldTrimmed)
-        position = positionOf(oldTrimmed);
+    const int position = renamePosition(oldTrimmed);
     const QString from = position >= 0 ? filePathAt(position) : pathFor(oldTrimmed);
     if (!Files::rename(from, pathFor(newTrimmed)))
         return false;
@@ -211,6 +207,23 @@ bool UserStore::renameUserFile(const QString& oldName, const QString& newName)
     }
     SortUserNames(1, UserCount);
     return true;
+}
+
+int UserStore::renamePosition(const QString& oldTrimmed)
+{
+    alignFiles();
+    // The current user's own file, whatever the letter case of its extension.
+    int position = positionOfFile(UserFilePath);
+    if (position < 0 || trimBlanks(UserNames.at(position)) != oldTrimmed)
+        position = positionOf(oldTrimmed);
+    return position;
+}
+
+QString UserStore::renameSource(const QString& oldName)
+{
+    const QString oldTrimmed = trimBlanks(oldName);
+    const int position = renamePosition(oldTrimmed);
+    return position >= 0 ? filePathAt(position) : pathFor(oldTrimmed);
 }
 
 bool UserStore::deleteCurrentUserFile()

@@ -46,6 +46,8 @@ public:
     // The store side of the user dialogs; false when the file operation failed.
     bool createUserFile(const QString& name, bool copy);
     bool renameUserFile(const QString& oldName, const QString& newName);
+    // The file a rename of oldName moves: the current user's own file when it is that user.
+    QString renameSource(const QString& oldName);
     bool deleteCurrentUserFile();
 
     // Position (from 0) of the first entry whose trimmed text equals name, or -1.
@@ -55,6 +57,7 @@ public:
 private:
     // Position of the entry whose file is path, or -1.
     int positionOfFile(const QString& path) const;
+    int renamePosition(const QString& oldTrimmed);
     void alignFiles();
     QString dataFolder_;
 };

@@ -219,4 +219,14 @@ bool exists(const QString& path)
 {
     return QFileInfo::exists(path);
 }
+
+bool syncFolder(const QString& folder)
+{
+#ifdef Q_OS_UNIX
+    return syncFolder(QFile::encodeName(folder));
+#else
+    Q_UNUSED(folder);
+    return true;
+#endif
+}
 }

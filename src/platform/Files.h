@@ -30,5 +30,7 @@ bool isWritableFolder(const QString& path);
 bool remove(const QString& path);
 // Fails when the target exists.
 bool rename(const QString& from, const QString& to);
+// Makes the folder's entries (a rename, a removal) durable before what depends on them.
+bool syncFolder(const QString& folder);
 bool exists(const QString& path);
 }

@@ -1,5 +1,7 @@
 #include "store/Database.h"
 
+#include "platform/Files.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -125,18 +127,15 @@ bool exists(const QByteArray& path)
     return ::lstat(path.constData(), &st) == 0;
 }
 
+qint64 fileSize(const QByteArray& path)
+{
+    struct stat st {};
+    return ::lstat(path.constData(), &st) == 0 ? qint64(st.st_size) : -1;
+}
+
 QString native(const QString& path)
 {
     return QDir::toNativeSeparators(path);
-}
-
-bool syncFolder(const QString& folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    return ::close(fd) == 0 && synced;
 }
 
 QString dateText(QDate date)
@@ -382,7 +381,7 @@ bool Database::moveAside(QString* newPath)
             != 0)
             return false;
     }
-    syncFolder(QFileInfo(path_).path());
+    Files::syncFolder(QFileInfo(path_).path());
     *newPath = aside;
     return true;
 }
@@ -416,7 +415,7 @@ QString Database::open(const QString& dataFolder, bool readOnly)
     QString problem;
     if (S_ISLNK(st.st_mode) || !S_ISREG(st.st_mode)) {
         problem = QStringLiteral("není obyčejný soubor");
-    } else if (st.st_size == 0 && exists(file + "-wal")) {
+    } else if (st.st_size == 0 && fileSize(file + "-wal") > 0) {
         // SQLite would delete a -wal beside an empty file; it is not ours to delete.
         problem = QStringLiteral("je poškozený");
     } else {
@@ -450,6 +449,10 @@ QString Database::open(const QString& dataFolder, bool readOnly)
                                   .arg(native(path_));
         case Verdict::Empty:
         case Verdict::Ours:
+            if (version == SchemaVersion && !hasExpectedTables()) {
+                problem = QStringLiteral("je poškozený");
+                break;
+            }
             if (!writable) {
                 // An older schema cannot be read without its migration.
                 const bool readable = version == SchemaVersion && hasExpectedTables();

@@ -92,9 +92,12 @@ QByteArray expectedNewRecord(int currentYear)
     return e;
 }
 
+// The files a conversion leaves; the database of additions lies beside them.
 QStringList filesIn(const QString& folder)
 {
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    names.removeIf([](const QString& name) { return name.startsWith(u"lomvida.db"); });
+    return names;
 }
 }
 

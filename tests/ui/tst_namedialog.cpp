@@ -30,10 +30,21 @@ struct Program : RunningProgram {
             names << app->mainWindow()->userList()->itemText(i).trimmed();
         return names;
     }
+    // The user files (the database lies beside them).
     QStringList files() const
     {
-        return QDir(test.dataFolder())
-            .entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        QStringList names = QDir(test.dataFolder())
+                                .entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        names.removeIf([](const QString& name) { return name.startsWith(u"lomvida.db"); });
+        return names;
+    }
+    QStringList changesOf(const QString& file) const
+    {
+        QStringList out;
+        for (const DayChange& c : app->session().database.dayChanges(
+                 file, QDate(1900, 1, 1), QDate(2099, 12, 31)))
+            out.append(c.date.toString(Qt::ISODate) + u' ' + QString::number(c.kind) + u' ' + c.note);
+        return out;
     }
 };
 
@@ -372,6 +383,48 @@ private slots:
         QCOMPARE(program.files(), QStringList { QStringLiteral("Adam.da3") });
         QCOMPARE(program.listed(), QStringList { QStringLiteral("Adam") });
         QCOMPARE(program.selected(), QStringLiteral("Adam"));
+    }
+
+    // The user's day changes go with the file: copied, renamed, deleted.
+    void userFlowsCarryTheDayChanges()
+    {
+        Program program;
+        program.writeUser(QStringLiteral("Adam"));
+        program.writeUser(QStringLiteral("Eva"));
+        program.start();
+        Database& db = program.session().database;
+        QCOMPARE(program.session().userKey(), QStringLiteral("Adam.da3"));
+        QVERIFY(db.setDayChange("Adam.da3", { QDate(2024, 5, 20), 5, QStringLiteral("výměna") }));
+        QVERIFY(db.setDayChange("Eva.da3", { QDate(2024, 5, 21), 1, {} }));
+        const QStringList adams { "2024-05-20 5 výměna" };
+
+        inNameDialog([&](NameDialog& dialog) {
+            type(dialog, QStringLiteral("Kopie"));
+            pressOk(dialog);
+        });
+        program.window().action(QStringLiteral("me_UlozJakoNovy"))->trigger();
+        QCOMPARE(program.session().userKey(), QStringLiteral("Kopie.da3"));
+        QCOMPARE(program.changesOf("Kopie.da3"), adams);
+        QCOMPARE(program.changesOf("Adam.da3"), adams);
+
+        program.window().userList()->setCurrentIndex(0);
+        QCOMPARE(program.selected(), QStringLiteral("Adam"));
+        program.test.dialogs.answerMessage(MessageResult::Yes);
+        inNameDialog([&](NameDialog& dialog) {
+            type(dialog, QStringLiteral("Zdeněk"));
+            pressOk(dialog);
+        });
+        program.action("edit")->trigger();
+        QCOMPARE(program.session().userKey(), QStringLiteral("Zdeněk.da3"));
+        QCOMPARE(program.changesOf("Zdeněk.da3"), adams);
+        QVERIFY(program.changesOf("Adam.da3").isEmpty());
+
+        program.test.dialogs.answerMessage(MessageResult::Yes);
+        program.action("del")->trigger();
+        QCOMPARE(program.files(), QStringList({ "Eva.da3", "Kopie.da3" }));
+        QVERIFY(program.changesOf("Zdeněk.da3").isEmpty());
+        QCOMPARE(program.changesOf("Kopie.da3"), adams);
+        QCOMPARE(program.changesOf("Eva.da3"), QStringList { "2024-05-21 1 " });
     }
 
     void deletingTheOnlyUser()

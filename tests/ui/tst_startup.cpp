@@ -234,6 +234,30 @@ private slots:
         QDir(perUser).removeRecursively();
     }
 
+    // A damaged database is moved aside at start and the user is told once.
+    void damagedDatabaseIsAnnouncedOnce()
+    {
+        RunningProgram program;
+        program.writeUser(QStringLiteral("Adam"));
+        const QString database = program.test.dataFolder() + QStringLiteral("/lomvida.db");
+        QVERIFY(Files::write(database, QByteArray(4096, 'x')));
+        program.start();
+        program.activate();
+        program.activate();
+        const QList<DialogCall> messages = program.test.dialogs.messages();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().text.contains(QStringLiteral("je poškozený")),
+            qPrintable(messages.first().text));
+        QCOMPARE(messages.first().icon, MessageIcon::Exclamation);
+        const QStringList aside = QDir(program.test.dataFolder())
+                                      .entryList({ QStringLiteral("lomvida.db.poskozena-*") });
+        QCOMPARE(aside.size(), 1);
+        QVERIFY(messages.first().text.contains(aside.first()));
+        QCOMPARE(Files::read(program.test.dataFolder() + u'/' + aside.first()), QByteArray(4096, 'x'));
+        QVERIFY(program.session().database.isWritable());
+        QCOMPARE(program.session().userKey(), QStringLiteral("Adam.da3"));
+    }
+
     void favouriteButton()
     {
         RunningProgram program;

@@ -116,7 +116,7 @@ bool UserCommands::createUser(const QString& name, bool copy)
 
 bool UserCommands::renameUser(const QString& oldName, const QString& newName)
 {
-    if (!session_.store.renameUserFile(oldName, newName)) {
+    if (!session_.renameUser(oldName, newName)) {
         complain(
             QStringLiteral("Uživatele se nepodařilo přejmenovat. Jeho data zůstala beze změny."));
         return false;
@@ -138,7 +138,7 @@ void UserCommands::Vymazat()
         MessageIcon::Critical, MessageButtons::YesNo, MessageResult::No);
     if (answer != MessageResult::Yes)
         return;
-    if (!session_.store.deleteCurrentUserFile()) {
+    if (!session_.deleteCurrentUser()) {
         complain(
             QStringLiteral("Uživatele se nepodařilo odstranit. Jeho soubor zůstal beze změny."));
         return;
