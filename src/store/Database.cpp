@@ -115,10 +115,25 @@ private:
     int rc_ = SQLITE_OK;
 };
 
+// What the file itself is to blame for (not a lock, the memory or the disk): SQLite cannot
+// use it, so it is moved aside. "unsupported file format" comes as a plain SQLITE_ERROR.
 bool isDamage(int rc)
 {
-    const int primary = rc & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_INTERRUPT:
+    case SQLITE_READONLY:
+    case SQLITE_FULL:
+        return false;
+    default:
+        return true;
+    }
 }
 
 bool exists(const QByteArray& path)
@@ -141,6 +156,19 @@ QString native(const QString& path)
 QString dateText(QDate date)
 {
     return date.toString(Qt::ISODate);
+}
+
+// "yyyy-MM-dd" as written by dateText, read without the general date parser (a year of
+// changes is read at every year switch); anything else is no date.
+QDate storedDate(const QString& text)
+{
+    if (text.size() != 10 || text.at(4) != u'-' || text.at(7) != u'-')
+        return {};
+    bool okYear = false, okMonth = false, okDay = false;
+    const int year = QStringView(text).left(4).toInt(&okYear);
+    const int month = QStringView(text).mid(5, 2).toInt(&okMonth);
+    const int day = QStringView(text).mid(8, 2).toInt(&okDay);
+    return okYear && okMonth && okDay ? QDate(year, month, day) : QDate();
 }
 
 bool isBidiControl(char32_t c)
@@ -554,8 +582,7 @@ QList<DayChange> Database::dayChanges(const QString& user, QDate from, QDate to)
         " ORDER BY date");
     s.bind(1, user).bind(2, dateText(from)).bind(3, dateText(to));
     while (s.step() == SQLITE_ROW) {
-        DayChange change { QDate::fromString(s.text(0), Qt::ISODate), int(s.integer(1)),
-            s.text(2) };
+        DayChange change { storedDate(s.text(0)), int(s.integer(1)), s.text(2) };
         // What this version cannot show is left out, not guessed at.
         if (change.date.isValid() && change.kind >= 1 && change.kind <= 5)
             changes.append(change);

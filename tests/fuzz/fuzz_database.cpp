@@ -102,6 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Database db;
     const QString message = db.open(path);
     // Never left without a database in a folder that can be written.
+    if (db.mode() == Database::Mode::Closed)
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
     CHECK(db.mode() != Database::Mode::Closed);
     if (db.mode() == Database::Mode::ReadOnly) {
         // A newer version: read, never moved or written.
