@@ -1,4 +1,5 @@
 #include "store/Database.h"
+#include "support/RawSqlite.h"
 
 #include <QTemporaryDir>
 #include <memory>
@@ -10,6 +11,20 @@
 class BenchDatabase : public QObject {
     Q_OBJECT
 
+    // Every day of 2026 changed for `users` users ("Jan.da3" first), in one transaction.
+    static void fill(const QString& path, int users)
+    {
+        RawSqlite raw(path);
+        QVERIFY(raw.exec("BEGIN; INSERT INTO users(id, file) VALUES(1, 'Jan.da3'), (2, 'A.da3'),"
+                         " (3, 'B.da3'), (4, 'C.da3'), (5, 'D.da3');"));
+        const QByteArray insert = "WITH RECURSIVE d(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM d"
+                                  " WHERE n < 364) INSERT INTO day_changes SELECT u.id,"
+                                  " date('2026-01-01', '+' || n || ' days'), n % 5 + 1, 'výměna'"
+                                  " FROM d, users u WHERE u.id <= "
+            + QByteArray::number(users) + "; COMMIT;";
+        QVERIFY2(raw.exec(insert.constData()), qPrintable(raw.error()));
+    }
+
 private slots:
     // Opening the database a start opens: a year of changes for each of five users. Includes
     // the checks (lstat, application id, quick_check) and the WAL settings.
@@ -19,12 +34,8 @@ private slots:
         {
             Database db;
             QVERIFY(db.open(dir.path()).isEmpty());
-            for (int user = 0; user < 5; ++user) {
-                for (int d = 0; d < 365; d += 2)
-                    QVERIFY(db.setDayChange(QStringLiteral("Uživatel %1.da3").arg(user),
-                        { QDate(2026, 1, 1).addDays(d), d % 5 + 1, QStringLiteral("výměna") }));
-            }
         }
+        fill(dir.filePath("lomvida.db"), 5);
         // Closed after the measurement: closing checkpoints the WAL, which a start does not wait for.
         std::vector<std::unique_ptr<Database>> opened;
         QBENCHMARK
@@ -40,11 +51,13 @@ private slots:
     void readYear()
     {
         QTemporaryDir dir;
+        {
+            Database db;
+            QVERIFY(db.open(dir.path()).isEmpty());
+        }
+        fill(dir.filePath("lomvida.db"), 1);
         Database db;
         QVERIFY(db.open(dir.path()).isEmpty());
-        for (int d = 0; d < 365; ++d)
-            QVERIFY(db.setDayChange(QStringLiteral("Jan.da3"),
-                { QDate(2026, 1, 1).addDays(d), d % 5 + 1, QStringLiteral("výměna") }));
         qsizetype count = 0;
         QBENCHMARK
         {
