@@ -52,14 +52,17 @@ QByteArray pdfPage(const PaintPage& paint)
     return bytes;
 }
 
-PrintOutcome Printing::writePdf(const QString& path, const PaintPage& paint)
+PrintOutcome Printing::writePdf(
+    const QString& path, const PaintPage& paint, const Files::OwnFiles& own)
 {
+    // Refused before the page is painted: no work for a path that cannot take it.
+    if (const QString problem = Files::outputProblem(path, own); !problem.isEmpty())
+        return { false, false, problem };
     const QByteArray bytes = pdfPage(paint);
     if (bytes.isEmpty())
         return { false, false, QString() };
-    if (!Files::writeReplacing(path, bytes))
-        return { false, false,
-            QStringLiteral("Soubor %1 nelze zapsat.").arg(QFileInfo(path).fileName()) };
+    if (const QString problem = Files::writeOutput(path, bytes, own); !problem.isEmpty())
+        return { false, false, problem };
     return {};
 }
 
