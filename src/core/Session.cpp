@@ -92,6 +92,8 @@ void Session::startUp()
     // a ".bak" of older versions stays.
     Files::removeStrayTemporaries(store.dataFolder());
     Files::removeStrayTemporaries(sharedFolder_);
+    if (!platform.settings.filePath().isEmpty())
+        Files::removeStrayTemporaries(QFileInfo(platform.settings.filePath()).absolutePath());
     ConvertOldFiles();
     store.ListUsers();
     DatabaseNotice = database.open(store.dataFolder());

@@ -95,6 +95,13 @@ PrintOutcome QtPrinting::print(const PaintPage& paint)
     const bool toFile = !p.outputFileName().isEmpty();
     if (!toFile && (QPrinterInfo::availablePrinters().isEmpty() || !p.isValid()))
         return { false, true, QString() };
+    // The printer writes its file itself: at least never into a pipe or a device (its open
+    // would wait for a reader) nor over a file marked read-only.
+    if (toFile) {
+        if (const QString problem = Files::outputProblem(p.outputFileName(), {});
+            !problem.isEmpty())
+            return { false, false, problem };
+    }
 
     p.setPageOrientation(QPageLayout::Landscape);
     p.setCopyCount(qMax(1, p.copyCount()));

@@ -15,6 +15,10 @@ int runPdfCommand(const CommandLine& commandLine, Platform& platform)
     const QString path = commandLine.value(QStringLiteral("pdf"));
     const QString yearText = commandLine.value(QStringLiteral("year"));
     const QString view = commandLine.value(QStringLiteral("view"));
+    if (path.trimmed().isEmpty()) {
+        printErrorLine(QStringLiteral("Chybí název souboru za volbou --pdf."));
+        return 1;
+    }
     if (commandLine.isSet(QStringLiteral("year"))
         && !QRegularExpression(QStringLiteral("^[0-9]{4}$")).match(yearText).hasMatch()) {
         printErrorLine(QStringLiteral("Rok musí mít čtyři číslice (např. 2027)."));
