@@ -50,7 +50,11 @@ public:
         writeFile(data() + "/Adam.da3", encodeUserRecord(adam));
         writeFile(folder.path() + "/mustr.dtt", QByteArray(142, '\0'));
         writeFile(settingsFile(), "[Nastav]\nStart=True\nPoradi=0\n");
+        // As in a desktop session; without it Qt warns on standard error.
+        QDir().mkpath(runtime());
+        QFile::setPermissions(runtime(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
+    QString runtime() const { return home.path() + "/runtime"; }
     QString data() const { return folder.path() + "/Data"; }
     QString settingsFile() const { return home.path() + "/config/Lomvida/Lomvida 2.0.3.conf"; }
     QMap<QString, QString> everything() const
@@ -67,6 +71,7 @@ public:
         QProcess process;
         QProcessEnvironment env = isolatedEnvironment(home.path());
         env.insert("LC_ALL", "C.UTF-8");
+        env.insert("XDG_RUNTIME_DIR", runtime());
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(folder.path());
         if (shellScript.isEmpty())
@@ -100,22 +105,25 @@ void TestSpecialFiles::outputsRefused_data()
     const QString nonRegular = QString::fromUtf8("není obyčejný soubor, export se do něj neukládá.");
     const QString own = QString::fromUtf8("patří programu, export se do něj neukládá.");
     const QString ownFolder = QString::fromUtf8("Do složky s daty programu se export neukládá.");
+    // Every rule through --ics; --pdf, which paints first, for a few (it takes the same way).
     for (const QString command : { "ics", "pdf" }) {
-        const auto row = [&](const char* target, const QString& message) {
-            QTest::addRow("--%s %s", qPrintable(command), target) << command << target << message;
+        const auto row = [&](const char* target, const QString& message, bool pdfToo) {
+            if (command == "ics" || pdfToo)
+                QTest::addRow("--%s %s", qPrintable(command), target)
+                    << command << target << message;
         };
-        row("fifo", nonRegular);
-        row("link to a fifo", nonRegular);
-        row("character device", nonRegular);
-        row("folder", nonRegular);
-        row("read-only file", QString::fromUtf8("je jen pro čtení."));
-        row("a user file", ownFolder);
-        row("the template", own);
-        row("the program", own);
-        row("the settings file", own);
-        row("not UTF-8", QString::fromUtf8("není platný text v kódování UTF-8."));
-        row("blanks", QString::fromUtf8("Chybí název souboru za volbou --") + command + ".");
-        row("empty", QString::fromUtf8("Chybí název souboru za volbou --") + command + ".");
+        row("fifo", nonRegular, true);
+        row("link to a fifo", nonRegular, false);
+        row("character device", nonRegular, false);
+        row("folder", nonRegular, false);
+        row("read-only file", QString::fromUtf8("je jen pro čtení."), true);
+        row("a user file", ownFolder, true);
+        row("the template", own, false);
+        row("the program", own, true);
+        row("the settings file", own, false);
+        row("not UTF-8", QString::fromUtf8("není platný text v kódování UTF-8."), true);
+        row("blanks", QString::fromUtf8("Chybí název souboru za volbou --") + command + ".", true);
+        row("empty", QString::fromUtf8("Chybí název souboru za volbou --") + command + ".", false);
     }
 }
 
@@ -239,6 +247,7 @@ void TestSpecialFiles::startWithPipesEnds()
 
     QProcess process;
     QProcessEnvironment env = isolatedEnvironment(p.home.path());
+    env.insert("XDG_RUNTIME_DIR", p.runtime());
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("LOMVIDA_QUIT_WHEN_DRAWN", "1");
     process.setProcessEnvironment(env);
@@ -262,7 +271,7 @@ void TestSpecialFiles::startWithPipesEnds()
     }
     QVERIFY2(out.contains("main window drawn"), "the start did not reach its window");
     const QMap<QString, QString> after = p.everything();
-    for (const QString& name : { "Data/Aaa.da3", "Data/Abc.da3", "Data/Old.da2",
+    for (const char* name : { "Data/Aaa.da3", "Data/Abc.da3", "Data/Old.da2",
              "~/config/Lomvida/Lomvida 2.0.3.conf", "~/fifo" })
         QCOMPARE(after.value(name), before.value(name));
 }

@@ -1,5 +1,6 @@
 #include "support/SpecialFiles.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -72,8 +73,10 @@ QString kindOf(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("file:unreadable");
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&file);
     return QStringLiteral("file:%1 mode %2")
-        .arg(QString::fromLatin1(file.readAll().toHex()))
+        .arg(QString::fromLatin1(hash.result().toHex()))
         .arg(st.st_mode & 07777, 0, 8);
 }
 
