@@ -79,6 +79,12 @@ void FileSettingsStore::write(const QString& key, const QString& value)
     // A file marked read-only is kept as it is, as an export would be.
     if (!load(&current) || Files::isMarkedReadOnly(path_))
         return;
+    // A value already on the disk costs no save (a whole table of keys is written at once).
+    const auto stored = current.constFind(pathOf(key));
+    if (stored != current.cend() && stored->toString() == value) {
+        values_ = current;
+        return;
+    }
     current.insert(pathOf(key), value);
     QDir().mkpath(QFileInfo(path_).absolutePath());
     if (Files::writeReplacing(path_, PlainSettings::serialize(current)))

@@ -208,7 +208,7 @@ void TestPlainSettings::nativeFileKeepsItsPath()
 {
     QStandardPaths::setTestModeEnabled(true);
     // The file earlier versions kept through QSettings is the one read now.
-    QSettings settings(PlainSettings::format(), QSettings::UserScope, "Lomvida", "Lomvida 2.0.3");
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "Lomvida", "Lomvida 2.0.3");
     QCOMPARE(FileSettingsStore::defaultPath(), settings.fileName());
     QCOMPARE(FileSettingsStore().filePath(),
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
