@@ -172,8 +172,8 @@ QByteArray read(const QString& path, bool* ok, qint64 maxBytes)
     bool good = true;
     char buffer[64 * 1024];
     while (bytes.size() < limit) {
-        const ssize_t got
-            = ::read(fd, buffer, size_t(std::min<qint64>(qint64(sizeof buffer), limit - bytes.size())));
+        const ssize_t got = ::read(
+            fd, buffer, size_t(std::min<qint64>(qint64(sizeof buffer), limit - bytes.size())));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)

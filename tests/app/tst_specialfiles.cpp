@@ -102,7 +102,8 @@ void TestSpecialFiles::outputsRefused_data()
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("target"); // made by the test; see outputsRefused
     QTest::addColumn<QString>("message"); // a part of the one line on standard error
-    const QString nonRegular = QString::fromUtf8("není obyčejný soubor, export se do něj neukládá.");
+    const QString nonRegular
+        = QString::fromUtf8("není obyčejný soubor, export se do něj neukládá.");
     const QString own = QString::fromUtf8("patří programu, export se do něj neukládá.");
     const QString ownFolder = QString::fromUtf8("Do složky s daty programu se export neukládá.");
     // Every rule through --ics; --pdf, which paints first, for a few (it takes the same way).
@@ -183,21 +184,17 @@ void TestSpecialFiles::userShownAsLookedUp_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("err");
     // A line break is no blank: the name looked for keeps it, and the message shows it.
-    QTest::newRow("--ics, line break")
-        << QStringList { "--ics", "OUT", "--user", "Adam\n" } << 1
-        << QString::fromUtf8("Uživatel „Adam\\n“ neexistuje.\n");
-    QTest::newRow("--pdf, line break")
-        << QStringList { "--pdf", "OUT", "--user", "Adam\n" } << 1
-        << QString::fromUtf8("Uživatel „Adam\\n“ neexistuje.\n");
-    QTest::newRow("--ics, tab and escape")
-        << QStringList { "--ics", "OUT", "--user", "\tAd\x1b" } << 1
-        << QString::fromUtf8("Uživatel „\\tAd\\x1b“ neexistuje.\n");
+    QTest::newRow("--ics, line break") << QStringList { "--ics", "OUT", "--user", "Adam\n" } << 1
+                                       << QString::fromUtf8("Uživatel „Adam\\n“ neexistuje.\n");
+    QTest::newRow("--pdf, line break") << QStringList { "--pdf", "OUT", "--user", "Adam\n" } << 1
+                                       << QString::fromUtf8("Uživatel „Adam\\n“ neexistuje.\n");
+    QTest::newRow("--ics, tab and escape") << QStringList { "--ics", "OUT", "--user",
+        "\tAd\x1b" } << 1 << QString::fromUtf8("Uživatel „\\tAd\\x1b“ neexistuje.\n");
     // Blanks are cut, as the user list pads its names with them.
-    QTest::newRow("--ics, blanks") << QStringList { "--ics", "OUT", "--user", "  Adam " } << 0
-                                   << "";
-    QTest::newRow("--ics, unknown with blanks")
-        << QStringList { "--ics", "OUT", "--user", " Eva  " } << 1
-        << QString::fromUtf8("Uživatel „Eva“ neexistuje.\n");
+    QTest::newRow("--ics, blanks")
+        << QStringList { "--ics", "OUT", "--user", "  Adam " } << 0 << "";
+    QTest::newRow("--ics, unknown with blanks") << QStringList { "--ics", "OUT", "--user",
+        " Eva  " } << 1 << QString::fromUtf8("Uživatel „Eva“ neexistuje.\n");
     QTest::newRow("--ics, a date with a line break")
         << QStringList { "--ics", "OUT", "--from", "1.1.\n2026" } << 1
         << QString::fromUtf8(

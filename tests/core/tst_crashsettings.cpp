@@ -46,7 +46,10 @@ QByteArray settingsWith(const QString& favourite)
 // The helper as a child process, with what it has reported so far.
 class Writer {
 public:
-    Writer(const QString& helper, const QStringList& arguments) { process_.start(helper, arguments); }
+    Writer(const QString& helper, const QStringList& arguments)
+    {
+        process_.start(helper, arguments);
+    }
     ~Writer()
     {
         if (process_.state() != QProcess::NotRunning) {
@@ -138,8 +141,7 @@ void TestCrashSettings::killedWritesLeaveOldOrNewFile()
             const qint64 span = qint64(random.bounded(quint64(perWriteNs) * 3));
             QElapsedTimer waited;
             waited.start();
-            while (waited.nsecsElapsed() < span) {
-            }
+            while (waited.nsecsElapsed() < span) { }
         }
         writer.killNow();
         QVERIFY(writer.finished());
@@ -170,7 +172,8 @@ void TestCrashSettings::killedWritesLeaveOldOrNewFile()
 
     // What the kills left behind are temporaries of our naming only; a start removes them.
     Files::removeStrayTemporaries(folder);
-    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList { "Lomvida 2.0.3.conf" });
+    QCOMPARE(
+        QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList { "Lomvida 2.0.3.conf" });
 }
 
 QTEST_GUILESS_MAIN(TestCrashSettings)

@@ -217,24 +217,25 @@ void TestFileKinds::outputNames_data()
     QTest::newRow("no name") << "PLACE/" << QString::fromUtf8("Chybí název souboru.");
     QTest::newRow("only blanks") << "PLACE/   "
                                  << QString::fromUtf8("Název souboru „   “ tvoří jen mezery.");
-    QTest::newRow("not UTF-8")
-        << QString("PLACE/a") + QChar(QChar::ReplacementCharacter) + ".ics"
-        << QString::fromUtf8("není platný text v kódování UTF-8.");
-    QTest::newRow("the data folder itself") << "DATA"
-                                            << QString::fromUtf8("Do složky s daty programu");
+    QTest::newRow("not UTF-8") << QString("PLACE/a") + QChar(QChar::ReplacementCharacter) + ".ics"
+                               << QString::fromUtf8("není platný text v kódování UTF-8.");
+    QTest::newRow("the data folder itself")
+        << "DATA" << QString::fromUtf8("Do složky s daty programu");
     QTest::newRow("below the data folder")
         << "DATA/sub/x.ics" << QString::fromUtf8("Do složky s daty programu");
     QTest::newRow("through a folder link into the data folder")
         << "PLACE/data-link/x.ics" << QString::fromUtf8("Do složky s daty programu");
     QTest::newRow("the template") << "PLACE/mustr.dtt"
-                                  << QString::fromUtf8("patří programu, export se do něj neukládá.");
+                                  << QString::fromUtf8(
+                                         "patří programu, export se do něj neukládá.");
     QTest::newRow("the program") << "PLACE/lomvida"
                                  << QString::fromUtf8("patří programu, export se do něj neukládá.");
     QTest::newRow("a link onto the settings file")
         << "PLACE/settings-link.ics" << QString::fromUtf8("patří programu");
     QTest::newRow("a control character is shown escaped")
         << "PLACE/a\nb/x.ics" << QString::fromUtf8("a\\nb/x.ics se nepodařilo zapsat.");
-    QTest::newRow("an ordinary new file") << "PLACE/rok.ics" << "";
+    QTest::newRow("an ordinary new file") << "PLACE/rok.ics"
+                                          << "";
 }
 
 void TestFileKinds::outputNames()
@@ -247,9 +248,11 @@ void TestFileKinds::outputNames()
     QVERIFY(Fixture::writeFile(scene.place() + "/lomvida", "program"));
     QVERIFY(Fixture::writeFile(scene.place() + "/settings.conf", entryBytes));
     QVERIFY(SpecialFiles::makeLink(scene.data(), scene.place() + "/data-link"));
-    QVERIFY(SpecialFiles::makeLink(scene.place() + "/settings.conf", scene.place() + "/settings-link.ics"));
+    QVERIFY(SpecialFiles::makeLink(
+        scene.place() + "/settings.conf", scene.place() + "/settings-link.ics"));
     const Files::OwnFiles own { { scene.data() },
-        { scene.place() + "/mustr.dtt", scene.place() + "/lomvida", scene.place() + "/settings.conf" } };
+        { scene.place() + "/mustr.dtt", scene.place() + "/lomvida",
+            scene.place() + "/settings.conf" } };
     name.replace("DATA", scene.data()).replace("PLACE", scene.place());
     const QMap<QString, QString> before = SpecialFiles::snapshot(scene.root.path());
 
@@ -269,12 +272,15 @@ void TestFileKinds::controlsEscaped_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("shown");
     QTest::newRow("plain Czech") << QString::fromUtf8("Čeněk") << QString::fromUtf8("Čeněk");
-    QTest::newRow("line feed") << "Jan\n" << "Jan\\n";
-    QTest::newRow("tab and return") << "a\tb\r" << "a\\tb\\r";
-    QTest::newRow("other control") << QString("a") + QChar(0x1b) + QChar(0x7f)
-                                   << "a\\x1b\\x7f";
-    QTest::newRow("line separator") << QString("a") + QChar(0x2028) + "b" << "a\\u2028b";
-    QTest::newRow("a backslash stays") << "C:\\x" << "C:\\x";
+    QTest::newRow("line feed") << "Jan\n"
+                               << "Jan\\n";
+    QTest::newRow("tab and return") << "a\tb\r"
+                                    << "a\\tb\\r";
+    QTest::newRow("other control") << QString("a") + QChar(0x1b) + QChar(0x7f) << "a\\x1b\\x7f";
+    QTest::newRow("line separator") << QString("a") + QChar(0x2028) + "b"
+                                    << "a\\u2028b";
+    QTest::newRow("a backslash stays") << "C:\\x"
+                                       << "C:\\x";
 }
 
 void TestFileKinds::controlsEscaped()

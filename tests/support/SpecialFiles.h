@@ -13,8 +13,8 @@ bool makeSocket(const QString& path);
 int makeCharDevice(const QString& path);
 bool makeLink(const QString& target, const QString& link);
 
-// What stands at path, without following a link: "file:<SHA-256 of the bytes> mode <octal>", "link:<target>",
-// "fifo", "socket", "char:<major>,<minor>", "folder", "missing".
+// What stands at path, without following a link: "file:<SHA-256 of the bytes> mode <octal>",
+// "link:<target>", "fifo", "socket", "char:<major>,<minor>", "folder", "missing".
 QString kindOf(const QString& path);
 // kindOf for every entry below folder (not into linked folders), by relative path.
 QMap<QString, QString> snapshot(const QString& folder);

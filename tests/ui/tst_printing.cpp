@@ -269,8 +269,8 @@ private slots:
         QCOMPARE(program.test.dialogs.messageTexts(),
             QStringList { QStringLiteral(
                 "Kalendář se nepodařilo uložit jako PDF.\nSoubor %1 se nepodařilo zapsat.")
-                              .arg(QDir::toNativeSeparators(
-                                  program.test.programFolder() + QStringLiteral("/chybi/rok.pdf"))) });
+                              .arg(QDir::toNativeSeparators(program.test.programFolder()
+                                  + QStringLiteral("/chybi/rok.pdf"))) });
         // Cancelled: nothing at all.
         program.test.dialogs.clear();
         program.action("me_UlozitPdf")->trigger();

@@ -219,12 +219,14 @@ private slots:
     void refusedSettingsAreAnnouncedOnce()
     {
         RunningProgram program;
-        program.test.settings.refusal = QStringLiteral("Soubor s nastavením x není obyčejný soubor");
+        program.test.settings.refusal
+            = QStringLiteral("Soubor s nastavením x není obyčejný soubor");
         program.start();
         QVERIFY(program.test.dialogs.messages().isEmpty());
         program.activate();
         program.activate();
-        QCOMPARE(program.test.dialogs.messageTexts(), QStringList { program.test.settings.refusal });
+        QCOMPARE(
+            program.test.dialogs.messageTexts(), QStringList { program.test.settings.refusal });
         QCOMPARE(program.test.dialogs.messages().first().icon, MessageIcon::Exclamation);
     }
 

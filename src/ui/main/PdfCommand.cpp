@@ -64,7 +64,8 @@ int runPdfCommand(const CommandLine& commandLine, Platform& platform)
     const PrintPageContent page = makePrintPage(
         grid, printHeading(session.ShownYear, 0, session.currentUserName(), QString()));
     const PrintOutcome outcome = platform.printing.writePdf(
-        path, [&](QPainter& painter, const QRectF& target) { paintPrintPage(painter, target, page); },
+        path,
+        [&](QPainter& painter, const QRectF& target) { paintPrintPage(painter, target, page); },
         session.ownFiles());
     if (!outcome.ok) {
         printErrorLine(outcome.reason.isEmpty()
