@@ -27,7 +27,7 @@ struct SystemServices {
     SystemServices() { platform.installed = Installation::isInstalled(platform.programFolder); }
 
     SystemClock clock;
-    QtSettingsStore settings;
+    FileSettingsStore settings;
     QtDialogs dialogs;
     QtDesktop desktop;
     XdgAutoStart autoStart;
@@ -44,7 +44,7 @@ int runCommand(const CommandLine& commandLine, Platform& platform)
         return runIcsCommand(platform, commandLine);
     if (commandLine.command() == QStringLiteral("pdf"))
         return runPdfCommand(commandLine, platform);
-    printToStderr(QStringLiteral("Neznámý příkaz %1.\n").arg(commandLine.command()));
+    printErrorLine(QStringLiteral("Neznámý příkaz %1.").arg(commandLine.command()));
     return 1;
 }
 }
@@ -57,7 +57,7 @@ int main(int argc, char* argv[])
         return 0;
     }
     if (!commandLine.error().isEmpty()) {
-        printToStderr(commandLine.error() + QLatin1Char('\n'));
+        printErrorLine(commandLine.error());
         return 1;
     }
     if (!commandLine.command().isEmpty()) {
@@ -73,6 +73,9 @@ int main(int argc, char* argv[])
         }
         QCoreApplication::setApplicationName(Installation::applicationName);
         SystemServices services;
+        // The export goes on with the defaults; the user hears why they were used.
+        if (!services.settings.problem().isEmpty())
+            printErrorLine(services.settings.problem());
         return runCommand(commandLine, services.platform);
     }
 

@@ -1,5 +1,7 @@
 #include "core/CommandLine.h"
 
+#include "platform/Text.h"
+
 #include <cstdio>
 #include <vector>
 
@@ -168,4 +170,9 @@ void printToStderr(const QString& text)
 {
     std::fputs(text.toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
+}
+
+void printErrorLine(const QString& line)
+{
+    printToStderr(escapedControls(line) + QLatin1Char('\n'));
 }

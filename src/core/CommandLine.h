@@ -36,3 +36,6 @@ private:
 // Writes a text as it is (UTF-8) to standard output or standard error.
 void printToStdout(const QString& text);
 void printToStderr(const QString& text);
+// A command's message on standard error as one line: the values it quotes may hold line
+// breaks or other control characters, which are shown as escapes.
+void printErrorLine(const QString& line);

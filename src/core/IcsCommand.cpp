@@ -4,6 +4,7 @@
 #include "core/IcsFile.h"
 #include "core/Session.h"
 #include "core/ShiftChangeBook.h"
+#include "core/UserStore.h"
 #include "platform/Clock.h"
 
 #include <QRegularExpression>
@@ -66,7 +67,7 @@ std::optional<IcsRequest> readIcsRequest(
         *error = QStringLiteral("Chybí název souboru za volbou --ics.");
         return std::nullopt;
     }
-    if (commandLine.isSet(QStringLiteral("user")) && request.user.trimmed().isEmpty()) {
+    if (commandLine.isSet(QStringLiteral("user")) && trimBlanks(request.user).isEmpty()) {
         *error = QStringLiteral("Chybí jméno uživatele za volbou --user.");
         return std::nullopt;
     }
@@ -91,7 +92,7 @@ std::optional<IcsRequest> readIcsRequest(
         if (!date.isValid()) {
             *error = QStringLiteral("Neplatné datum „%1“ ve volbě --%2; zadejte den.měsíc.rok, "
                                     "například 1.1.2025.")
-                         .arg(commandLine.value(option), option);
+                         .arg(commandLine.value(option).trimmed(), option);
             return std::nullopt;
         }
         if (option == QLatin1String("from")) {
@@ -132,7 +133,7 @@ QString exportIcs(Platform& platform, const IcsRequest& request, const QDateTime
         session.currentYear(), shiftChangesBetween(session, request.from, request.to) };
     const std::vector<CalendarEvent> events
         = buildCalendarEvents(source, request.from, request.to, kinds);
-    return writeFileAtomically(request.file, icsCalendar(events, session.currentUserName(), now));
+    return session.writeExport(request.file, icsCalendar(events, session.currentUserName(), now));
 }
 
 int runIcsCommand(Platform& platform, const CommandLine& commandLine)
@@ -144,6 +145,6 @@ int runIcsCommand(Platform& platform, const CommandLine& commandLine)
         error = exportIcs(platform, *request, QDateTime::currentDateTimeUtc());
     if (error.isEmpty())
         return 0;
-    printToStderr(error + QLatin1Char('\n'));
+    printErrorLine(error);
     return 1;
 }

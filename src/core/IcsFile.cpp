@@ -123,12 +123,3 @@ QByteArray icsCalendar(
     icalmemory_free_buffer(text);
     return bytes;
 }
-
-QString writeFileAtomically(const QString& path, const QByteArray& bytes)
-{
-    const QFileInfo target(path);
-    if (target.fileName().isEmpty() || target.isDir() || !Files::writeReplacing(path, bytes))
-        return QStringLiteral("Soubor %1 se nepodařilo zapsat.")
-            .arg(QDir::toNativeSeparators(path));
-    return {};
-}

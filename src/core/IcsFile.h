@@ -19,9 +19,3 @@ QByteArray icsCalendar(
 QString icsUid(const CalendarEvent& event, const QString& userName);
 // The CATEGORIES text of a kind.
 QString icsCategory(EventKind kind);
-
-// Replaces path with bytes in one step: a temporary file created in the same folder is
-// written completely and synced, then renamed over path. Readers see the old file or the
-// new one, never a part. A failure leaves path as it was and gives a one-line Czech message;
-// success gives an empty text.
-QString writeFileAtomically(const QString& path, const QByteArray& bytes);

@@ -6,6 +6,7 @@
 #include "platform/Files.h"
 #include "platform/Installation.h"
 #include "platform/SettingsStore.h"
+#include "platform/Text.h"
 #include "rules/ShiftCycle.h"
 
 #include <QDir>
@@ -80,6 +81,7 @@ void Session::startUp()
 {
     LastSeenDate = today();
     settings = ProgramSettings::read(platform.settings);
+    SettingsNotice = platform.settings.problem();
     ShownYear = fourDigitYear(LastSeenDate.year());
     CurrentYear = ShownYear;
     PrintHeaderMode = 0;
@@ -90,6 +92,8 @@ void Session::startUp()
     // a ".bak" of older versions stays.
     Files::removeStrayTemporaries(store.dataFolder());
     Files::removeStrayTemporaries(sharedFolder_);
+    if (!platform.settings.filePath().isEmpty())
+        Files::removeStrayTemporaries(QFileInfo(platform.settings.filePath()).absolutePath());
     ConvertOldFiles();
     store.ListUsers();
     DatabaseNotice = database.open(store.dataFolder());
@@ -127,10 +131,12 @@ QString Session::openReadOnly(const QString& userName)
         return QStringLiteral("Ve složce %1 není žádný uživatel.")
             .arg(QDir::toNativeSeparators(store.dataFolder()));
     int position = -1;
-    if (!userName.trimmed().isEmpty()) {
-        position = store.positionOf(userName);
+    // The message names exactly what was looked for: a line break is no blank.
+    const QString wanted = trimBlanks(userName);
+    if (!wanted.isEmpty()) {
+        position = store.positionOf(wanted);
         if (position < 0)
-            return QStringLiteral("Uživatel „%1“ neexistuje.").arg(userName.trimmed());
+            return QStringLiteral("Uživatel „%1“ neexistuje.").arg(escapedControls(wanted));
     } else {
         position = startPosition(store.UserCount);
         if (position < 0)
@@ -141,6 +147,26 @@ QString Session::openReadOnly(const QString& userName)
         return QStringLiteral("Data uživatele se nepodařilo načíst ze souboru %1.")
             .arg(QDir::toNativeSeparators(unreadablePath_));
     return {};
+}
+
+Files::OwnFiles Session::ownFiles() const
+{
+    Files::OwnFiles own;
+    own.folders.append(store.dataFolder());
+    // The folder beside the program that a start may use or has copied the users from.
+    if (!platform.programFolder.isEmpty())
+        own.folders.append(platform.programFolder + QStringLiteral("/Data"));
+    own.files.append(templatePath());
+    if (!platform.settings.filePath().isEmpty())
+        own.files.append(platform.settings.filePath());
+    if (!platform.programFolder.isEmpty())
+        own.files.append(platform.programFolder + QLatin1Char('/') + platform.programFileName);
+    return own;
+}
+
+QString Session::writeExport(const QString& path, const QByteArray& bytes) const
+{
+    return Files::writeOutput(path, bytes, ownFiles());
 }
 
 QString Session::currentUserName() const

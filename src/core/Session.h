@@ -3,6 +3,7 @@
 #include "core/ProgramSettings.h"
 #include "core/ShiftTemplate.h"
 #include "core/UserStore.h"
+#include "platform/Files.h"
 #include "platform/Platform.h"
 #include "rules/Holidays.h"
 #include "store/Database.h"
@@ -84,6 +85,8 @@ public:
     // Set when the users of the Data folder beside the program were copied into the
     // per-user folder (once, see CreateDataFolder): where the data live now. Shown once.
     QString DataFolderNotice;
+    // Set at start when the settings file was refused (not a regular file): shown once.
+    QString SettingsNotice;
     // Old files that could not be converted (left in place), and what to tell the user.
     QStringList FailedConversions;
     QString conversionFailureMessage() const;
@@ -98,6 +101,12 @@ public:
     // there is no such user or its file cannot be read, else an empty text.
     QString openReadOnly(const QString& userName = {});
     bool isReadOnly() const { return readOnly_; }
+    // What an export must never replace: the data folder (user files, the database), the
+    // template, the settings file and the program itself.
+    Files::OwnFiles ownFiles() const;
+    // Writes an export through the checks of Files::writeOutput; the reason, or empty.
+    QString writeExport(const QString& path, const QByteArray& bytes) const;
+
     // The trimmed name of the loaded user.
     QString currentUserName() const;
     // The current user's file name as the data folder spells it ("Jan.da3"): the user's key

@@ -10,18 +10,6 @@
 namespace {
 const QString userSuffix = QStringLiteral(".da3");
 
-// Blanks only, as the fixed-width fields are padded with blanks.
-QString trimBlanks(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin) == u' ')
-        ++begin;
-    while (end > begin && text.at(end - 1) == u' ')
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 // Nothing a reader can see: blanks, zero-width and other format characters, lone marks and
 // the fillers that are drawn empty.
 bool isInvisible(QChar c)
@@ -294,6 +282,17 @@ bool UserStore::userFileExists(const QString& name) const
     return std::any_of(files.cbegin(), files.cend(), [&](const QString& file) {
         return nameOfFile(file) == trimmed && QFileInfo(dataFolder_ + u'/' + file).isFile();
     });
+}
+
+QString trimBlanks(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin) == u' ')
+        ++begin;
+    while (end > begin && text.at(end - 1) == u' ')
+        --end;
+    return text.mid(begin, end - begin);
 }
 
 QString userNameProblem(const QString& trimmedName)

@@ -64,3 +64,6 @@ private:
 
 // Why a user name cannot be used as a file name, or empty when it can.
 QString userNameProblem(const QString& trimmedName);
+// A name as the store compares it: blanks (only) cut at both ends, as the fixed-width
+// fields are padded with blanks.
+QString trimBlanks(const QString& text);

@@ -1,11 +1,15 @@
 #include "platform/Files.h"
 
+#include "platform/Text.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 #ifdef Q_OS_UNIX
@@ -109,8 +113,82 @@ void removeStrayTemporaries(const QString& folder)
     }
 }
 
+Kind kindOf(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st { };
+    if (name.isEmpty())
+        return Kind::Missing;
+    if (::stat(name.constData(), &st) == 0)
+        return S_ISREG(st.st_mode) ? Kind::Regular : Kind::Other;
+    const int error = errno;
+    if (::lstat(name.constData(), &st) == 0)
+        return Kind::Other; // a link that leads nowhere, or in a loop
+    return error == ENOENT || error == ENOTDIR ? Kind::Missing : Kind::Other;
+#else
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return Kind::Missing;
+    return info.isFile() ? Kind::Regular : Kind::Other;
+#endif
+}
+
+bool isMarkedReadOnly(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    struct stat st { };
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode)
+        && (st.st_mode & 0222) == 0;
+#else
+    const QFileInfo info(path);
+    return info.isFile()
+        && !(info.permissions()
+            & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther));
+#endif
+}
+
 QByteArray read(const QString& path, bool* ok, qint64 maxBytes)
 {
+    if (ok)
+        *ok = false;
+#ifdef Q_OS_UNIX
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st { };
+    // Asked before opening, so that not even the open of a device has any effect.
+    if (name.isEmpty() || ::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    // O_NONBLOCK: should the name have become a pipe meanwhile, open() does not wait for a
+    // writer; fstat() then tells what was really opened.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return {};
+    }
+    const qint64 limit = maxBytes >= 0 ? maxBytes : std::numeric_limits<qint64>::max();
+    QByteArray bytes;
+    bool good = true;
+    char buffer[64 * 1024];
+    while (bytes.size() < limit) {
+        const ssize_t got = ::read(
+            fd, buffer, size_t(std::min<qint64>(qint64(sizeof buffer), limit - bytes.size())));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            good = false;
+        if (got <= 0)
+            break;
+        bytes.append(buffer, qsizetype(got));
+    }
+    ::close(fd);
+    if (ok)
+        *ok = good;
+    return good ? bytes : QByteArray();
+#else
+    if (kindOf(path) != Kind::Regular)
+        return {};
     QFile file(path);
     const bool opened = file.open(QIODevice::ReadOnly);
     QByteArray bytes;
@@ -119,6 +197,7 @@ QByteArray read(const QString& path, bool* ok, qint64 maxBytes)
     if (ok)
         *ok = opened && file.error() == QFileDevice::NoError;
     return bytes;
+#endif
 }
 
 bool ensureExists(const QString& path)
@@ -179,13 +258,105 @@ bool write(const QString& path, const QByteArray& bytes)
 QStringList list(const QString& folder, const QString& suffix)
 {
     QStringList names;
-    const QStringList entries
-        = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList entries = QDir(folder).entryList(
+        QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& name : entries) {
-        if (name.endsWith(suffix, Qt::CaseInsensitive))
+        if (name.endsWith(suffix, Qt::CaseInsensitive)
+            && kindOf(folder + QLatin1Char('/') + name) == Kind::Regular)
             names.append(name);
     }
     return names;
+}
+
+namespace {
+QString shown(const QString& path)
+{
+    return escapedControls(QDir::toNativeSeparators(path));
+}
+
+// Where the name itself lies: its folder resolved, the last part as it is (a link there is
+// what a rename would replace).
+QString located(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    if (folder.isEmpty())
+        return {};
+    return folder.endsWith(QLatin1Char('/')) ? folder + info.fileName()
+                                             : folder + QLatin1Char('/') + info.fileName();
+}
+
+// The places a path stands for: where its name lies and, for a link, where it leads.
+QStringList placesOf(const QString& path)
+{
+    QStringList places;
+    for (const QString& place : { located(path), QFileInfo(path).canonicalFilePath() }) {
+        if (!place.isEmpty() && !places.contains(place))
+            places.append(place);
+    }
+    return places;
+}
+
+bool isInside(const QString& place, const QString& folder)
+{
+    if (place == folder)
+        return true;
+    return place.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
+}
+}
+
+QString outputProblem(const QString& path, const OwnFiles& own)
+{
+    const QString fileName = QFileInfo(path).fileName();
+    if (fileName.isEmpty())
+        return QStringLiteral("Chybí název souboru.");
+    if (fileName.trimmed().isEmpty())
+        return QStringLiteral("Název souboru „%1“ tvoří jen mezery.").arg(shown(fileName));
+    // What the command line or a dialog could not decode arrives as U+FFFD: writing it would
+    // make a file of another name than the one asked for.
+    if (path.contains(QChar::ReplacementCharacter))
+        return QStringLiteral("Název souboru %1 není platný text v kódování UTF-8.")
+            .arg(shown(path));
+
+    const QStringList places = placesOf(path);
+    for (const QString& folder : own.folders) {
+        const QString canonical = QFileInfo(folder).canonicalFilePath();
+        if (canonical.isEmpty())
+            continue;
+        for (const QString& place : places) {
+            if (isInside(place, canonical))
+                return QStringLiteral("Do složky s daty programu se export neukládá.");
+        }
+    }
+    for (const QString& file : own.files) {
+        for (const QString& ownPlace : placesOf(file)) {
+            if (places.contains(ownPlace))
+                return QStringLiteral("Soubor %1 patří programu, export se do něj neukládá.")
+                    .arg(shown(path));
+        }
+    }
+
+    switch (kindOf(path)) {
+    case Kind::Missing:
+        return {};
+    case Kind::Other:
+        return QStringLiteral("%1 není obyčejný soubor, export se do něj neukládá.")
+            .arg(shown(path));
+    case Kind::Regular:
+        break;
+    }
+    if (isMarkedReadOnly(path))
+        return QStringLiteral("Soubor %1 je jen pro čtení.").arg(shown(path));
+    return {};
+}
+
+QString writeOutput(const QString& path, const QByteArray& bytes, const OwnFiles& own)
+{
+    if (const QString problem = outputProblem(path, own); !problem.isEmpty())
+        return problem;
+    if (!writeReplacing(path, bytes))
+        return QStringLiteral("Soubor %1 se nepodařilo zapsat.").arg(shown(path));
+    return {};
 }
 
 bool makeFolder(const QString& path)

@@ -6,8 +6,21 @@
 
 // Small file helpers; every failure is returned, never thrown.
 namespace Files {
+// What stands at a path, after following symbolic links.
+enum class Kind {
+    Missing, // nothing, not even a link
+    Regular, // a regular file, or a link that leads to one
+    Other, // a folder, pipe, socket, device, or a link that leads nowhere or in a loop
+};
+Kind kindOf(const QString& path);
+// A regular file (also through a link) without any write permission bit: judged by its
+// mode, not by access(), so a file marked read-only stays so also for root.
+bool isMarkedReadOnly(const QString& path);
+
 // The file, or empty when it cannot be read (ok tells which). With maxBytes >= 0 at most
 // that many bytes: a record file reads its record, however long the file has grown.
+// Only a regular file (also through a link) is read: the file is opened without waiting
+// and checked before any byte is read, so a pipe, socket or device cannot hang the program.
 QByteArray read(const QString& path, bool* ok = nullptr, qint64 maxBytes = -1);
 // Creates the file empty when it is missing; false when that fails.
 bool ensureExists(const QString& path);
@@ -23,7 +36,22 @@ bool isOwnTemporary(const QString& fileName);
 void removeStrayTemporaries(const QString& folder);
 // Writes path directly (a new file).
 bool write(const QString& path, const QByteArray& bytes);
-// File names in folder ending with suffix (case-insensitive), in listing order.
+// The program's own files and folders, which an export never replaces.
+struct OwnFiles {
+    QStringList folders; // nothing is written in them or below them
+    QStringList files;
+};
+// Why an export cannot be written to path, as one Czech line; empty when it can. Refused:
+// no name or only blanks, a name that was not valid UTF-8 (it decoded to U+FFFD), a path
+// that exists but is not a regular file after following links, a file without any write
+// permission bit (judged by its mode, so also for root), and a path in or onto `own`.
+QString outputProblem(const QString& path, const OwnFiles& own);
+// The one way an export reaches the disk: outputProblem, then writeReplacing. The reason
+// as one Czech line, empty on success.
+QString writeOutput(const QString& path, const QByteArray& bytes, const OwnFiles& own);
+
+// Regular files (also through a link) in folder ending with suffix (case-insensitive), in
+// listing order; anything else is skipped without a word.
 QStringList list(const QString& folder, const QString& suffix);
 bool makeFolder(const QString& path);
 bool isWritableFolder(const QString& path);

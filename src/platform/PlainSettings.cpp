@@ -1,6 +1,5 @@
 #include "platform/PlainSettings.h"
 
-#include <QIODevice>
 #include <QStringDecoder>
 
 namespace PlainSettings {
@@ -336,18 +335,6 @@ void appendEscapedValue(QByteArray& out, const QString& value)
         out += escaped;
     }
 }
-
-bool readDevice(QIODevice& device, QSettings::SettingsMap& map)
-{
-    map = parse(device.read(MaxBytes));
-    return true;
-}
-
-bool writeDevice(QIODevice& device, const QSettings::SettingsMap& map)
-{
-    const QByteArray bytes = serialize(map);
-    return device.write(bytes) == bytes.size();
-}
 }
 
 QSettings::SettingsMap parse(const QByteArray& bytes)
@@ -409,12 +396,5 @@ QByteArray serialize(const QSettings::SettingsMap& map)
         }
     }
     return out;
-}
-
-QSettings::Format format()
-{
-    static const QSettings::Format registered = QSettings::registerFormat(
-        QStringLiteral("conf"), readDevice, writeDevice, Qt::CaseSensitive);
-    return registered;
 }
 }

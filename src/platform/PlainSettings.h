@@ -7,9 +7,6 @@
 // escapes, "@@" for a leading "@"), but every value is read and written as a text. Nothing
 // in the file is ever deserialised into an object.
 namespace PlainSettings {
-// Registered once per process, with the extension "conf" of the native files.
-QSettings::Format format();
-
 // Keys as QSettings names them ("Nastav/Start"), values as QStrings.
 QSettings::SettingsMap parse(const QByteArray& bytes);
 QByteArray serialize(const QSettings::SettingsMap& map);

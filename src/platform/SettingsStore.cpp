@@ -1,8 +1,12 @@
 #include "platform/SettingsStore.h"
 
+#include "platform/Files.h"
 #include "platform/PlainSettings.h"
+#include "platform/Text.h"
 
-#include <QSettings>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 const QString group = QStringLiteral("Nastav");
@@ -14,27 +18,75 @@ QString pathOf(const QString& key)
 }
 }
 
-QtSettingsStore::QtSettingsStore(const QString& iniFile)
-    // Our own reader of the same files: Qt's would deserialise a value "@Variant(...)".
-    : settings_(iniFile.isEmpty()
-            ? std::make_unique<QSettings>(PlainSettings::format(), QSettings::UserScope,
-                QStringLiteral("Lomvida"), QStringLiteral("Lomvida 2.0.3"))
-            : std::make_unique<QSettings>(iniFile, PlainSettings::format()))
+QString FileSettingsStore::defaultPath()
 {
+    // Where QSettings kept the file of "Lomvida"/"Lomvida 2.0.3" in the user scope.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/Lomvida/Lomvida 2.0.3.conf");
 }
 
-QtSettingsStore::~QtSettingsStore() = default;
-
-std::optional<QString> QtSettingsStore::read(const QString& key) const
+FileSettingsStore::FileSettingsStore(const QString& file)
+    : path_(file.isEmpty() ? defaultPath() : file)
 {
-    const QString path = pathOf(key);
-    if (!settings_->contains(path))
+    QSettings::SettingsMap values;
+    if (load(&values))
+        values_ = values;
+}
+
+bool FileSettingsStore::load(QSettings::SettingsMap* values)
+{
+    const QString shown = escapedControls(QDir::toNativeSeparators(path_));
+    switch (Files::kindOf(path_)) {
+    case Files::Kind::Missing:
+        values->clear();
+        return true;
+    case Files::Kind::Other:
+        problem_ = QStringLiteral("Soubor s nastavením %1 není obyčejný soubor: program použije "
+                                  "výchozí nastavení a nic do něj neuloží.")
+                       .arg(shown);
+        return false;
+    case Files::Kind::Regular:
+        break;
+    }
+    bool ok = false;
+    const QByteArray bytes = Files::read(path_, &ok, PlainSettings::MaxBytes);
+    if (!ok) {
+        // A file we cannot read is never replaced by one that lacks its values.
+        problem_ = QStringLiteral("Soubor s nastavením %1 se nepodařilo načíst: program použije "
+                                  "výchozí nastavení a nic do něj neuloží.")
+                       .arg(shown);
+        return false;
+    }
+    *values = PlainSettings::parse(bytes);
+    return true;
+}
+
+std::optional<QString> FileSettingsStore::read(const QString& key) const
+{
+    const auto found = values_.constFind(pathOf(key));
+    if (found == values_.cend())
         return std::nullopt;
-    return settings_->value(path).toString();
+    return found->toString();
 }
 
-void QtSettingsStore::write(const QString& key, const QString& value)
+void FileSettingsStore::write(const QString& key, const QString& value)
 {
-    settings_->setValue(pathOf(key), value);
-    settings_->sync();
+    values_.insert(pathOf(key), value);
+    if (!problem_.isEmpty())
+        return;
+    // What another running copy saved meanwhile stays, as it did with QSettings.
+    QSettings::SettingsMap current;
+    // A file marked read-only is kept as it is, as an export would be.
+    if (!load(&current) || Files::isMarkedReadOnly(path_))
+        return;
+    // A value already on the disk costs no save (a whole table of keys is written at once).
+    const auto stored = current.constFind(pathOf(key));
+    if (stored != current.cend() && stored->toString() == value) {
+        values_ = current;
+        return;
+    }
+    current.insert(pathOf(key), value);
+    QDir().mkpath(QFileInfo(path_).absolutePath());
+    if (Files::writeReplacing(path_, PlainSettings::serialize(current)))
+        values_ = current;
 }

@@ -14,3 +14,7 @@ QLocale regionalLocale();
 
 // Case-insensitive comparison by the locale's collation (<0, 0, >0).
 int compareNames(const QString& a, const QString& b);
+
+// The text on one line, as a message may show a value it got: control characters and line
+// separators written as escapes (\n, \t, \x01, \u2028); everything else as it is.
+QString escapedControls(const QString& text);

@@ -142,7 +142,7 @@ private slots:
         QTest::newRow("shift calendar without a cycle")
             << QStringList { "--view", "nepretrzity" } << "nepřetržitý provoz";
         QTest::newRow("folder that does not exist")
-            << QStringList { "--pdf-to-missing-folder" } << "nelze zapsat";
+            << QStringList { "--pdf-to-missing-folder" } << "se nepodařilo zapsat";
     }
     void refusesWithOneLine()
     {

@@ -440,7 +440,8 @@ void TestIcsExport::unwritableFileKeepsTheOldOne()
     Export ex(shiftWorker(true));
     QVERIFY(QDir().mkpath(ex.file("folder.ics")));
     QCOMPARE(ex.run({ "--ics", ex.file("folder.ics") }),
-        QString("Soubor %1 se nepodařilo zapsat.").arg(ex.file("folder.ics")));
+        QString::fromUtf8("%1 není obyčejný soubor, export se do něj neukládá.")
+            .arg(ex.file("folder.ics")));
     const QString missing = ex.tp.programFolder() + "/missing/out.ics";
     QCOMPARE(ex.run({ "--ics", missing }), QString("Soubor %1 se nepodařilo zapsat.").arg(missing));
     QVERIFY(QFileInfo(ex.file("folder.ics")).isDir());

@@ -309,13 +309,13 @@ void TestProgramSettings::survivesInIniFile()
     QTemporaryDir dir;
     const QString ini = dir.filePath("lomvida.ini");
     {
-        QtSettingsStore store(ini);
+        FileSettingsStore store(ini);
         QCOMPARE(store.read("Start"), std::optional<QString>());
         ProgramSettings::writeBool(store, "Start", true);
         ProgramSettings::writeText(store, "Oblibeny", QString::fromUtf8("Žofie Nováková"));
         ProgramSettings::writePoradi(store, 3);
     }
-    QtSettingsStore again(ini);
+    FileSettingsStore again(ini);
     const ProgramSettings s = ProgramSettings::read(again);
     QCOMPARE(s.Start, true);
     QCOMPARE(s.Oblibeny, QString::fromUtf8("Žofie Nováková"));
@@ -335,7 +335,7 @@ void TestProgramSettings::everyKeyRoundTripsThroughTheRealStore()
             raw.setValue(QStringLiteral("%1/%2").arg(c.group, c.key), QString::fromUtf8(c.stored));
         raw.setValue("Nastav/Poradi", "7");
     }
-    QtSettingsStore store(ini);
+    FileSettingsStore store(ini);
     const ProgramSettings read = ProgramSettings::read(store);
     for (const KeyCase& c : keyCases()) {
         QVERIFY2(c.member(read) == expectedForm(c), c.key);
@@ -346,7 +346,7 @@ void TestProgramSettings::everyKeyRoundTripsThroughTheRealStore()
     // Written back, every key lands under its own name with its stored form.
     const QString copy = dir.filePath("copy.ini");
     {
-        QtSettingsStore written(copy);
+        FileSettingsStore written(copy);
         read.write(written);
     }
     QSettings raw(copy, QSettings::IniFormat);

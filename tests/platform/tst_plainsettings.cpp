@@ -62,7 +62,7 @@ void TestPlainSettings::readsWhatQtWrote()
     }
     const QString ours = freshPath();
     QVERIFY(QFile::copy(qtFile, ours));
-    QtSettingsStore store(ours);
+    FileSettingsStore store(ours);
     QCOMPARE(store.read("Oblibeny"), std::optional<QString>(value));
     QCOMPARE(store.read("Start"), std::optional<QString>("True"));
 }
@@ -72,7 +72,7 @@ void TestPlainSettings::qtReadsWhatWeWrite()
     QFETCH(QString, value);
     const QString path = freshPath();
     {
-        QtSettingsStore store(path);
+        FileSettingsStore store(path);
         store.write("Oblibeny", value);
     }
     // An older version of the program reads the same file with Qt's reader.
@@ -83,7 +83,7 @@ void TestPlainSettings::qtReadsWhatWeWrite()
     // And our own reader, from the bytes on the disk.
     const QString again = freshPath();
     QVERIFY(QFile::copy(path, again));
-    QCOMPARE(QtSettingsStore(again).read("Oblibeny"), std::optional<QString>(value));
+    QCOMPARE(FileSettingsStore(again).read("Oblibeny"), std::optional<QString>(value));
 }
 
 void TestPlainSettings::readsBytesAsWritten_data()
@@ -119,7 +119,7 @@ void TestPlainSettings::readsBytesAsWritten()
     QFETCH(QString, expected);
     const QString path = freshPath();
     QVERIFY(Fixture::writeFile(path, bytes));
-    QCOMPARE(QtSettingsStore(path).read("Oblibeny"), std::optional<QString>(expected));
+    QCOMPARE(FileSettingsStore(path).read("Oblibeny"), std::optional<QString>(expected));
 }
 
 void TestPlainSettings::sectionsAsQtNamesThem_data()
@@ -163,7 +163,7 @@ void TestPlainSettings::serialisedObjectsStayText()
                              "Poradi=@Invalid()\n";
     const QString path = freshPath();
     QVERIFY(Fixture::writeFile(path, bytes));
-    QtSettingsStore store(path);
+    FileSettingsStore store(path);
     QCOMPARE(store.read("Oblibeny"),
         std::optional<QString>(QString("@Variant(") + QChar(0) + QChar(0) + QChar(0) + "\v"
             + QChar(0x7f) + QChar(0xff) + QChar(0xff) + QChar(0xff) + ")"));
@@ -184,13 +184,13 @@ void TestPlainSettings::garbageFileGivesDefaults()
     garbage += "\n[Nastav\nStart\n=True\n[]\n=\n";
     const QString path = freshPath();
     QVERIFY(Fixture::writeFile(path, garbage));
-    QtSettingsStore store(path);
+    FileSettingsStore store(path);
     QCOMPARE(store.read("Start"), std::optional<QString>());
     // The file still takes new values.
     store.write("Start", "True");
     const QString copy = freshPath();
     QVERIFY(QFile::copy(path, copy));
-    QCOMPARE(QtSettingsStore(copy).read("Start"), std::optional<QString>("True"));
+    QCOMPARE(FileSettingsStore(copy).read("Start"), std::optional<QString>("True"));
 }
 
 void TestPlainSettings::hugeFileIsReadOnlyAtItsStart()
@@ -200,15 +200,17 @@ void TestPlainSettings::hugeFileIsReadOnlyAtItsStart()
     // A sparse file of 3 GB: its start is read, the rest never reaches the memory.
     if (!QFile(path).resize(qint64(3) << 30))
         QSKIP("this file system holds no sparse file that large");
-    QtSettingsStore store(path);
+    FileSettingsStore store(path);
     QCOMPARE(store.read("Start"), std::optional<QString>("True"));
 }
 
 void TestPlainSettings::nativeFileKeepsItsPath()
 {
     QStandardPaths::setTestModeEnabled(true);
-    QSettings settings(PlainSettings::format(), QSettings::UserScope, "Lomvida", "Lomvida 2.0.3");
-    QCOMPARE(settings.fileName(),
+    // The file earlier versions kept through QSettings is the one read now.
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "Lomvida", "Lomvida 2.0.3");
+    QCOMPARE(FileSettingsStore::defaultPath(), settings.fileName());
+    QCOMPARE(FileSettingsStore().filePath(),
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
             + "/Lomvida/Lomvida 2.0.3.conf");
 }

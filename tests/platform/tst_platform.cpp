@@ -312,7 +312,7 @@ void TestPlatform::settingsStoreUsesIniFileSection()
 {
     QTemporaryDir dir;
     const QString ini = dir.filePath("s.ini");
-    QtSettingsStore store(ini);
+    FileSettingsStore store(ini);
     QCOMPARE(store.read("Oblibeny"), std::optional<QString>());
     store.write("Oblibeny", "");
     QCOMPARE(store.read("Oblibeny"), std::optional<QString>(QString()));

@@ -37,9 +37,11 @@ class MemorySettingsStore final : public SettingsStore {
 public:
     std::optional<QString> read(const QString& key) const override;
     void write(const QString& key, const QString& value) override;
+    QString problem() const override { return refusal; }
 
     QMap<QString, QString> values;
     QStringList writes; // keys in the order they were written
+    QString refusal; // as a settings file that is no regular file would report it
 };
 
 // One call of a dialog, as the program made it.

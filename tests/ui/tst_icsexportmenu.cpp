@@ -189,7 +189,7 @@ void TestIcsExportMenu::choicesStoredInTheirOwnSection()
     QTemporaryDir dir;
     const QString file = dir.filePath("settings.conf");
     {
-        QtSettingsStore store(file);
+        FileSettingsStore store(file);
         store.write("Poradi", "1");
         store.write("Lomvida/ExportIcsRoky", "2");
         QCOMPARE(store.read("Lomvida/ExportIcsRoky"), std::optional<QString>("2"));

@@ -268,7 +268,9 @@ private slots:
         program.action("me_UlozitPdf")->trigger();
         QCOMPARE(program.test.dialogs.messageTexts(),
             QStringList { QStringLiteral(
-                "Kalendář se nepodařilo uložit jako PDF.\nSoubor rok.pdf nelze zapsat.") });
+                "Kalendář se nepodařilo uložit jako PDF.\nSoubor %1 se nepodařilo zapsat.")
+                              .arg(QDir::toNativeSeparators(program.test.programFolder()
+                                  + QStringLiteral("/chybi/rok.pdf"))) });
         // Cancelled: nothing at all.
         program.test.dialogs.clear();
         program.action("me_UlozitPdf")->trigger();

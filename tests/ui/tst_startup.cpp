@@ -216,6 +216,20 @@ private slots:
         QVERIFY(QFileInfo(program.test.userFile(QStringLiteral("Stará"))).isFile());
     }
 
+    void refusedSettingsAreAnnouncedOnce()
+    {
+        RunningProgram program;
+        program.test.settings.refusal
+            = QStringLiteral("Soubor s nastavením x není obyčejný soubor");
+        program.start();
+        QVERIFY(program.test.dialogs.messages().isEmpty());
+        program.activate();
+        program.activate();
+        QCOMPARE(
+            program.test.dialogs.messageTexts(), QStringList { program.test.settings.refusal });
+        QCOMPARE(program.test.dialogs.messages().first().icon, MessageIcon::Exclamation);
+    }
+
     void copiedUsersAreAnnouncedOnce()
     {
         const QString perUser = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);

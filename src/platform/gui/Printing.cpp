@@ -52,14 +52,17 @@ QByteArray pdfPage(const PaintPage& paint)
     return bytes;
 }
 
-PrintOutcome Printing::writePdf(const QString& path, const PaintPage& paint)
+PrintOutcome Printing::writePdf(
+    const QString& path, const PaintPage& paint, const Files::OwnFiles& own)
 {
+    // Refused before the page is painted: no work for a path that cannot take it.
+    if (const QString problem = Files::outputProblem(path, own); !problem.isEmpty())
+        return { false, false, problem };
     const QByteArray bytes = pdfPage(paint);
     if (bytes.isEmpty())
         return { false, false, QString() };
-    if (!Files::writeReplacing(path, bytes))
-        return { false, false,
-            QStringLiteral("Soubor %1 nelze zapsat.").arg(QFileInfo(path).fileName()) };
+    if (const QString problem = Files::writeOutput(path, bytes, own); !problem.isEmpty())
+        return { false, false, problem };
     return {};
 }
 
@@ -92,6 +95,13 @@ PrintOutcome QtPrinting::print(const PaintPage& paint)
     const bool toFile = !p.outputFileName().isEmpty();
     if (!toFile && (QPrinterInfo::availablePrinters().isEmpty() || !p.isValid()))
         return { false, true, QString() };
+    // The printer writes its file itself: at least never into a pipe or a device (its open
+    // would wait for a reader) nor over a file marked read-only.
+    if (toFile) {
+        if (const QString problem = Files::outputProblem(p.outputFileName(), {});
+            !problem.isEmpty())
+            return { false, false, problem };
+    }
 
     p.setPageOrientation(QPageLayout::Landscape);
     p.setCopyCount(qMax(1, p.copyCount()));

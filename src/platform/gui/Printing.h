@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Files.h"
+
 #include <QRectF>
 #include <QString>
 
@@ -31,8 +33,10 @@ public:
     virtual PrintOutcome print(const PaintPage& paint) = 0;
     // Qt's print preview of the page; its print button prints through print().
     virtual void preview(QWidget* parent, const PaintPage& paint) = 0;
-    // One landscape A4 page as a PDF file, written completely before it replaces `path`.
-    virtual PrintOutcome writePdf(const QString& path, const PaintPage& paint);
+    // One landscape A4 page as a PDF file, written through Files::writeOutput (never onto
+    // `own`, never into anything but a regular file).
+    virtual PrintOutcome writePdf(
+        const QString& path, const PaintPage& paint, const Files::OwnFiles& own);
 };
 
 // One landscape A4 page of `paint` as PDF bytes (vector text and lines).

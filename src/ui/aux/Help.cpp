@@ -1,5 +1,7 @@
 #include "ui/aux/Help.h"
 
+#include "platform/Files.h"
+
 #include "platform/gui/Desktop.h"
 #include "ui/aux/HelpWindow.h"
 
@@ -98,7 +100,8 @@ QString Help::chapterOf(const QWidget* widget)
 void Help::show(QWidget* from, const QString& chapter)
 {
     const QString file = programFolder_ + QStringLiteral("/Napoveda.chm");
-    if (QFileInfo(file).isFile() && desktop_.canOpen(file)) {
+    // Only a regular file: a pipe or a device of that name is passed over without a word.
+    if (Files::kindOf(file) == Files::Kind::Regular && desktop_.canOpen(file)) {
         desktop_.open(QUrl::fromLocalFile(file));
         return;
     }

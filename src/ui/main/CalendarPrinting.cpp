@@ -88,8 +88,10 @@ void CalendarPrinting::savePdf()
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         path += QStringLiteral(".pdf");
     const PrintPageContent content = page();
-    const PrintOutcome outcome = session_.platform.printing.writePdf(path,
-        [&](QPainter& painter, const QRectF& target) { paintPrintPage(painter, target, content); });
+    const PrintOutcome outcome = session_.platform.printing.writePdf(
+        path,
+        [&](QPainter& painter, const QRectF& target) { paintPrintPage(painter, target, content); },
+        session_.ownFiles());
     if (outcome.ok)
         return;
     QString text = QStringLiteral("Kalendář se nepodařilo uložit jako PDF.");

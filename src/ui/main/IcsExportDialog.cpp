@@ -167,7 +167,7 @@ void exportToIcs(Session& session, QWidget* parent, const IcsExportChooser& choo
     const EventSource source { session.store.record, session.ViewMode, session.holidayRules(),
         session.currentYear(), shiftChangesBetween(session, from, to) };
     const std::vector<CalendarEvent> events = buildCalendarEvents(source, from, to, choice.kinds);
-    const QString error = writeFileAtomically(
+    const QString error = session.writeExport(
         path, icsCalendar(events, session.currentUserName(), QDateTime::currentDateTimeUtc()));
     if (!error.isEmpty()) {
         session.platform.dialogs.message(parent, error, MessageIcon::Exclamation);

@@ -436,6 +436,12 @@ void MainWindow::runActivationDuties()
         session_.DatabaseNotice.clear();
         session_.platform.dialogs.message(this, notice, MessageIcon::Exclamation);
     }
+    if (!session_.SettingsNotice.isEmpty()) {
+        // Cleared first: closing the box activates the window again.
+        const QString notice = session_.SettingsNotice;
+        session_.SettingsNotice.clear();
+        session_.platform.dialogs.message(this, notice, MessageIcon::Exclamation);
+    }
     if (session_.MigrationDone) {
         // Cleared first: closing the box activates the window again.
         session_.MigrationDone = false;

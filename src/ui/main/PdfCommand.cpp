@@ -7,7 +7,7 @@
 #include "ui/main/DrawingInputs.h"
 #include "ui/main/PrintPage.h"
 
-#include <QFileInfo>
+#include <QDir>
 #include <QRegularExpression>
 
 int runPdfCommand(const CommandLine& commandLine, Platform& platform)
@@ -15,25 +15,29 @@ int runPdfCommand(const CommandLine& commandLine, Platform& platform)
     const QString path = commandLine.value(QStringLiteral("pdf"));
     const QString yearText = commandLine.value(QStringLiteral("year"));
     const QString view = commandLine.value(QStringLiteral("view"));
+    if (path.trimmed().isEmpty()) {
+        printErrorLine(QStringLiteral("Chybí název souboru za volbou --pdf."));
+        return 1;
+    }
     if (commandLine.isSet(QStringLiteral("year"))
         && !QRegularExpression(QStringLiteral("^[0-9]{4}$")).match(yearText).hasMatch()) {
-        printToStderr(QStringLiteral("Rok musí mít čtyři číslice (např. 2027).\n"));
+        printErrorLine(QStringLiteral("Rok musí mít čtyři číslice (např. 2027)."));
         return 1;
     }
     if (commandLine.isSet(QStringLiteral("view")) && view != QStringLiteral("pracovni")
         && view != QStringLiteral("nepretrzity")) {
-        printToStderr(QStringLiteral("Kalendář je „pracovni“ nebo „nepretrzity“.\n"));
+        printErrorLine(QStringLiteral("Kalendář je „pracovni“ nebo „nepretrzity“."));
         return 1;
     }
 
     Session session(platform);
     const QString failure = session.openReadOnly(commandLine.value(QStringLiteral("user")));
     if (!failure.isEmpty()) {
-        printToStderr(failure + QLatin1Char('\n'));
+        printErrorLine(failure);
         return 1;
     }
     if (commandLine.isSet(QStringLiteral("year")) && !session.showYear(yearText.toInt())) {
-        printToStderr(QStringLiteral("Rok %1 neexistuje.\n").arg(yearText));
+        printErrorLine(QStringLiteral("Rok %1 neexistuje.").arg(yearText));
         return 1;
     }
 
@@ -44,8 +48,8 @@ int runPdfCommand(const CommandLine& commandLine, Platform& platform)
         mode = 0;
     if (mode == 1 && !session.hasShiftCycle()) {
         if (view == QStringLiteral("nepretrzity")) {
-            printToStderr(QStringLiteral("Uživatel %1 nemá nastavený nepřetržitý provoz.\n")
-                              .arg(session.currentUserName()));
+            printErrorLine(QStringLiteral("Uživatel %1 nemá nastavený nepřetržitý provoz.")
+                               .arg(session.currentUserName()));
             return 1;
         }
         mode = 0; // the last calendar shown cannot be drawn: the working week, as the window does
@@ -59,12 +63,14 @@ int runPdfCommand(const CommandLine& commandLine, Platform& platform)
     const YearGrid grid = buildGrid(drawingInputs(session, mode));
     const PrintPageContent page = makePrintPage(
         grid, printHeading(session.ShownYear, 0, session.currentUserName(), QString()));
-    const PrintOutcome outcome = platform.printing.writePdf(path,
-        [&](QPainter& painter, const QRectF& target) { paintPrintPage(painter, target, page); });
+    const PrintOutcome outcome = platform.printing.writePdf(
+        path,
+        [&](QPainter& painter, const QRectF& target) { paintPrintPage(painter, target, page); },
+        session.ownFiles());
     if (!outcome.ok) {
-        printToStderr(outcome.reason.isEmpty()
-                ? QStringLiteral("Soubor %1 nelze zapsat.\n").arg(QFileInfo(path).fileName())
-                : outcome.reason + QLatin1Char('\n'));
+        printErrorLine(outcome.reason.isEmpty()
+                ? QStringLiteral("Soubor %1 nelze zapsat.").arg(QDir::toNativeSeparators(path))
+                : outcome.reason);
         return 1;
     }
     return 0;
