@@ -22,7 +22,11 @@ DayMonth readDayMonth(const QString& text)
                 monthPart += c;
         }
     }
-    return { roundHalfEven(leadingNumber(dayPart)), roundHalfEven(leadingNumber(monthPart)) };
+    // The month is what its leading digits form: "1. 5." has none and no month, as its
+    // text could never match the day it seems to name.
+    const bool monthDigits = !monthPart.isEmpty() && monthPart.front().isDigit();
+    return { roundHalfEven(leadingNumber(dayPart)),
+        monthDigits ? roundHalfEven(leadingNumber(monthPart)) : 0 };
 }
 
 int daysInMonthOf(int month, int year)

@@ -36,6 +36,8 @@ private slots:
         QTest::newRow("5.13.") << "5.13." << common << false;
         QTest::newRow("no point") << "5" << common << false;
         QTest::newRow("year digits join the month") << "1.5.2" << common << false;
+        // The month is read from its leading digits: a blank first leaves none.
+        QTest::newRow("blank before the month") << "1. 5." << common << false;
         QTest::newRow("29.2. in a leap year") << "29.2." << leap << true;
         QTest::newRow("29.2. in a common year") << "29.2." << common << false;
         QTest::newRow("30.2. never") << "30.2." << leap << false;
