@@ -13,7 +13,7 @@ ShiftYear ComputeShiftYear(const ShiftInputs& in)
     ShiftYear year;
     year.year = in.year;
     year.rows = yearRows(in.year, in.zobrazeniDekady);
-    year.daysInYear = QDate(in.year, 1, 1).daysTo(QDate(in.year + 1, 1, 1));
+    year.daysInYear = QDate(in.year, 12, 31).dayOfYear(); // also for the last int year
     year.dayColors.assign(std::size_t(std::max(year.daysInYear, 0)), 0xFFFFFF);
     year.dayKinds.assign(std::size_t(std::max(year.daysInYear, 0)), 0);
 
