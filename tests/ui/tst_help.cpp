@@ -1,11 +1,22 @@
 #include "platform/Files.h"
 #include "support/RunningProgram.h"
+#include "ui/aux/AboutDialog.h"
 #include "ui/aux/Help.h"
 #include "ui/aux/HelpWindow.h"
+#include "ui/aux/Splash.h"
 #include "ui/main/App.h"
 #include "ui/main/CalendarArea.h"
+#include "ui/main/IcsExportDialog.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/NameDialog.h"
 #include "ui/main/YearGridWidget.h"
+#include "ui/settings/HoursPanels.h"
+#include "ui/settings/PalettePanel.h"
+#include "ui/settings/PrintTab.h"
+#include "ui/settings/SettingsPanel.h"
+#include "ui/settings/SettingsWindow.h"
+#include "ui/settings/ShiftCycleWindow.h"
+#include "ui/settings/VacationWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -53,61 +64,123 @@ private slots:
         QVERIFY(HelpWindow::chapterHtml(QStringLiteral("neexistuje")).isEmpty());
     }
 
-    // The chapter of a window is found from the focused control up to the window.
-    void chapterOfEachWindow_data()
+    // A widget of its own can name its chapter; a window nobody knows gets the introduction.
+    void chapterPropertyAndFallback()
     {
-        QTest::addColumn<QString>("window");
-        QTest::addColumn<QString>("panel");
-        QTest::addColumn<QString>("chapter");
-        QTest::newRow("main window") << "Form2"
-                                     << ""
-                                     << "hlavni-okno";
-        QTest::newRow("day panel") << "Form2"
-                                   << "Picture5"
-                                   << "den";
-        QTest::newRow("symbol legend") << "Form2"
-                                       << "Frame1_1"
-                                       << "symboly";
-        QTest::newRow("Slovak holidays") << "Form2"
-                                         << "Frame1_3"
-                                         << "svatky";
-        QTest::newRow("name entry") << "Form10"
-                                    << ""
-                                    << "uzivatele";
-        QTest::newRow("settings") << "Form4"
-                                  << ""
-                                  << "nastaveni";
-        QTest::newRow("shift palette") << "Form4"
-                                       << "Picture2"
-                                       << "paleta";
-        QTest::newRow("shift cycle editor") << "Form6"
-                                            << ""
-                                            << "smenovy-cyklus";
-        QTest::newRow("vacation editor") << "Form9"
-                                         << ""
-                                         << "editor-dovolene";
-        QTest::newRow("about") << "Form35"
-                               << ""
-                               << "uvod";
-        QTest::newRow("unknown window") << "Okno"
-                                        << ""
-                                        << "uvod";
-    }
-    void chapterOfEachWindow()
-    {
-        QFETCH(QString, window);
-        QFETCH(QString, panel);
-        QFETCH(QString, chapter);
         QWidget top;
-        top.setObjectName(window);
+        top.setObjectName(QStringLiteral("Okno"));
         auto* inner = new QWidget(&top);
-        inner->setObjectName(panel);
         auto* control = new QLabel(inner);
-        QCOMPARE(Help::chapterOf(control), chapter);
-        QVERIFY(HelpWindow::hasChapter(chapter));
-        // A window of its own can name its chapter.
+        QCOMPARE(Help::chapterOf(control), QStringLiteral("uvod"));
         inner->setProperty("helpChapter", QStringLiteral("terminy"));
         QCOMPARE(Help::chapterOf(control), QStringLiteral("terminy"));
+    }
+
+    // F1 in every real window and panel of the program opens its chapter.
+    void f1OnEveryRealWindow_data()
+    {
+        QTest::addColumn<QString>("window"); // the window or panel F1 is pressed in
+        QTest::addColumn<QString>("chapter");
+        const std::pair<const char*, const char*> rows[] = {
+            { "Form1", "uvod" },
+            { "Form2", "hlavni-okno" },
+            { "Frame1_0", "hlavni-okno" },
+            { "Picture5", "den" },
+            { "Frame1_1", "symboly" },
+            { "Frame1_2", "svatky" },
+            { "Frame1_3", "svatky" },
+            { "Form10", "uzivatele" },
+            { "IcsExportDialog", "prenos-dat" },
+            { "Form4", "nastaveni" },
+            { "PrintTab", "tisk" },
+            { "PracovniDobaPanel", "pracovni-doba" },
+            { "NepretrzitaPracovniDobaPanel", "pracovni-doba" },
+            { "RegularAppointmentPanel", "nastaveni-terminu" },
+            { "IrregularAppointmentPanel", "nastaveni-terminu" },
+            { "Picture2", "paleta" },
+            { "FormSmeny", "smenovy-cyklus" },
+            { "Form9", "editor-dovolene" },
+            { "Form35", "uvod" },
+        };
+        for (const auto& [window, chapter] : rows)
+            QTest::newRow(window) << QString::fromLatin1(window) << QString::fromLatin1(chapter);
+    }
+    void f1OnEveryRealWindow()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, chapter);
+        QVERIFY(HelpWindow::hasChapter(chapter));
+        RunningProgram program;
+        program.writeUser(QStringLiteral("Jana"));
+        program.start();
+        MainWindow& main = program.window();
+        main.show();
+        std::unique_ptr<QWidget> owned; // a window of its own, made here as the program does
+        QWidget* target = nullptr; // where F1 is pressed
+        std::array<quint32, 6> palette {};
+        std::unique_ptr<SettingsWindow> settings;
+        auto settingsPanel = [](SettingsPanel* panel) -> QWidget* {
+            if (panel)
+                panel->openFor(0);
+            return panel;
+        };
+        if (window == QLatin1String("Form1")) {
+            owned = std::make_unique<Splash>(&main);
+        } else if (window == QLatin1String("Form10")) {
+            owned = std::make_unique<NameDialog>(NameDialog::NewUser, QString(),
+                program.session().store, program.test.dialogs, NameDialog::Commit {}, &main);
+        } else if (window == QLatin1String("IcsExportDialog")) {
+            owned = std::make_unique<IcsExportDialog>(IcsExportChoice {}, 2024, false, &main);
+        } else if (window == QLatin1String("FormSmeny")) {
+            owned = std::make_unique<ShiftCycleWindow>(program.session(), palette, &main);
+        } else if (window == QLatin1String("Form9")) {
+            owned = std::make_unique<VacationWindow>(program.session(), 0, &main);
+        } else if (window == QLatin1String("Form35")) {
+            owned = std::make_unique<AboutDialog>(program.test.desktop, &main);
+        } else if (window == QLatin1String("Form2")) {
+            target = &main;
+        } else if (main.findChild<QWidget*>(window)) {
+            target = main.findChild<QWidget*>(window);
+            target->show();
+        } else {
+            settings = std::make_unique<SettingsWindow>(
+                program.session(), lomvidaSettingsEditors(), &main);
+            settings->show();
+            if (window == QLatin1String("Form4"))
+                target = settings.get();
+            else if (window == QLatin1String("PrintTab"))
+                target = settings->findChild<PrintTab*>();
+            else if (window == QLatin1String("PracovniDobaPanel"))
+                target = settingsPanel(settings->workingWeekHoursPanel());
+            else if (window == QLatin1String("NepretrzitaPracovniDobaPanel"))
+                target = settingsPanel(settings->shiftHoursPanel());
+            else if (window == QLatin1String("RegularAppointmentPanel"))
+                target = settingsPanel(settings->regularPanel());
+            else if (window == QLatin1String("IrregularAppointmentPanel"))
+                target = settingsPanel(settings->irregularPanel());
+            else if (window == QLatin1String("Picture2"))
+                target = settingsPanel(settings->palettePanel());
+        }
+        if (owned) {
+            owned->show();
+            target = owned.get();
+        }
+        QVERIFY(target);
+        if (window != QLatin1String("PrintTab")) // the tab has no given name
+            QCOMPARE(target->objectName(), window);
+        // F1 from the first control inside, as a user would press it there.
+        QWidget* control = target;
+        for (QWidget* child : target->findChildren<QWidget*>()) {
+            if (child->focusPolicy() != Qt::NoFocus && child->isVisibleTo(target)) {
+                control = child;
+                break;
+            }
+        }
+        QTest::keyClick(control, Qt::Key_F1);
+        HelpWindow* help = helpWindowOf(main);
+        QVERIFY(help);
+        QCOMPARE(help->currentChapter(), chapter);
+        QVERIFY(program.test.desktop.opened.isEmpty());
     }
 
     void printPreviewLeadsToPrinting()
