@@ -24,12 +24,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTextBrowser>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QtTest>
 
@@ -352,6 +355,12 @@ private slots:
         QTest::newRow("title counts")
             << "Korekce" << QStringList { "korekce-data" } << QStringList {};
         QTest::newRow("nothing") << "xyzzy" << QStringList {} << QStringList { "uvod" };
+        // Any form of a word: "směna" finds "směny" (prenos-dat), "směn" (den), "směnový" (data).
+        QTest::newRow("word forms")
+            << "směna" << QStringList { "prenos-dat", "den", "data" } << QStringList { "tisk" };
+        QTest::newRow("another form, capitals")
+            << "SMĚNOVÝ" << QStringList { "paleta", "den", "data" } << QStringList {};
+        QTest::newRow("short words whole") << "pdf" << QStringList { "tisk" } << QStringList {};
     }
     void searchIgnoresCaseAndDiacritics()
     {
@@ -374,6 +383,92 @@ private slots:
             QCOMPARE(results->text(), QStringLiteral("Nic nenalezeno."));
         // Cleared: the whole contents again.
         QCOMPARE(help.search(QString()).size(), HelpWindow::chapters().size());
+    }
+
+    // Every menu item, every key of a menu item or of the window, and the keys of the
+    // calendar grid are named in some chapter of the help.
+    void chaptersMentionEveryMenuItemAndKey()
+    {
+        const auto folded = [](const QString& text) {
+            QString plain;
+            for (const QChar c : text.normalized(QString::NormalizationForm_D)) {
+                if (c.category() != QChar::Mark_NonSpacing)
+                    plain += c;
+            }
+            return plain.simplified().toCaseFolded();
+        };
+        QString help;
+        for (const HelpChapter& chapter : HelpWindow::chapters())
+            help += folded(chapter.title + u'\n'
+                        + QTextDocumentFragment::fromHtml(HelpWindow::chapterHtml(chapter.id))
+                              .toPlainText())
+                + u'\n';
+        RunningProgram program;
+        program.start();
+        QStringList missing;
+        QStringList keys { "PgUp", "PgDn", "Home", "Enter", "Esc", "←", "→", "↑", "↓" };
+        for (QAction* menu : program.window().menuBar()->actions()) {
+            // The maker's other programs are not this program's help.
+            if (!menu->menu() || menu->menu()->objectName() == QLatin1String("miProgramy"))
+                continue;
+            for (QAction* item : menu->menu()->actions()) {
+                if (item->isSeparator())
+                    continue;
+                QString text = item->text().remove(u'&').trimmed();
+                text.remove(QRegularExpression(QStringLiteral("\\.\\.\\.$"))); // "Tisk...": "Tisk"
+                if (!help.contains(folded(text)))
+                    missing.append(text);
+            }
+        }
+        for (const QAction* action : program.window().findChildren<QAction*>()) {
+            if (!action->shortcut().isEmpty())
+                keys.append(action->shortcut().toString(QKeySequence::PortableText));
+        }
+        keys.removeDuplicates();
+        for (const QString& key : std::as_const(keys)) {
+            if (!help.contains(folded(key)))
+                missing.append(key);
+        }
+        QCOMPARE(missing, QStringList());
+    }
+
+    // The chapters found come in the order of how often the word occurs there, counted
+    // here independently; the contents list shows them in that order.
+    void searchRanksByOccurrences()
+    {
+        const QRegularExpression form(QStringLiteral("(?<![\\p{L}\\p{N}])sm[eě]n"),
+            QRegularExpression::CaseInsensitiveOption
+                | QRegularExpression::UseUnicodePropertiesOption);
+        QHash<QString, int> counts;
+        for (const HelpChapter& chapter : HelpWindow::chapters()) {
+            const QString plain = chapter.title + u'\n'
+                + QTextDocumentFragment::fromHtml(HelpWindow::chapterHtml(chapter.id))
+                      .toPlainText();
+            counts.insert(chapter.id, int(plain.count(form)));
+        }
+        HelpWindow help;
+        const QStringList found = help.search(QStringLiteral("Směna"));
+        QVERIFY(found.size() >= 5);
+        for (const HelpChapter& chapter : HelpWindow::chapters())
+            QCOMPARE(found.contains(chapter.id), counts.value(chapter.id) > 0);
+        for (qsizetype i = 1; i < found.size(); ++i)
+            QVERIFY2(counts.value(found[i - 1]) >= counts.value(found[i]), qPrintable(found[i]));
+        auto* contents = help.findChild<QListWidget*>(QStringLiteral("helpContents"));
+        QStringList shown;
+        for (int i = 0; i < contents->count(); ++i) {
+            if (!contents->item(i)->isHidden())
+                shown.append(contents->item(i)->data(Qt::UserRole).toString());
+        }
+        QCOMPARE(shown, found);
+        // Enter opens the best chapter.
+        auto* field = help.findChild<QLineEdit*>(QStringLiteral("helpSearch"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(help.currentChapter(), found.first());
+        // Cleared: the contents in their own order again.
+        help.search(QString());
+        for (int i = 0; i < contents->count(); ++i)
+            QCOMPARE(
+                contents->item(i)->data(Qt::UserRole).toString(), HelpWindow::chapters()[i].id);
     }
 };
 
