@@ -44,7 +44,7 @@ int runPdfCommand(const CommandLine& commandLine, Platform& platform)
         mode = 0;
     if (mode == 1 && !session.hasShiftCycle()) {
         if (view == QStringLiteral("nepretrzity")) {
-            printToStderr(QStringLiteral("Uživatel %1 nemá nastavený nepřetržitý provoz.\n")
+            printToStderr(QStringLiteral("Uživatel „%1“ nemá nastavený nepřetržitý provoz.\n")
                               .arg(session.currentUserName()));
             return 1;
         }
