@@ -153,8 +153,7 @@ void TestInfoPanels::overviewsFollowTheLawOfTheStartYear_data()
     QTest::addColumn<QStringList>("slovakWorkingDays");
     QTest::addColumn<int>("slovakLines");
     const QString working = QStringLiteral(" (pracovní den)");
-    const QString czechoslovakia
-        = QStringLiteral("28. říjen - Deň vzniku samostatného česko-slovenského štátu");
+    const QString czechoslovakia = QStringLiteral("28. říjen - Deň vzniku Česko-Slovenska");
     const QString constitution = QStringLiteral("1. září - Deň Ústavy Slovenskej republiky");
     const QString freedom = QStringLiteral("17. listopad - Deň boja za slobodu a demokraciu");
     QTest::newRow("2026 as in 2002")
