@@ -7,10 +7,11 @@ set -euo pipefail
 packages=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
           libical-dev libsqlite3-dev fonts-liberation2)
 # Tests (tools/test.sh sets LOMVIDA_TEST_TOOLS=1): clang (libFuzzer), Xvfb, PDF tools,
-# desktop-file and AppStream checks, a second iCalendar parser, dpkg tools for the package.
+# desktop-file and AppStream checks, a second iCalendar parser, a second holiday table,
+# dpkg tools for the package.
 if [ "${LOMVIDA_TEST_TOOLS:-0}" = 1 ]; then
     packages+=(clang libclang-rt-14-dev xvfb xauth poppler-utils desktop-file-utils appstream
-               python3-icalendar dpkg-dev file)
+               python3-icalendar python3-holidays dpkg-dev file)
 fi
 missing=()
 for p in "${packages[@]}"; do

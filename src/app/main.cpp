@@ -80,6 +80,12 @@ int main(int argc, char* argv[])
     }
 
     QApplication application(argc, argv);
+    // What Qt left in argv after taking its own options must be the program's.
+    const QString unknown = CommandLine::windowStartError(CommandLine::argumentsOf(argc, argv));
+    if (!unknown.isEmpty()) {
+        printToStderr(unknown + QLatin1Char('\n'));
+        return 1;
+    }
     QApplication::setApplicationName(Installation::applicationName);
     QApplication::setDesktopFileName(Installation::applicationId);
     // Standard dialogs and context menus in Czech; without the translation, Qt's English.

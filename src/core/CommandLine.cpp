@@ -123,6 +123,16 @@ CommandLine::CommandLine(const QStringList& arguments)
     }
 }
 
+QString CommandLine::windowStartError(const QStringList& argumentsLeftByQt)
+{
+    const CommandLine commandLine(argumentsLeftByQt);
+    const QStringList unknown = commandLine.parser_.unknownOptionNames();
+    if (unknown.isEmpty())
+        return {};
+    return QStringLiteral("Neznámá volba %1. Seznam voleb vypíše lomvida --help.")
+        .arg(dashed(unknown.first()));
+}
+
 QString CommandLine::helpText()
 {
     QString text = QStringLiteral("Lomvida – roční kalendář pro zaměstnance.\n\nPoužití:\n"

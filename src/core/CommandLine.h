@@ -4,8 +4,8 @@
 #include <QString>
 #include <QStringList>
 
-// The program's command line. Without a command the window starts and whatever it does
-// not know is ignored (a desktop or session manager may pass arguments). A command
+// The program's command line. Without a command the window starts; an option that
+// neither Qt nor the program knows is refused (windowStartError). A command
 // (an option such as --ics) does its work without a window and ends; its arguments are
 // checked strictly.
 class CommandLine {
@@ -21,6 +21,11 @@ public:
 
     bool isSet(const QString& name) const { return parser_.isSet(name); }
     QString value(const QString& name) const { return parser_.value(name); }
+
+    // For a start of the window: the arguments that QApplication left (it takes its own,
+    // such as -platform or -session). A one-line Czech message naming the first option
+    // nobody knows, else empty.
+    static QString windowStartError(const QStringList& argumentsLeftByQt);
 
     // The help in Czech, ending with a line feed.
     static QString helpText();

@@ -51,7 +51,8 @@ const std::array settingsTable {
     LOMVIDA_COLOR(BarvaPravTermin, 0xFF00FF),
     // Read apart, later in the start-up, and written at shut-down: a 16-bit list position.
     SettingKey { Nastav, QLatin1String("Poradi"), SettingKind::Number, 0, Int16Min, Int16Max },
-    LOMVIDA_FLAG(Lomvida, SvatkyPodleZakona, display.SvatkyPodleZakona, 0),
+    // On unless a user unticked it: the 2002 sets are wrong for later years.
+    LOMVIDA_FLAG(Lomvida, SvatkyPodleZakona, display.SvatkyPodleZakona, 1),
     // The main window's size, state and zoom, read apart when it is built and written when
     // it closes. A width or height of 0 is no size.
     SettingKey { Lomvida, QLatin1String("SirkaOkna"), SettingKind::Number, 0, 0, 20000 },

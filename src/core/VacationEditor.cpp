@@ -44,7 +44,9 @@ void VacationEditor::information(const QString& text)
 void VacationEditor::change(int k)
 {
     const int s = startOf(k);
-    const int year = c_.shownYear;
+    // Each tab makes its dates in its own year, so a day names the weekday and February
+    // that the calendars will show for it.
+    const int year = yearOf(k);
     Field& field = fields_[k];
     if (fields_[s].text.isEmpty() && field.text.isEmpty()) {
         deleteEnabled_[s] = false;
@@ -60,7 +62,7 @@ void VacationEditor::change(int k)
     const QString t = field.text.trimmed();
     if (t.size() < 4 || t.size() > 6 || !t.endsWith(u'.'))
         return;
-    if (!IsValidDayMonth(t, c_.today)) {
+    if (!IsValidDayMonth(t, QDate(year, 1, 1))) {
         information(QStringLiteral("Datum nemá korektní tvar. Opravte jej prosím."));
         return;
     }
@@ -68,8 +70,8 @@ void VacationEditor::change(int k)
     for (int j = 1; j < Fields; j += 2) {
         if (fields_[j].text.isEmpty() || fields_[j + 1].text.isEmpty())
             continue;
-        const QDate first = dayMonthDate(fields_[j].text, year);
-        const QDate last = dayMonthDate(fields_[j + 1].text, year);
+        const QDate first = dayMonthDate(fields_[j].text, yearOf(j));
+        const QDate last = dayMonthDate(fields_[j + 1].text, yearOf(j));
         if (first.isValid() && last.isValid() && last < first) {
             information(
                 QStringLiteral("Máte prohazen začátek a konec dovolené. Opravte jej prosím."));
@@ -81,8 +83,8 @@ void VacationEditor::change(int k)
     for (int j = 1; j < Fields; j += 2) {
         if (fields_[j].text.isEmpty() || fields_[j + 1].text.isEmpty())
             continue;
-        const QDate first = dayMonthDate(edit_[j], year);
-        const QDate last = dayMonthDate(edit_[j + 1], year);
+        const QDate first = dayMonthDate(edit_[j], yearOf(j));
+        const QDate last = dayMonthDate(edit_[j + 1], yearOf(j));
         if (!edit_[j].isEmpty() && !edit_[j + 1].isEmpty() && first.isValid() && last.isValid())
             dayCounts_[j] = QString::number(first.daysTo(last) + 1);
     }

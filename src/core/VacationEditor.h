@@ -18,9 +18,7 @@ public:
     struct Context {
         UserRecord& record;
         int editMode; // 0 working-week, 1 continuous-operation
-        int shownYear; // the year every date is made in
-        int currentYear;
-        QDate today; // February's length for the day-month check
+        int currentYear; // fields 1..40 are days of this year, 41..80 of the next
         PromptAsker ask;
     };
 
@@ -48,6 +46,8 @@ public:
     void clearWeekday() { weekday_ = {}; }
 
     QString tabCaption(int tab) const;
+    // The year whose days field k holds: the year the calendars and OK give its slot.
+    int yearOf(int k) const { return c_.currentYear + (k > Fields / 2 ? 1 : 0); }
 
     // The four check boxes.
     bool countWorkedDaysOnly = false; // Check1

@@ -47,6 +47,6 @@ struct DisplaySwitches {
     bool PocitatDovolenou = true; // vacation days and hours counted
     bool ZobrazitNep = false; // irregular appointments shown
     bool UkazatPravidelneTerminy = false; // regular appointments shown
-    bool SvatkyPodleZakona = false; // holidays of each year's law, not the 2002 sets
+    bool SvatkyPodleZakona = true; // holidays of each year's law, not the 2002 sets
     bool operator==(const DisplaySwitches&) const = default;
 };

@@ -42,7 +42,7 @@ struct HolidayRow {
 };
 
 // The public holidays of both countries. The rows with open years are the sets as they
-// stood in 2002; each later row is a change of law for the years it names and replaces,
+// stood in 2002; each further row is a change of law for the years it names and replaces,
 // in those years, an earlier row of the same day. A holiday keeps the slot of its first row.
 // Last checked against the laws in force in 2026.
 constexpr HolidayRow holidayLaw[] = {
@@ -83,10 +83,22 @@ constexpr HolidayRow holidayLaw[] = {
     { SK, { 17, 11 }, "Deň boja za slobodu a demokraciu", 2025, Open, WorkingDay },
     { SK, { 8, 5 }, "Deň víťazstva nad fašizmom", 2026, 2026, WorkingDay },
     { SK, { 15, 9 }, "Sedembolestná Panna Mária", 2026, 2026, WorkingDay },
+    { SK, { 28, 10 }, "Deň vzniku samostatného česko-slovenského štátu", 2021, Open, WorkingDay },
+    { SK, { 30, 10 }, "100. výročie prijatia Deklarácie slovenského národa", 2018, 2018, DayOff },
+
+    // 1993 to 2001, before the 2002 sets. A day with no holiday in a year is written as an
+    // empty name, which takes the day out of the table for those years.
+    // Czech 28.9 and 17.11 are holidays from law 245/2000 Sb. on; 1.1 was "Nový rok" before.
+    { CZ, { 1, 1 }, "Nový rok", OldestHolidayLawYear, 1999, DayOff },
+    { CZ, { 28, 9 }, "", OldestHolidayLawYear, 1999, DayOff },
+    { CZ, { 17, 11 }, "", OldestHolidayLawYear, 1999, DayOff },
+    // Slovak 8.5 is a day off from 1997, 17.11 from 2001 (law 241/1993 Z.z. as amended).
+    { SK, { 8, 5 }, "", OldestHolidayLawYear, 1996, DayOff },
+    { SK, { 17, 11 }, "", OldestHolidayLawYear, 2000, DayOff },
 };
 
 constexpr int RowCount = int(std::size(holidayLaw));
-constexpr int SlotCount = 15;
+constexpr int SlotCount = HolidaySlotCount;
 
 // A holiday's slot: the place of its day among the distinct days of its country, in the
 // order of their first rows; -1 for a day the country never had.
@@ -118,7 +130,7 @@ constexpr std::array<int, RowCount> rowSlots = [] {
 
 static_assert(std::all_of(rowSlots.begin(), rowSlots.end(),
                   [](int slot) { return slot >= 0 && slot < SlotCount; }),
-    "every holiday of a country needs one of the 15 slots");
+    "every holiday of a country needs one of the table's slots");
 static_assert(
     slotOf(CZ, EasterMonday) == 0 && slotOf(SK, EasterMonday) == 0 && slotOf(SK, GoodFriday) == 14,
     "Easter Monday keeps slot 0 and the Slovak Good Friday slot 14");
@@ -137,6 +149,13 @@ HolidayTable tableOfYear(HolidayRules rules, int lawYear)
         if (r.country != country || !r.inForce(lawYear))
             continue;
         const std::size_t slot = std::size_t(rowSlots[std::size_t(row)]);
+        if (*r.name == '\0') {
+            table.names[slot].clear();
+            table.workingDay[slot] = false;
+            table.feasts[slot] = MovingFeast::None;
+            table.dates[slot].clear();
+            continue;
+        }
         table.names[slot] = QString::fromUtf8(r.name);
         table.workingDay[slot] = !r.dayOff;
         table.feasts[slot] = r.when.feast;
@@ -259,7 +278,8 @@ void VypVelikonoc(HolidayTable& table, const QString& yearText)
 
 HolidayTable holidaysForYear(HolidayRules rules, int year)
 {
-    HolidayTable table = tableOfYear(rules, rules.byLaw ? year : SetsOf2002);
+    const int lawYear = rules.byLaw && year >= OldestHolidayLawYear ? year : SetsOf2002;
+    HolidayTable table = tableOfYear(rules, lawYear);
     VypVelikonoc(table, year);
     return table;
 }

@@ -17,13 +17,15 @@ struct HolidayRules {
 enum class MovingFeast : unsigned char { None, EasterMonday, GoodFriday };
 
 // The public holidays in force for one year: fixed dates plus that year's Easter.
-// In the 2002 sets slot 0 is Easter Monday and the Slovak slot 14 Good Friday.
+// In the 2002 sets slot 0 is Easter Monday and the Slovak slot 14 Good Friday; slots 15
+// and up hold only days that the law added later.
+constexpr int HolidaySlotCount = 17;
 struct HolidayTable {
-    std::array<QString, 15> dates; // "d.m", empty = unused slot
-    std::array<QString, 15> names;
-    // A state holiday that is no longer a day off: named, but drawn and counted as a working day.
-    std::array<bool, 15> workingDay {};
-    std::array<MovingFeast, 15> feasts {}; // slots that VypVelikonoc fills
+    std::array<QString, HolidaySlotCount> dates; // "d.m", empty = unused slot
+    std::array<QString, HolidaySlotCount> names;
+    // A state holiday that is not a day off: named, but drawn and counted as a working day.
+    std::array<bool, HolidaySlotCount> workingDay {};
+    std::array<MovingFeast, HolidaySlotCount> feasts {}; // slots that VypVelikonoc fills
     QString easterMondayText, goodFridayText; // "d.m", empty outside 1900..2099
     bool czech = true;
     bool byLaw = false;
@@ -56,8 +58,12 @@ void VypVelikonoc(HolidayTable& table, const QString& yearText);
 
 // The whole table of one year: the holidays of that year's set with that year's Easter.
 // Every view, figure, calculator, printout and export takes its holidays from here.
+// By law, the table follows each year's law from 1993, when both countries began;
+// earlier years keep the 2002 sets.
 HolidayTable holidaysForYear(HolidayRules rules, int year);
 
+// The first year whose own law the table knows.
+constexpr int OldestHolidayLawYear = 1993;
 // The last year in which the law of the holiday table changes; later years keep that state.
 int newestHolidayLawYear();
 // What the user is told for a year outside 1900..2099, whose Easter is not computed.

@@ -90,7 +90,8 @@ int cycleDayOf(QDate date, int yearCycleStartIndex, int cycleLength)
     const int length = safeLength(cycleLength);
     if (length == 0 || !date.isValid())
         return 0;
-    return wrapCycleDay(yearCycleStartIndex + date.dayOfYear() - 1, length);
+    // In 64 bits: any index of the year's start gives a cycle day.
+    return wrapCycleDay(static_cast<long long>(yearCycleStartIndex) + date.dayOfYear() - 1, length);
 }
 
 int shiftKindOf(

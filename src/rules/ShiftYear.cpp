@@ -5,6 +5,7 @@
 #include "rules/ShiftCycle.h"
 
 #include <algorithm>
+#include <limits>
 
 // Days are counted by shift kind rather than by comparing cell colours; the two agree
 // whenever the five shift colours, the holiday colour and the vacation colour differ.
@@ -13,7 +14,10 @@ ShiftYear ComputeShiftYear(const ShiftInputs& in)
     ShiftYear year;
     year.year = in.year;
     year.rows = yearRows(in.year, in.zobrazeniDekady);
-    year.daysInYear = QDate(in.year, 1, 1).daysTo(QDate(in.year + 1, 1, 1));
+    // A year whose following year does not exist (-1, the last int year) has no days here.
+    year.daysInYear = in.year == std::numeric_limits<int>::max()
+        ? 0
+        : QDate(in.year, 1, 1).daysTo(QDate(in.year + 1, 1, 1));
     year.dayColors.assign(std::size_t(std::max(year.daysInYear, 0)), 0xFFFFFF);
     year.dayKinds.assign(std::size_t(std::max(year.daysInYear, 0)), 0);
 

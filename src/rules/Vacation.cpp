@@ -2,6 +2,8 @@
 
 #include "rules/Numbers.h"
 
+#include <algorithm>
+
 namespace {
 
 struct DayMonth {
@@ -22,7 +24,11 @@ DayMonth readDayMonth(const QString& text)
                 monthPart += c;
         }
     }
-    return { roundHalfEven(leadingNumber(dayPart)), roundHalfEven(leadingNumber(monthPart)) };
+    // The month is what its leading digits form: "1. 5." has none and no month, as its
+    // text could never match the day it seems to name.
+    const bool monthDigits = !monthPart.isEmpty() && monthPart.front().isDigit();
+    return { roundHalfEven(leadingNumber(dayPart)),
+        monthDigits ? roundHalfEven(leadingNumber(monthPart)) : 0 };
 }
 
 int daysInMonthOf(int month, int year)
@@ -54,9 +60,14 @@ QStringList BuildVacationDayList(
     const QStringList& slotTexts, int firstSlot, int lastSlot, int year)
 {
     QStringList days;
-    for (int k = firstSlot; k <= lastSlot; k += 2) {
-        const QString from = trimmedField(slotTexts.value(k));
-        const QString to = trimmedField(slotTexts.value(k + 1));
+    // Only slots that exist are read; in 64 bits, so that no slot number overflows.
+    const long long last = std::min<long long>(lastSlot, slotTexts.size() - 1);
+    long long k = firstSlot;
+    if (k < 0)
+        k += (-k + 1) / 2 * 2; // the first slot from 0 that pairs the same way
+    for (; k <= last; k += 2) {
+        const QString from = trimmedField(slotTexts.value(qsizetype(k)));
+        const QString to = trimmedField(slotTexts.value(qsizetype(k + 1)));
         if (from.isEmpty() || to.isEmpty())
             continue;
         const QDate first = dayMonthDate(from, year);
@@ -91,7 +102,7 @@ std::optional<int> vacationFirstSlot(int shownYear, int currentYear)
 {
     if (shownYear == currentYear)
         return 1;
-    if (shownYear == currentYear + 1)
+    if (shownYear == static_cast<long long>(currentYear) + 1)
         return 41;
     return std::nullopt;
 }

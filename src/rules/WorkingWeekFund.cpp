@@ -14,7 +14,8 @@ WorkingWeekFund ComputeWorkingWeekFund(const FundInputs& in)
     fund.year = in.year;
     fund.dailyHours = DailyHours(in.workHours);
     fund.rows = yearRows(in.year, in.zobrazeniDekady);
-    fund.daysInYear = QDate(in.year, 1, 1).daysTo(QDate(in.year + 1, 1, 1));
+    // The last day's number: no following year is needed, so the last int year counts too.
+    fund.daysInYear = QDate(in.year, 12, 31).dayOfYear();
 
     const DayMarks holidays = holidayMarks(in.holidays, in.year);
     const DayMarks vacation

@@ -60,6 +60,10 @@ private slots:
     void helpOfTheProgram();
     void icsOnlyReads_data();
     void icsOnlyReads();
+    void windowStartError_data();
+    void windowStartError();
+    void windowStartRefusesUnknownOptions_data();
+    void windowStartRefusesUnknownOptions();
 };
 
 void TestCommandLine::parse_data()
@@ -125,6 +129,76 @@ void TestCommandLine::helpListsEveryOption()
              "--from <D.M.RRRR>", "--to <D.M.RRRR>", "--what <druhy>", "lomvida --ics SOUBOR" })
         QVERIFY2(help.contains(QString::fromUtf8(option)), option);
     QVERIFY(help.endsWith('\n'));
+}
+
+// What Qt left of the arguments: any option not the program's is refused by name.
+void TestCommandLine::windowStartError_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // after the program, as Qt left them
+    QTest::addColumn<QString>("error");
+    const QString hint = QStringLiteral(" Seznam voleb vypíše lomvida --help.");
+    QTest::newRow("nothing") << QStringList() << "";
+    QTest::newRow("a file") << QStringList { "Data/Adam.da3" } << "";
+    QTest::newRow("option of a command alone") << QStringList { "--user", "Adam" } << "";
+    QTest::newRow("unknown option")
+        << QStringList { "--no-such-option" } << "Neznámá volba --no-such-option." + hint;
+    QTest::newRow("misspelled option")
+        << QStringList { "--user", "Adam", "--caldv" } << "Neznámá volba --caldv." + hint;
+    QTest::newRow("single dash") << QStringList { "-x" } << "Neznámá volba -x." + hint;
+    QTest::newRow("with a value") << QStringList { "--bogus=1" } << "Neznámá volba --bogus." + hint;
+}
+
+void TestCommandLine::windowStartError()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+    QCOMPARE(CommandLine::windowStartError(QStringList { "lomvida" } + arguments), error);
+}
+
+// The program itself: Qt's own options still start the window (it draws once and ends);
+// anything else unknown is refused before a window opens.
+void TestCommandLine::windowStartRefusesUnknownOptions_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("error"); // the one line on standard error; empty: none
+    QTest::newRow("-platform offscreen") << QStringList { "-platform", "offscreen" } << 0 << "";
+    QTest::newRow("-style Fusion") << QStringList { "-style", "Fusion" } << 0 << "";
+    QTest::newRow("-reverse") << QStringList { "-reverse" } << 0 << "";
+    QTest::newRow("-session x") << QStringList { "-session", "x" } << 0 << "";
+    QTest::newRow("--no-such-option") << QStringList { "--no-such-option" } << 1
+                                      << "Neznámá volba --no-such-option. Seznam voleb vypíše "
+                                         "lomvida --help.\n";
+    QTest::newRow("misspelled after Qt's own") << QStringList { "-platform", "offscreen",
+        "--caldv" } << 1 << "Neznámá volba --caldv. Seznam voleb vypíše lomvida --help.\n";
+}
+
+void TestCommandLine::windowStartRefusesUnknownOptions()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, error);
+    Program p;
+    QProcessEnvironment env = isolatedEnvironment(p.home.path());
+    env.insert("LOMVIDA_QUIT_WHEN_DRAWN", "1");
+    env.insert("XDG_RUNTIME_DIR", p.home.path()); // no warning of Qt's in the way
+    if (!arguments.contains("-platform"))
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(p.folder.path());
+    process.start(p.program, arguments);
+    QVERIFY(process.waitForFinished(120000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QCOMPARE(process.exitCode(), exitCode);
+    if (error.isEmpty()) {
+        // Started: the first user was created.
+        QVERIFY2(!QDir(p.data()).isEmpty(), qPrintable(err));
+    } else {
+        QCOMPARE(err, error);
+        QVERIFY(QDir(p.data()).isEmpty()); // refused before anything started
+    }
 }
 
 // The program itself: help on standard output, exit 0, no window, no display needed.

@@ -90,8 +90,7 @@ private slots:
         // The program runs on the real clock: this year by default.
         QTest::newRow("defaults")
             << QStringList {}
-            << QStringLiteral("LOMVIDA PRO ROK %1 - Adam").arg(QDate::currentDate().year())
-            << "";
+            << QStringLiteral("LOMVIDA PRO ROK %1 - Adam").arg(QDate::currentDate().year()) << "";
         QTest::newRow("another user, year and calendar")
             << QStringList { "--user", "Bára", "--year", "2027", "--view", "nepretrzity" }
             << "LOMVIDA PRO ROK 2027 - Bára"
@@ -134,13 +133,14 @@ private slots:
     {
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QString>("message");
-        QTest::newRow("unknown user") << QStringList { "--user", "Nikdo" } << "Nikdo";
+        // A user's name is quoted as --ics quotes it.
+        QTest::newRow("unknown user") << QStringList { "--user", "Nikdo" } << "Uživatel „Nikdo“";
         QTest::newRow("year of two digits") << QStringList { "--year", "27" } << "čtyři číslice";
         QTest::newRow("year with letters") << QStringList { "--year", "20x7" } << "čtyři číslice";
         QTest::newRow("year zero") << QStringList { "--year", "0000" } << "Rok 0000 neexistuje";
         QTest::newRow("unknown calendar") << QStringList { "--view", "tydenni" } << "pracovni";
-        QTest::newRow("shift calendar without a cycle")
-            << QStringList { "--view", "nepretrzity" } << "nepřetržitý provoz";
+        QTest::newRow("shift calendar without a cycle") << QStringList { "--view",
+            "nepretrzity" } << "Uživatel „Adam“ nemá nastavený nepřetržitý provoz.";
         QTest::newRow("folder that does not exist")
             << QStringList { "--pdf-to-missing-folder" } << "se nepodařilo zapsat";
     }

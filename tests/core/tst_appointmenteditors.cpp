@@ -247,6 +247,8 @@ private slots:
         QTest::newRow("emptied") << "" << true << "" << false;
         QTest::newRow("too long") << "1.5.2024" << true << "" << false;
         QTest::newRow("31.4. refused") << "31.4." << true << "" << true;
+        // Its month is read from the leading digits: it would never mark 1 May.
+        QTest::newRow("1. 5. refused") << "1. 5." << true << "" << true;
     }
     void irregularFieldStates()
     {
@@ -268,7 +270,7 @@ private slots:
         QCOMPARE(fresh.clearEnabled(3), !text.isEmpty());
         QCOMPARE(dates_[0][3], kept);
         QCOMPARE(fresh.okEnabled(), okEnabled);
-        if (text == "31.4.") {
+        if (text == "31.4." || text == "1. 5.") {
             QCOMPARE(prompts_.asked,
                 (QList<EditorPrompt> { editorMessage(badDate, EditorPrompt::Icon::Critical) }));
         } else {

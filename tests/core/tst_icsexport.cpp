@@ -252,8 +252,9 @@ void TestIcsExport::yearMatchesTheCalendar()
     QCOMPARE(irregular[2].start, QDate(2025, 9, 1));
     QCOMPARE(irregular[2].summary, QString::fromUtf8("Zubař"));
 
-    // Holidays: every day of the user's set in that year, with its name.
-    const HolidayTable table = holidaysForYear({ czech, false }, 2025);
+    // Holidays: every day of the user's set in that year, with its name; by default the set
+    // as that year's law has it (Czech Good Friday, Slovak working-day holidays named so).
+    const HolidayTable table = holidaysForYear({ czech, true }, 2025);
     QList<ParsedEvent> holidays = cal.of(QString::fromUtf8("Státní svátek"));
     int expectedHolidays = 0;
     for (QDate d(2025, 1, 1); d.year() == 2025; d = d.addDays(1)) {

@@ -51,7 +51,8 @@ void TestProgramSettings::missingKeysGiveDefaults()
     QCOMPARE(s.colors.BarvaAktTyden, 0xFFFF80u);
     QCOMPARE(s.colors.BarvaDovolena, 0xC0C000u);
     QCOMPARE(s.colors.BarvaPravTermin, 0xFF00FFu);
-    QCOMPARE(s.display.SvatkyPodleZakona, false);
+    // Holidays follow the law of each year unless the user unticked it.
+    QCOMPARE(s.display.SvatkyPodleZakona, true);
     QCOMPARE(ProgramSettings::readPoradi(store), 0);
     QVERIFY(store.writes.isEmpty()); // reading never writes
 }
@@ -134,7 +135,7 @@ const std::vector<KeyCase>& keyCases()
             [](S s) { return QString::number(s.colors.BarvaDovolena); } },
         { "Nastav", "BarvaPravTermin", "16777215",
             [](S s) { return QString::number(s.colors.BarvaPravTermin); } },
-        { "Lomvida", "SvatkyPodleZakona", "True",
+        { "Lomvida", "SvatkyPodleZakona", "False",
             [](S s) { return flag(s.display.SvatkyPodleZakona); } },
     };
     return cases;

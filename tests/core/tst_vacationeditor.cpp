@@ -17,11 +17,11 @@ class TestVacationEditor : public QObject {
     ScriptedPrompts prompts_;
     std::unique_ptr<VacationEditor> editor_;
 
-    // Today 15 May 2024 unless a test says otherwise.
-    VacationEditor& open(int editMode = 0, int shownYear = 2024, QDate today = QDate(2024, 5, 15))
+    // The current year 2024 unless a test says otherwise.
+    VacationEditor& open(int editMode = 0, int currentYear = 2024)
     {
-        editor_ = std::make_unique<VacationEditor>(VacationEditor::Context {
-            record_, editMode, shownYear, today.year(), today, prompts_.asker() });
+        editor_ = std::make_unique<VacationEditor>(
+            VacationEditor::Context { record_, editMode, currentYear, prompts_.asker() });
         editor_->open();
         return *editor_;
     }
@@ -49,7 +49,7 @@ private slots:
         QTest::addColumn<int>("start"); // start field
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
-        QTest::addColumn<int>("shownYear");
+        QTest::addColumn<int>("currentYear");
         QTest::addColumn<QString>("count");
         QTest::newRow("one day") << 1 << "1.5."
                                  << "1.5." << 2024 << "1";
@@ -61,20 +61,22 @@ private slots:
                                           << "1.3." << 2024 << "3";
         QTest::newRow("common year") << 1 << "28.2."
                                      << "1.3." << 2023 << "2";
-        // The next year's tab counts in the shown year too.
+        // The next year's tab counts in the next year.
         QTest::newRow("next year's tab, leap") << 41 << "28.2."
-                                               << "1.3." << 2024 << "3";
+                                               << "1.3." << 2023 << "3";
         QTest::newRow("next year's tab, common") << 79 << "28.2."
-                                                 << "1.3." << 2025 << "2";
+                                                 << "1.3." << 2024 << "2";
+        QTest::newRow("next year's tab, 29.2. of a leap year") << 41 << "29.2."
+                                                               << "1.3." << 2027 << "2";
     }
     void dayCounts()
     {
         QFETCH(int, start);
         QFETCH(QString, from);
         QFETCH(QString, to);
-        QFETCH(int, shownYear);
+        QFETCH(int, currentYear);
         QFETCH(QString, count);
-        VacationEditor& e = open(0, shownYear);
+        VacationEditor& e = open(0, currentYear);
         QVERIFY(!e.deleteEnabled(start));
         e.setText(start, from);
         QVERIFY(e.deleteEnabled(start));
@@ -101,6 +103,37 @@ private slots:
         QVERIFY(e.weekday().weekend());
         e.setText(3, "2"); // incomplete: the display goes empty
         QVERIFY(e.weekday().isEmpty());
+        // The next year's tab names the next year's weekday.
+        e.setText(41, "14.7.");
+        QCOMPARE(e.weekday().text, QString("14.7.2025 - pondělí"));
+    }
+
+    // February of each tab is its own year's: 29.2. is refused on the tab of a common year
+    // and taken on the tab of a leap year.
+    void leapDayFollowsTheTab_data()
+    {
+        QTest::addColumn<int>("currentYear");
+        QTest::addColumn<int>("field");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("2024, this year") << 2024 << 1 << true;
+        QTest::newRow("2024, next year") << 2024 << 41 << false;
+        QTest::newRow("2027, this year") << 2027 << 1 << false;
+        QTest::newRow("2027, next year") << 2027 << 41 << true;
+        QTest::newRow("2027, next year's last field") << 2027 << 80 << true;
+    }
+    void leapDayFollowsTheTab()
+    {
+        QFETCH(int, currentYear);
+        QFETCH(int, field);
+        QFETCH(bool, taken);
+        VacationEditor& e = open(0, currentYear);
+        e.setText(field, "29.2.");
+        QCOMPARE(e.accepted(field).isEmpty(), !taken);
+        QCOMPARE(e.lightRed(field), !taken);
+        QCOMPARE(prompts_.texts(), taken ? QStringList() : QStringList { badDate });
+        if (taken)
+            QCOMPARE(e.weekday().text,
+                QString("29.2.%1 - %2").arg(e.yearOf(field)).arg(field > 40 ? "úterý" : "čtvrtek"));
     }
 
     void fieldStates_data()
@@ -122,7 +155,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, lightRed);
         QFETCH(QString, message);
-        VacationEditor& e = open(0, 2023, QDate(2023, 3, 1));
+        VacationEditor& e = open(0, 2023);
         e.setText(1, text);
         QCOMPARE(e.lightRed(1), lightRed);
         QCOMPARE(e.accepted(1).isEmpty(), text != "24.12.");

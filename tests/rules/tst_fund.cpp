@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+#include <climits>
+
 namespace {
 
 FundInputs czechYear(int year)
@@ -418,6 +420,30 @@ private slots:
         QCOMPARE(fund.months[5].holidays, 1);
         QCOMPARE(fund.months[5].daysText, QStringLiteral("20 + 1*"));
         QCOMPARE(rowOf(fund, 8, 5).days, 5); // 4 to 8 May
+    }
+
+    // Years no calendar shows still give a fund, without overflow: the days of a valid
+    // year add up, an invalid one has none.
+    void absurdYears_data()
+    {
+        QTest::addColumn<int>("year");
+        QTest::newRow("INT_MAX") << INT_MAX;
+        QTest::newRow("INT_MIN") << INT_MIN;
+        QTest::newRow("0") << 0;
+        QTest::newRow("-1") << -1;
+    }
+    void absurdYears()
+    {
+        QFETCH(int, year);
+        FundInputs in = czechYear(2007);
+        in.year = year;
+        in.holidays = holidaysForYear({ true, true }, year);
+        const WorkingWeekFund fund = ComputeWorkingWeekFund(in);
+        QCOMPARE(fund.daysInYear, QDate(year, 12, 31).dayOfYear());
+        if (fund.daysInYear > 0)
+            QVERIFY(fund.yearWorkDays > 240 && fund.yearWorkDays < 262);
+        else
+            QCOMPARE(fund.yearWorkDays, 0);
     }
 };
 

@@ -1,6 +1,8 @@
 #include "rules/DayMarks.h"
 #include "rules/Holidays.h"
 
+#include <QProcess>
+#include <QSet>
 #include <QtTest>
 
 namespace {
@@ -225,6 +227,49 @@ private slots:
         QTest::newRow("sk 2026 6.1 by law")
             << false << true << QDate(2026, 1, 6) << true
             << "Zjavenie Pána (Traja králi a vianočný sviatok pravoslávnych kresťanov)";
+        // Slovak 28 October: a state holiday from 2021 that is not a day off.
+        const QString czechoslovakia
+            = QStringLiteral("Deň vzniku samostatného česko-slovenského štátu");
+        QTest::newRow("sk 2020 28.10 by law")
+            << false << true << QDate(2020, 10, 28) << false << "";
+        QTest::newRow("sk 2021 28.10 by law")
+            << false << true << QDate(2021, 10, 28) << false << czechoslovakia + working;
+        QTest::newRow("sk 2026 28.10 2002") << false << false << QDate(2026, 10, 28) << false << "";
+        // The Slovak one-off day off of 30 October 2018.
+        const QString declaration
+            = QStringLiteral("100. výročie prijatia Deklarácie slovenského národa");
+        QTest::newRow("sk 2018 30.10 by law")
+            << false << true << QDate(2018, 10, 30) << true << declaration;
+        QTest::newRow("sk 2019 30.10 by law")
+            << false << true << QDate(2019, 10, 30) << false << "";
+        QTest::newRow("sk 2018 30.10 2002") << false << false << QDate(2018, 10, 30) << false << "";
+        // 1993 to 2001: before the 2002 sets.
+        QTest::newRow("cz 1999 28.9 by law") << true << true << QDate(1999, 9, 28) << false << "";
+        QTest::newRow("cz 2000 28.9 by law")
+            << true << true << QDate(2000, 9, 28) << true << "Den české státnosti";
+        QTest::newRow("cz 1999 28.9 2002")
+            << true << false << QDate(1999, 9, 28) << true << "Den české státnosti";
+        QTest::newRow("cz 1993 17.11 by law") << true << true << QDate(1993, 11, 17) << false << "";
+        QTest::newRow("cz 1999 1.1 by law")
+            << true << true << QDate(1999, 1, 1) << true << "Nový rok";
+        QTest::newRow("cz 2000 1.1 by law") << true << true << QDate(2000, 1, 1) << true
+                                            << "Den obnovy samostatného českého státu, Nový rok";
+        QTest::newRow("cz 1993 24.12 by law")
+            << true << true << QDate(1993, 12, 24) << true << "Štědrý den";
+        QTest::newRow("sk 1996 8.5 by law") << false << true << QDate(1996, 5, 8) << false << "";
+        QTest::newRow("sk 1997 8.5 by law")
+            << false << true << QDate(1997, 5, 8) << true << victory;
+        QTest::newRow("sk 2000 17.11 by law")
+            << false << true << QDate(2000, 11, 17) << false << "";
+        QTest::newRow("sk 2001 17.11 by law")
+            << false << true << QDate(2001, 11, 17) << true << freedom;
+        QTest::newRow("sk 1993 good friday by law")
+            << false << true << QDate(1993, 4, 9) << true << "Veľký piatok";
+        // Before 1993 the by-law table keeps the 2002 sets.
+        QTest::newRow("cz 1992 28.9 by law")
+            << true << true << QDate(1992, 9, 28) << true << "Den české státnosti";
+        QTest::newRow("sk 1992 8.5 by law")
+            << false << true << QDate(1992, 5, 8) << true << victory;
     }
     void holidaysByLaw()
     {
@@ -258,13 +303,78 @@ private slots:
                 HolidayTable expected = czech ? StatniSvatky_CR() : StatniSvatky_SR();
                 VypVelikonoc(expected, year);
                 QVERIFY2(same(of2002, expected), qPrintable(QString::number(year)));
-                const bool unchanged = year < (czech ? 2016 : 2024);
-                QCOMPARE(same(holidaysForYear({ czech, true }, year), of2002), unchanged);
+                const bool unchanged = year < 1993
+                    || (czech ? year >= 2000 && year < 2016
+                              : (year >= 2001 && year < 2021 && year != 2018));
+                QVERIFY2(same(holidaysForYear({ czech, true }, year), of2002) == unchanged,
+                    qPrintable(QString::number(year)));
             }
         }
     }
 
     void newestLawYear() { QCOMPARE(newestHolidayLawYear(), 2026); }
+
+    // The days off by law against Debian's python3-holidays 0.10.1 (written in 2020), 1993 to
+    // 2030. Every day where the two disagree is listed here with the reason (the README
+    // repeats the list).
+    void daysOffAgreeWithPythonHolidays()
+    {
+        struct Difference {
+            const char* country;
+            int day, month, firstYear, lastYear;
+            const char* reason;
+        };
+        // python3-holidays has these days off; the law does not.
+        const Difference differences[] = {
+            { "CZ", 17, 11, 1993, 1999, "a state holiday only from law 245/2000 Sb." },
+            { "SK", 1, 9, 2024, 2030, "not a day off from 2024 (law of 2023)" },
+            { "SK", 17, 11, 2025, 2030, "not a day off from 2025 (law of 2024)" },
+            { "SK", 8, 5, 2026, 2026, "not a day off in 2026 (law of 2025)" },
+            { "SK", 15, 9, 2026, 2026, "not a day off in 2026 (law of 2025)" },
+        };
+        const QString script = QStringLiteral(
+            "import holidays\n"
+            "for c in ('CZ', 'SK'):\n"
+            "    for d in sorted(holidays.CountryHoliday(c, years=range(1993, 2031))):\n"
+            "        print(c, d.isoformat())\n");
+        QProcess python;
+        python.start(QStringLiteral("/usr/bin/python3"), { QStringLiteral("-c"), script });
+        QVERIFY2(python.waitForFinished(120000), "python3 did not finish");
+        QVERIFY2(python.exitCode() == 0,
+            "python3-holidays is missing (tools/test.sh installs it): "
+                + python.readAllStandardError());
+        QSet<QString> theirs;
+        for (const QByteArray& line : python.readAllStandardOutput().split('\n')) {
+            if (!line.isEmpty())
+                theirs.insert(QString::fromLatin1(line));
+        }
+        QVERIFY(theirs.size() > 900);
+        QSet<QString> ours;
+        for (int year = 1993; year <= 2030; ++year) {
+            for (bool czech : { true, false }) {
+                const HolidayTable table = holidaysForYear({ czech, true }, year);
+                for (QDate d(year, 1, 1); d.year() == year; d = d.addDays(1)) {
+                    if (table.isDayOff(d.day(), d.month()))
+                        ours.insert(QLatin1String(czech ? "CZ " : "SK ") + d.toString(Qt::ISODate));
+                }
+            }
+        }
+        QSet<QString> listed;
+        for (const Difference& diff : differences) {
+            for (int year = diff.firstYear; year <= diff.lastYear; ++year)
+                listed.insert(QLatin1String(diff.country) + u' '
+                    + QDate(year, diff.month, diff.day).toString(Qt::ISODate));
+        }
+        QStringList onlyOurs = (ours - theirs).values();
+        QStringList onlyTheirs = (theirs - ours - listed).values();
+        QStringList listedButAgreeing = (listed - (theirs - ours)).values();
+        onlyOurs.sort();
+        onlyTheirs.sort();
+        listedButAgreeing.sort();
+        QCOMPARE(onlyOurs, QStringList());
+        QCOMPARE(onlyTheirs, QStringList());
+        QCOMPARE(listedButAgreeing, QStringList());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestHolidays)

@@ -2,6 +2,9 @@
 
 #include <QtTest>
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 
 using Cycle = std::array<qint16, 57>;
@@ -208,6 +211,46 @@ private slots:
         const Cycle week = cycleOf({ 1, 2, 3, 4, 5, 1, 2 });
         for (QDate d(2007, 1, 1); d.year() == 2007; d = d.addDays(1))
             QCOMPARE(shiftKindOf(week, d, 1, 7), int(week[std::size_t(d.dayOfWeek())]));
+    }
+
+    // Absurd numbers from a damaged record still give a day of the cycle, without overflow.
+    void absurdNumbersStayInTheCycle_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("length");
+        QTest::newRow("INT_MAX, 7") << INT_MAX << 7;
+        QTest::newRow("INT_MIN, 7") << INT_MIN << 7;
+        QTest::newRow("INT_MAX, 56") << INT_MAX << 56;
+        QTest::newRow("INT_MIN, 1") << INT_MIN << 1;
+        QTest::newRow("INT_MAX, INT_MAX") << INT_MAX << INT_MAX;
+    }
+    void absurdNumbersStayInTheCycle()
+    {
+        QFETCH(int, index);
+        QFETCH(int, length);
+        const int cut = std::min(length, 56);
+        const auto wrapped = [&](long long x) {
+            const long long r = ((x - 1) % cut + cut) % cut;
+            return int(r + 1);
+        };
+        const QDate today(2007, 12, 31);
+        QCOMPARE(cycleDayOf(today, index, length), wrapped(index + 364LL));
+        QCOMPARE(*PocitejRoky(index, QStringLiteral("2007"), length, 2008), wrapped(index + 365LL));
+        QCOMPARE(MoveCycleAnchor(index, QStringLiteral("2007"), length, QStringLiteral("2008"))
+                     .cycleStartIndex,
+            wrapped(index + 365LL));
+        QCOMPARE(VypoctiHodnotuTrvale(index, length, QStringLiteral("2007"), today),
+            wrapped(index - 364LL));
+        Cycle cycle {};
+        for (int d = 1; d <= cut; ++d)
+            cycle[std::size_t(d)] = 1;
+        QCOMPARE(
+            VypoctiDnesniDen(cycle, index, QStringLiteral("2007"), today), wrapped(index + 364LL));
+        // A shown year far outside the calendar still gives a day of the cycle.
+        for (int shown : { INT_MAX, INT_MIN, 0 }) {
+            const int day = *PocitejRoky(index, QStringLiteral("2007"), length, shown);
+            QVERIFY(day >= 1 && day <= cut);
+        }
     }
 
     void damagedKindsReadAsEmpty()

@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include <climits>
+
 namespace {
 
 constexpr quint32 holidayColor = 0x0000FF;
@@ -470,7 +472,7 @@ private slots:
     // Years the date type cannot count days in give an empty year instead of a crash.
     void yearsWithoutDaysGiveNoFigures()
     {
-        for (int y : { 0, -1 }) {
+        for (int y : { 0, -1, INT_MAX }) {
             ShiftInputs in = january2007();
             in.year = y;
             const ShiftYear year = ComputeShiftYear(in);

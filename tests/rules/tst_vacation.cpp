@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+#include <climits>
+
 namespace {
 
 // Slot texts of one calendar, index = slot; periods given as (slot, text) pairs.
@@ -36,6 +38,8 @@ private slots:
         QTest::newRow("5.13.") << "5.13." << common << false;
         QTest::newRow("no point") << "5" << common << false;
         QTest::newRow("year digits join the month") << "1.5.2" << common << false;
+        // The month is read from its leading digits: a blank first leaves none.
+        QTest::newRow("blank before the month") << "1. 5." << common << false;
         QTest::newRow("29.2. in a leap year") << "29.2." << leap << true;
         QTest::newRow("29.2. in a common year") << "29.2." << common << false;
         QTest::newRow("30.2. never") << "30.2." << leap << false;
@@ -88,6 +92,30 @@ private slots:
         QCOMPARE(BuildVacationDayList(texts, firstSlot, firstSlot + 39, year), days);
     }
 
+    // Slot numbers beyond the list, of any size, read only the slots that exist.
+    void dayListOfAbsurdSlots_data()
+    {
+        QTest::addColumn<int>("firstSlot");
+        QTest::addColumn<int>("lastSlot");
+        QTest::addColumn<QStringList>("days");
+        const QStringList both { "1.7", "2.7", "31.12" };
+        QTest::newRow("last slot INT_MAX") << 1 << INT_MAX << both;
+        QTest::newRow("next year to INT_MAX") << 41 << INT_MAX << QStringList { "31.12" };
+        QTest::newRow("first slot INT_MIN + 1") << INT_MIN + 1 << 2 << QStringList { "1.7", "2.7" };
+        QTest::newRow("whole int range, odd") << INT_MIN + 1 << INT_MAX << both;
+        QTest::newRow("both INT_MAX") << INT_MAX << INT_MAX << QStringList {};
+        QTest::newRow("both INT_MIN") << INT_MIN << INT_MIN << QStringList {};
+    }
+    void dayListOfAbsurdSlots()
+    {
+        QFETCH(int, firstSlot);
+        QFETCH(int, lastSlot);
+        QFETCH(QStringList, days);
+        const QStringList texts
+            = periods({ { 1, "1.7." }, { 2, "2.7." }, { 79, "31.12." }, { 80, "31.12." } });
+        QCOMPARE(BuildVacationDayList(texts, firstSlot, lastSlot, 2007), days);
+    }
+
     void buttons_data()
     {
         QTest::addColumn<bool>("shown");
@@ -130,6 +158,8 @@ private slots:
         QCOMPARE(vacationFirstSlot(2008, 2007), std::optional<int>(41));
         QCOMPARE(vacationFirstSlot(2009, 2007), std::nullopt);
         QCOMPARE(vacationFirstSlot(2006, 2007), std::nullopt);
+        QCOMPARE(vacationFirstSlot(INT_MIN, INT_MAX), std::nullopt);
+        QCOMPARE(vacationFirstSlot(INT_MAX, INT_MAX), std::optional<int>(1));
         QVERIFY(!vacationYearApplies(2009, 2007));
     }
 };

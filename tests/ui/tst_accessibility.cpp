@@ -5,6 +5,9 @@
 #include "ui/main/MainWindow.h"
 #include "ui/main/YearGridAccessible.h"
 #include "ui/main/YearGridWidget.h"
+#include "ui/settings/SettingsPanel.h"
+#include "ui/settings/SettingsWindow.h"
+#include "ui/settings/TwoRowTabs.h"
 
 #include <QAccessible>
 #include <QComboBox>
@@ -205,6 +208,36 @@ private slots:
         QWidget* rokPlus = toolbar->widgetForAction(program.action("rokPlus"));
         QCOMPARE(QAccessible::queryAccessibleInterface(rokPlus)->text(QAccessible::Name),
             QStringLiteral("Plus jeden rok"));
+    }
+
+    // The settings window's two-row tab strip names its tabs and lets a reader choose one.
+    void settingsTabsAreNamedTabs()
+    {
+        Program program;
+        program.run();
+        SettingsWindow settings(program.session(), lomvidaSettingsEditors(), &program.window());
+        settings.show();
+        TwoRowTabs* tabs = settings.tabs();
+        QAccessibleInterface* strip = QAccessible::queryAccessibleInterface(tabs);
+        QVERIFY(strip);
+        QCOMPARE(strip->role(), QAccessible::PageTabList);
+        QVERIFY(strip->childCount() > tabs->count()); // the tabs and the page area
+        for (int i = 0; i < tabs->count(); ++i) {
+            QAccessibleInterface* tab = strip->child(i);
+            QVERIFY(tab);
+            QCOMPARE(tab->role(), QAccessible::PageTab);
+            QCOMPARE(tab->text(QAccessible::Name), tabs->tabText(i).trimmed());
+            QVERIFY(!tab->text(QAccessible::Name).isEmpty());
+            QCOMPARE(tab->state().selected, i == tabs->currentIndex());
+            QCOMPARE(strip->indexOfChild(tab), i);
+            QCOMPARE(tab->parent(), strip);
+            QVERIFY(tabs->rect().contains(tabs->mapFromGlobal(tab->rect().center())));
+        }
+        QAccessibleInterface* last = strip->child(tabs->count() - 1);
+        last->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(tabs->currentIndex(), tabs->count() - 1);
+        QVERIFY(last->state().selected);
+        QVERIFY(!strip->child(0)->state().selected);
     }
 };
 

@@ -285,8 +285,9 @@ private slots:
         QCOMPARE(find<QLabel>(window, "Label15_1")->text(), QString("3"));
         QCOMPARE(weekday->text(), QString("1.3.2024 - pátek"));
 
+        // The next year's tab makes its dates in the next year.
         typeText(field(window, 41), "9.3.");
-        QCOMPARE(weekday->text(), QString("9.3.2024 - sobota"));
+        QCOMPARE(weekday->text(), QString("9.3.2025 - neděle"));
         QVERIFY(weekday->showsWeekend());
         typeText(field(window, 42), "1.3.");
         QCOMPARE(dialogs().messageTexts(),
@@ -336,6 +337,27 @@ private slots:
         QCOMPARE(r.VacationDates[1 * 2 + 1].text(), QString("20.5."));
         QCOMPARE(r.VacationDates[2 * 2 + 1].text(), QString("25.5."));
         QVERIFY(r.VacationDates[3 * 2 + 1].isEmpty());
+    }
+
+    // Another year shown than today's changes nothing: each tab keeps its own year.
+    void shownYearPlaysNoPart()
+    {
+        start({}, QDate(2026, 5, 15));
+        key(program_->window(), "rokPlus")->trigger();
+        key(program_->window(), "rokPlus")->trigger();
+        QCOMPARE(session().shownYear(), 2028);
+        VacationWindow window(session(), 0, &program_->window());
+        window.show();
+        auto* weekday = find<WeekdayLabel>(window, "Label8");
+        typeText(field(window, 1), "14.7.");
+        QCOMPARE(weekday->text(), QString("14.7.2026 - úterý"));
+        typeText(field(window, 41), "14.7.");
+        QCOMPARE(weekday->text(), QString("14.7.2027 - středa"));
+        // February of 2027, not of the shown leap year 2028.
+        typeText(field(window, 43), "28.2.");
+        typeText(field(window, 44), "1.3.");
+        QCOMPARE(find<QLabel>(window, "Label15_43")->text(), QString("2"));
+        QVERIFY(dialogs().messageTexts().isEmpty());
     }
 
     void deletingTheNextYearAsks()

@@ -1,11 +1,22 @@
 #include "platform/Files.h"
 #include "support/RunningProgram.h"
+#include "ui/aux/AboutDialog.h"
 #include "ui/aux/Help.h"
 #include "ui/aux/HelpWindow.h"
+#include "ui/aux/Splash.h"
 #include "ui/main/App.h"
 #include "ui/main/CalendarArea.h"
+#include "ui/main/IcsExportDialog.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/NameDialog.h"
 #include "ui/main/YearGridWidget.h"
+#include "ui/settings/HoursPanels.h"
+#include "ui/settings/PalettePanel.h"
+#include "ui/settings/PrintTab.h"
+#include "ui/settings/SettingsPanel.h"
+#include "ui/settings/SettingsWindow.h"
+#include "ui/settings/ShiftCycleWindow.h"
+#include "ui/settings/VacationWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,12 +24,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTextBrowser>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QtTest>
 
@@ -53,61 +67,123 @@ private slots:
         QVERIFY(HelpWindow::chapterHtml(QStringLiteral("neexistuje")).isEmpty());
     }
 
-    // The chapter of a window is found from the focused control up to the window.
-    void chapterOfEachWindow_data()
+    // A widget of its own can name its chapter; a window nobody knows gets the introduction.
+    void chapterPropertyAndFallback()
     {
-        QTest::addColumn<QString>("window");
-        QTest::addColumn<QString>("panel");
-        QTest::addColumn<QString>("chapter");
-        QTest::newRow("main window") << "Form2"
-                                     << ""
-                                     << "hlavni-okno";
-        QTest::newRow("day panel") << "Form2"
-                                   << "Picture5"
-                                   << "den";
-        QTest::newRow("symbol legend") << "Form2"
-                                       << "Frame1_1"
-                                       << "symboly";
-        QTest::newRow("Slovak holidays") << "Form2"
-                                         << "Frame1_3"
-                                         << "svatky";
-        QTest::newRow("name entry") << "Form10"
-                                    << ""
-                                    << "uzivatele";
-        QTest::newRow("settings") << "Form4"
-                                  << ""
-                                  << "nastaveni";
-        QTest::newRow("shift palette") << "Form4"
-                                       << "Picture2"
-                                       << "paleta";
-        QTest::newRow("shift cycle editor") << "Form6"
-                                            << ""
-                                            << "smenovy-cyklus";
-        QTest::newRow("vacation editor") << "Form9"
-                                         << ""
-                                         << "editor-dovolene";
-        QTest::newRow("about") << "Form35"
-                               << ""
-                               << "uvod";
-        QTest::newRow("unknown window") << "Okno"
-                                        << ""
-                                        << "uvod";
-    }
-    void chapterOfEachWindow()
-    {
-        QFETCH(QString, window);
-        QFETCH(QString, panel);
-        QFETCH(QString, chapter);
         QWidget top;
-        top.setObjectName(window);
+        top.setObjectName(QStringLiteral("Okno"));
         auto* inner = new QWidget(&top);
-        inner->setObjectName(panel);
         auto* control = new QLabel(inner);
-        QCOMPARE(Help::chapterOf(control), chapter);
-        QVERIFY(HelpWindow::hasChapter(chapter));
-        // A window of its own can name its chapter.
+        QCOMPARE(Help::chapterOf(control), QStringLiteral("uvod"));
         inner->setProperty("helpChapter", QStringLiteral("terminy"));
         QCOMPARE(Help::chapterOf(control), QStringLiteral("terminy"));
+    }
+
+    // F1 in every real window and panel of the program opens its chapter.
+    void f1OnEveryRealWindow_data()
+    {
+        QTest::addColumn<QString>("window"); // the window or panel F1 is pressed in
+        QTest::addColumn<QString>("chapter");
+        const std::pair<const char*, const char*> rows[] = {
+            { "Form1", "uvod" },
+            { "Form2", "hlavni-okno" },
+            { "Frame1_0", "hlavni-okno" },
+            { "Picture5", "den" },
+            { "Frame1_1", "symboly" },
+            { "Frame1_2", "svatky" },
+            { "Frame1_3", "svatky" },
+            { "Form10", "uzivatele" },
+            { "IcsExportDialog", "prenos-dat" },
+            { "Form4", "nastaveni" },
+            { "PrintTab", "tisk" },
+            { "PracovniDobaPanel", "pracovni-doba" },
+            { "NepretrzitaPracovniDobaPanel", "pracovni-doba" },
+            { "RegularAppointmentPanel", "nastaveni-terminu" },
+            { "IrregularAppointmentPanel", "nastaveni-terminu" },
+            { "Picture2", "paleta" },
+            { "FormSmeny", "smenovy-cyklus" },
+            { "Form9", "editor-dovolene" },
+            { "Form35", "uvod" },
+        };
+        for (const auto& [window, chapter] : rows)
+            QTest::newRow(window) << QString::fromLatin1(window) << QString::fromLatin1(chapter);
+    }
+    void f1OnEveryRealWindow()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, chapter);
+        QVERIFY(HelpWindow::hasChapter(chapter));
+        RunningProgram program;
+        program.writeUser(QStringLiteral("Jana"));
+        program.start();
+        MainWindow& main = program.window();
+        main.show();
+        std::unique_ptr<QWidget> owned; // a window of its own, made here as the program does
+        QWidget* target = nullptr; // where F1 is pressed
+        std::array<quint32, 6> palette {};
+        std::unique_ptr<SettingsWindow> settings;
+        auto settingsPanel = [](SettingsPanel* panel) -> QWidget* {
+            if (panel)
+                panel->openFor(0);
+            return panel;
+        };
+        if (window == QLatin1String("Form1")) {
+            owned = std::make_unique<Splash>(&main);
+        } else if (window == QLatin1String("Form10")) {
+            owned = std::make_unique<NameDialog>(NameDialog::NewUser, QString(),
+                program.session().store, program.test.dialogs, NameDialog::Commit {}, &main);
+        } else if (window == QLatin1String("IcsExportDialog")) {
+            owned = std::make_unique<IcsExportDialog>(IcsExportChoice {}, 2024, false, &main);
+        } else if (window == QLatin1String("FormSmeny")) {
+            owned = std::make_unique<ShiftCycleWindow>(program.session(), palette, &main);
+        } else if (window == QLatin1String("Form9")) {
+            owned = std::make_unique<VacationWindow>(program.session(), 0, &main);
+        } else if (window == QLatin1String("Form35")) {
+            owned = std::make_unique<AboutDialog>(program.test.desktop, &main);
+        } else if (window == QLatin1String("Form2")) {
+            target = &main;
+        } else if (main.findChild<QWidget*>(window)) {
+            target = main.findChild<QWidget*>(window);
+            target->show();
+        } else {
+            settings = std::make_unique<SettingsWindow>(
+                program.session(), lomvidaSettingsEditors(), &main);
+            settings->show();
+            if (window == QLatin1String("Form4"))
+                target = settings.get();
+            else if (window == QLatin1String("PrintTab"))
+                target = settings->findChild<PrintTab*>();
+            else if (window == QLatin1String("PracovniDobaPanel"))
+                target = settingsPanel(settings->workingWeekHoursPanel());
+            else if (window == QLatin1String("NepretrzitaPracovniDobaPanel"))
+                target = settingsPanel(settings->shiftHoursPanel());
+            else if (window == QLatin1String("RegularAppointmentPanel"))
+                target = settingsPanel(settings->regularPanel());
+            else if (window == QLatin1String("IrregularAppointmentPanel"))
+                target = settingsPanel(settings->irregularPanel());
+            else if (window == QLatin1String("Picture2"))
+                target = settingsPanel(settings->palettePanel());
+        }
+        if (owned) {
+            owned->show();
+            target = owned.get();
+        }
+        QVERIFY(target);
+        if (window != QLatin1String("PrintTab")) // the tab has no given name
+            QCOMPARE(target->objectName(), window);
+        // F1 from the first control inside, as a user would press it there.
+        QWidget* control = target;
+        for (QWidget* child : target->findChildren<QWidget*>()) {
+            if (child->focusPolicy() != Qt::NoFocus && child->isVisibleTo(target)) {
+                control = child;
+                break;
+            }
+        }
+        QTest::keyClick(control, Qt::Key_F1);
+        HelpWindow* help = helpWindowOf(main);
+        QVERIFY(help);
+        QCOMPARE(help->currentChapter(), chapter);
+        QVERIFY(program.test.desktop.opened.isEmpty());
     }
 
     void printPreviewLeadsToPrinting()
@@ -279,6 +355,12 @@ private slots:
         QTest::newRow("title counts")
             << "Korekce" << QStringList { "korekce-data" } << QStringList {};
         QTest::newRow("nothing") << "xyzzy" << QStringList {} << QStringList { "uvod" };
+        // Any form of a word: "směna" finds "směny" (prenos-dat), "směn" (den), "směnový" (data).
+        QTest::newRow("word forms")
+            << "směna" << QStringList { "prenos-dat", "den", "data" } << QStringList { "tisk" };
+        QTest::newRow("another form, capitals")
+            << "SMĚNOVÝ" << QStringList { "paleta", "den", "data" } << QStringList {};
+        QTest::newRow("short words whole") << "pdf" << QStringList { "tisk" } << QStringList {};
     }
     void searchIgnoresCaseAndDiacritics()
     {
@@ -301,6 +383,92 @@ private slots:
             QCOMPARE(results->text(), QStringLiteral("Nic nenalezeno."));
         // Cleared: the whole contents again.
         QCOMPARE(help.search(QString()).size(), HelpWindow::chapters().size());
+    }
+
+    // Every menu item, every key of a menu item or of the window, and the keys of the
+    // calendar grid are named in some chapter of the help.
+    void chaptersMentionEveryMenuItemAndKey()
+    {
+        const auto folded = [](const QString& text) {
+            QString plain;
+            for (const QChar c : text.normalized(QString::NormalizationForm_D)) {
+                if (c.category() != QChar::Mark_NonSpacing)
+                    plain += c;
+            }
+            return plain.simplified().toCaseFolded();
+        };
+        QString help;
+        for (const HelpChapter& chapter : HelpWindow::chapters())
+            help += folded(chapter.title + u'\n'
+                        + QTextDocumentFragment::fromHtml(HelpWindow::chapterHtml(chapter.id))
+                              .toPlainText())
+                + u'\n';
+        RunningProgram program;
+        program.start();
+        QStringList missing;
+        QStringList keys { "PgUp", "PgDn", "Home", "Enter", "Esc", "←", "→", "↑", "↓" };
+        for (QAction* menu : program.window().menuBar()->actions()) {
+            // The maker's other programs are not this program's help.
+            if (!menu->menu() || menu->menu()->objectName() == QLatin1String("miProgramy"))
+                continue;
+            for (QAction* item : menu->menu()->actions()) {
+                if (item->isSeparator())
+                    continue;
+                QString text = item->text().remove(u'&').trimmed();
+                text.remove(QRegularExpression(QStringLiteral("\\.\\.\\.$"))); // "Tisk...": "Tisk"
+                if (!help.contains(folded(text)))
+                    missing.append(text);
+            }
+        }
+        for (const QAction* action : program.window().findChildren<QAction*>()) {
+            if (!action->shortcut().isEmpty())
+                keys.append(action->shortcut().toString(QKeySequence::PortableText));
+        }
+        keys.removeDuplicates();
+        for (const QString& key : std::as_const(keys)) {
+            if (!help.contains(folded(key)))
+                missing.append(key);
+        }
+        QCOMPARE(missing, QStringList());
+    }
+
+    // The chapters found come in the order of how often the word occurs there, counted
+    // here independently; the contents list shows them in that order.
+    void searchRanksByOccurrences()
+    {
+        const QRegularExpression form(QStringLiteral("(?<![\\p{L}\\p{N}])sm[eě]n"),
+            QRegularExpression::CaseInsensitiveOption
+                | QRegularExpression::UseUnicodePropertiesOption);
+        QHash<QString, int> counts;
+        for (const HelpChapter& chapter : HelpWindow::chapters()) {
+            const QString plain = chapter.title + u'\n'
+                + QTextDocumentFragment::fromHtml(HelpWindow::chapterHtml(chapter.id))
+                      .toPlainText();
+            counts.insert(chapter.id, int(plain.count(form)));
+        }
+        HelpWindow help;
+        const QStringList found = help.search(QStringLiteral("Směna"));
+        QVERIFY(found.size() >= 5);
+        for (const HelpChapter& chapter : HelpWindow::chapters())
+            QCOMPARE(found.contains(chapter.id), counts.value(chapter.id) > 0);
+        for (qsizetype i = 1; i < found.size(); ++i)
+            QVERIFY2(counts.value(found[i - 1]) >= counts.value(found[i]), qPrintable(found[i]));
+        auto* contents = help.findChild<QListWidget*>(QStringLiteral("helpContents"));
+        QStringList shown;
+        for (int i = 0; i < contents->count(); ++i) {
+            if (!contents->item(i)->isHidden())
+                shown.append(contents->item(i)->data(Qt::UserRole).toString());
+        }
+        QCOMPARE(shown, found);
+        // Enter opens the best chapter.
+        auto* field = help.findChild<QLineEdit*>(QStringLiteral("helpSearch"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(help.currentChapter(), found.first());
+        // Cleared: the contents in their own order again.
+        help.search(QString());
+        for (int i = 0; i < contents->count(); ++i)
+            QCOMPARE(
+                contents->item(i)->data(Qt::UserRole).toString(), HelpWindow::chapters()[i].id);
     }
 };
 

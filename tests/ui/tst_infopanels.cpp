@@ -114,6 +114,8 @@ void TestInfoPanels::overviewsWithEasterOfTheCurrentYear()
     QFETCH(QString, slovakMonday);
     GridSession f(today);
     f.session.ShownYear = QStringLiteral("2030"); // the overview follows the current year
+    // The sets of 2002: the panels show their lines as they were laid out.
+    f.session.settings.display.SvatkyPodleZakona = false;
     CalendarArea area(f.session);
     area.writeHolidayOverviews();
     const QStringList czech
@@ -149,24 +151,35 @@ void TestInfoPanels::overviewsFollowTheLawOfTheStartYear_data()
     QTest::addColumn<bool>("byLaw");
     QTest::addColumn<QString>("czechGoodFriday"); // empty: no such line
     QTest::addColumn<QStringList>("slovakWorkingDays");
+    QTest::addColumn<int>("slovakLines");
     const QString working = QStringLiteral(" (pracovní den)");
+    const QString czechoslovakia = QStringLiteral("28. říjen - Deň vzniku Česko-Slovenska");
     const QString constitution = QStringLiteral("1. září - Deň Ústavy Slovenskej republiky");
     const QString freedom = QStringLiteral("17. listopad - Deň boja za slobodu a demokraciu");
-    QTest::newRow("2026 as in 2002") << QDate(2026, 5, 15) << false << QString() << QStringList();
-    QTest::newRow("2015 by law") << QDate(2015, 5, 15) << true << QString() << QStringList();
+    QTest::newRow("2026 as in 2002")
+        << QDate(2026, 5, 15) << false << QString() << QStringList() << 15;
+    QTest::newRow("2015 by law") << QDate(2015, 5, 15) << true << QString() << QStringList() << 15;
     QTest::newRow("2016 by law") << QDate(2016, 5, 15) << true
                                  << QStringLiteral("25.březen - Velký pátek   ( pohyblivý svátek )")
-                                 << QStringList();
+                                 << QStringList() << 15;
+    // The one-off day off of 30 October 2018 is a line of its own that year.
+    QTest::newRow("2018 by law") << QDate(2018, 5, 15) << true
+                                 << QStringLiteral("30.březen - Velký pátek   ( pohyblivý svátek )")
+                                 << QStringList() << 16;
+    // From 2021 the Slovak 28 October is a state holiday that is not a day off.
     QTest::newRow("2025 by law") << QDate(2025, 5, 15) << true
                                  << QStringLiteral("18.duben - Velký pátek   ( pohyblivý svátek )")
-                                 << QStringList { constitution + working, freedom + working };
+                                 << QStringList { constitution + working, czechoslovakia + working,
+                                        freedom + working }
+                                 << 16;
     QTest::newRow("2026 by law")
         << QDate(2026, 5, 15) << true
         << QStringLiteral("3.duben - Velký pátek   ( pohyblivý svátek )")
         << QStringList { QStringLiteral("8. květen - Deň víťazstva nad fašizmom") + working,
                constitution + working,
                QStringLiteral("15. září - Sedembolestná Panna Mária") + working,
-               freedom + working };
+               czechoslovakia + working, freedom + working }
+        << 16;
 }
 
 void TestInfoPanels::overviewsFollowTheLawOfTheStartYear()
@@ -175,6 +188,7 @@ void TestInfoPanels::overviewsFollowTheLawOfTheStartYear()
     QFETCH(bool, byLaw);
     QFETCH(QString, czechGoodFriday);
     QFETCH(QStringList, slovakWorkingDays);
+    QFETCH(int, slovakLines);
     GridSession f(today);
     f.session.settings.display.SvatkyPodleZakona = byLaw;
     CalendarArea area(f.session);
@@ -191,29 +205,35 @@ void TestInfoPanels::overviewsFollowTheLawOfTheStartYear()
     QVERIFY(czech[czech.size() - 11].endsWith(
         QStringLiteral("Velikonoční pondělí   ( pohyblivý svátek )")));
     QCOMPARE(czech.last(), QStringLiteral("26. prosinec - 2. svátek vánoční "));
-    QCOMPARE(slovak.size(), 15);
+    QCOMPARE(slovak.size(), slovakLines);
     QCOMPARE(slovak.filter(QStringLiteral(" (pracovní den)")), slovakWorkingDays);
     QVERIFY(czech.filter(QStringLiteral(" (pracovní den)")).isEmpty());
 
     // Every line shown fits above the close button, the lines still alternating.
-    area.showHolidayOverview(true);
     area.show();
     QVERIFY(QTest::qWaitForWindowExposed(&area));
-    const auto rows = czechPanel->findChildren<QLabel*>(
-        QRegularExpression(QStringLiteral("^Frame1_2_(line|goodFriday)")));
-    QList<QLabel*> shown;
-    for (QLabel* row : rows) {
-        if (row->isVisible())
-            shown.append(row);
-    }
-    std::sort(shown.begin(), shown.end(), [](QLabel* a, QLabel* b) { return a->y() < b->y(); });
-    QCOMPARE(shown.size(), czech.size());
-    const QWidget* close = czechPanel->findChild<QPushButton*>(QStringLiteral("ComStatniSvatky"));
-    QVERIFY(shown.last()->geometry().bottom() < close->y());
-    for (int i = 0; i < shown.size(); ++i) {
-        QCOMPARE(shown[i]->text(), czech[i]);
-        QCOMPARE(shown[i]->palette().color(QPalette::Window),
-            i % 2 == 0 ? QColor(Qt::white) : QColor(0xE0, 0xE0, 0xE0));
+    for (const bool czechSet : { true, false }) {
+        area.showHolidayOverview(czechSet);
+        const QString name = czechSet ? QStringLiteral("Frame1_2") : QStringLiteral("Frame1_3");
+        auto* panel = area.findChild<HolidayOverviewPanel*>(name);
+        const auto rows = panel->findChildren<QLabel*>(
+            QRegularExpression(QStringLiteral("^%1_(line|goodFriday|day)").arg(name)));
+        QList<QLabel*> shown;
+        for (QLabel* row : rows) {
+            if (row->isVisible())
+                shown.append(row);
+        }
+        std::sort(shown.begin(), shown.end(), [](QLabel* a, QLabel* b) { return a->y() < b->y(); });
+        const QStringList& lines = czechSet ? czech : slovak;
+        QCOMPARE(shown.size(), lines.size());
+        const QWidget* close = panel->findChild<QPushButton*>(
+            czechSet ? QStringLiteral("ComStatniSvatky") : QStringLiteral("ComStatniSvatkySK"));
+        QVERIFY(shown.last()->geometry().bottom() < close->y());
+        for (int i = 0; i < shown.size(); ++i) {
+            QCOMPARE(shown[i]->text(), lines[i]);
+            QCOMPARE(shown[i]->palette().color(QPalette::Window),
+                i % 2 == 0 ? QColor(Qt::white) : QColor(0xE0, 0xE0, 0xE0));
+        }
     }
 }
 

@@ -18,9 +18,11 @@
 
 namespace {
 
+// The note with the default holidays, those of each year's law.
 const QString easterNote
     = QStringLiteral("  Program vypočte Velikonoce jen pro léta 1900 - 2099 \n"
-                     "Státní svátky jsou nastaveny tak, jak platí v době vzniku programu r.2002 ");
+                     "Státní svátky jsou nastaveny podle zákona platného v každém roce, "
+                     "známého do r.2026 ");
 
 // Keys by the names the tables use.
 int keyNamed(const QString& name)

@@ -102,6 +102,8 @@ private slots:
         QFETCH(int, notes);
         QFETCH(QString, shownYear);
         Program program(today);
+        // The note of the 2002 sets; the note of the law is easterRangeNoteByLaw's.
+        program.setting("Lomvida/SvatkyPodleZakona", "False");
         program.start();
         for (const QString& key : presses)
             program.window().action(key)->trigger();
@@ -117,8 +119,8 @@ private slots:
 
     void easterRangeNoteByLaw()
     {
+        // By default: a settings file without the key.
         Program program(QDate(2099, 3, 1));
-        program.setting("Lomvida/SvatkyPodleZakona", "True");
         program.start();
         program.press("rokPlus");
         QCOMPARE(program.test.dialogs.messageTexts(),

@@ -95,7 +95,8 @@ private slots:
             QStringLiteral("Počet pracovních dnů:  ") + program.window().statusPanelText(8));
         QCOMPARE(page.figures[3],
             QStringLiteral("Počet volných dnů:   ") + program.window().statusPanelText(10));
-        QCOMPARE(page.figures[2], QStringLiteral("Počet pracovních dnů:  253"));
+        // 2024 by the law, the default: Good Friday (29 March) is a day off.
+        QCOMPARE(page.figures[2], QStringLiteral("Počet pracovních dnů:  252"));
     }
 
     void printedPageShowsTheScreensCells_data()

@@ -26,6 +26,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionGroupBox>
 #include <QtTest>
 
 namespace {
@@ -138,6 +139,7 @@ private slots:
     void workingWeekHours();
     void shiftHours();
     void panelsAreExclusive();
+    void paletteHeadingStandsClear();
     void dayColorRefusesBlackAndLocksWhileOpen();
     void paletteColors();
     void defaultPaletteThenPanelClose();
@@ -204,7 +206,9 @@ void TestSettingsWindow::hoursHelpNamesTheCalendarItWasOpenedFrom()
     QCOMPARE(t.p.session().ViewMode, 1);
     SettingsWindow& w = t.open();
     const QString help = t.find<QLabel>("Label1_15")->text();
-    QVERIFY(help.endsWith(" Rozsah nastavení je 1 - 24 hod."));
+    // The range is never broken across two lines: no-break spaces hold it together.
+    QVERIFY(
+        help.endsWith(QString::fromUtf8(" Rozsah nastavení je 1\u00A0-\u2060\u00A024\u00A0hod.")));
     // Entering the working-week tab does not change a text set at opening.
     t.tab(4);
     QCOMPARE(t.p.session().EditMode, 0);
@@ -382,6 +386,36 @@ void TestSettingsWindow::shiftHours()
     QCOMPARE(r.ShiftHours[8].text(), QString("8"));
     QCOMPARE(r.ShiftHours[7].text(), QString("10"));
     QVERIFY(!t.locked());
+}
+
+// The heading of the shift names stands on the frame's caption row: inside the frame,
+// clear of its top line and of the first name field.
+void TestSettingsWindow::paletteHeadingStandsClear()
+{
+    Program t;
+    SettingsWindow& w = t.open();
+    t.tab(5);
+    t.click("CommBarvyNepretrzite");
+    QVERIFY(w.palettePanel()->isVisible());
+    const auto* frame = t.find<QGroupBox>("Frame4_0");
+    const auto* heading = t.find<QLabel>("Label22");
+    const auto* firstName = t.find<QLineEdit>("Text5_1");
+    QCOMPARE(heading->parentWidget(), frame);
+    QVERIFY(heading->y() >= 0);
+    QVERIFY2(heading->geometry().bottom() + 3 < firstName->y(),
+        qPrintable(QString("%1 %2").arg(heading->geometry().bottom()).arg(firstName->y())));
+    // On the caption's row: the same height as the frame's own caption.
+    QStyleOptionGroupBox caption;
+    caption.initFrom(frame);
+    caption.text = frame->title();
+    caption.lineWidth = 1;
+    caption.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    const QRect captionRect = frame->style()->subControlRect(
+        QStyle::CC_GroupBox, &caption, QStyle::SC_GroupBoxLabel, frame);
+    QCOMPARE(heading->y(), captionRect.top());
+    QVERIFY(heading->geometry().right() < frame->width());
+    QVERIFY(!heading->geometry().intersects(
+        QRect(captionRect.left(), captionRect.top(), captionRect.width(), captionRect.height())));
 }
 
 void TestSettingsWindow::panelsAreExclusive()
@@ -718,15 +752,21 @@ void TestSettingsWindow::czechStandardDialogs()
     QVERIFY2(buttons.contains("Zrušit"), qPrintable(buttons.join('|')));
 
     bool pageRanges = true;
+    QStringList printerButtons;
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
         QVERIFY(dialog);
         pageRanges = dialog->testOption(QAbstractPrintDialog::PrintPageRange);
+        for (const QPushButton* button : dialog->findChildren<QPushButton*>())
+            printerButtons.append(button->text());
         dialog->reject();
     });
     QPrinter printer;
     QVERIFY(!dialogs.choosePrinter(nullptr, printer));
     QVERIFY(!pageRanges);
+    // It only chooses: its accept button says so.
+    QVERIFY2(printerButtons.contains("Vybrat"), qPrintable(printerButtons.join('|')));
+    QVERIFY(!printerButtons.contains("&Tisk") && !printerButtons.contains("Tisk"));
 
     QLineEdit field;
     std::unique_ptr<QMenu> menu(field.createStandardContextMenu());

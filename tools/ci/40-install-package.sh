@@ -7,6 +7,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="$root/build"
 app_id=cz.lomvida.Lomvida
+component_id=cz.lomvida.lomvida # AppStream's id: the desktop id in lower case
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 
@@ -30,14 +31,20 @@ DESTDIR="$work/stage" cmake --install "$build" --prefix /usr >/dev/null
 stage="$work/stage/usr"
 for f in bin/lomvida \
          "share/applications/$app_id.desktop" \
-         "share/metainfo/$app_id.metainfo.xml" \
+         "share/metainfo/$component_id.metainfo.xml" \
          "share/icons/hicolor/scalable/apps/$app_id.svg" \
          "share/icons/hicolor/16x16/apps/$app_id.png" \
          "share/icons/hicolor/256x256/apps/$app_id.png"; do
     [ -f "$stage/$f" ] || { echo "missing after install: $f"; exit 1; }
 done
-desktop-file-validate "$stage/share/applications/$app_id.desktop"
-appstreamcli validate --no-net "$stage/share/metainfo/$app_id.metainfo.xml"
+# Clean means no finding at all, also no hint (both tools exit 0 on hints).
+desktop_findings="$(desktop-file-validate "$stage/share/applications/$app_id.desktop" 2>&1)" || {
+    echo "$desktop_findings"; exit 1; }
+[ -z "$desktop_findings" ] || { echo "$desktop_findings"; exit 1; }
+metainfo_findings="$(appstreamcli validate --pedantic --no-net \
+    "$stage/share/metainfo/$component_id.metainfo.xml" 2>&1)" || {
+    echo "$metainfo_findings"; exit 1; }
+[ "$metainfo_findings" = "✔ Validation was successful." ] || { echo "$metainfo_findings"; exit 1; }
 
 echo "-- Debian package"
 (cd "$build" && cpack -G DEB -B "$work/package" >/dev/null)

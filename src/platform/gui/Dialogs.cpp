@@ -1,6 +1,7 @@
 #include "platform/gui/Dialogs.h"
 
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -79,6 +80,11 @@ bool QtDialogs::choosePrinter(QWidget* parent, QPrinter& printer)
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    // The dialog only chooses the printer; the page is printed later.
+    for (QDialogButtonBox* box : dialog.findChildren<QDialogButtonBox*>()) {
+        if (QPushButton* accept = box->button(QDialogButtonBox::Ok))
+            accept->setText(QStringLiteral("Vybrat"));
+    }
     return dialog.exec() == QDialog::Accepted;
 }
 

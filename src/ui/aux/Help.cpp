@@ -18,6 +18,7 @@ namespace {
 const QHash<QString, QString>& chapterByName()
 {
     static const QHash<QString, QString> table {
+        { QStringLiteral("Form1"), QStringLiteral("uvod") },
         { QStringLiteral("Form2"), QStringLiteral("hlavni-okno") },
         { QStringLiteral("Frame1_0"), QStringLiteral("hlavni-okno") },
         { QStringLiteral("Picture5"), QStringLiteral("den") },
@@ -25,9 +26,12 @@ const QHash<QString, QString>& chapterByName()
         { QStringLiteral("Frame1_2"), QStringLiteral("svatky") },
         { QStringLiteral("Frame1_3"), QStringLiteral("svatky") },
         { QStringLiteral("Form10"), QStringLiteral("uzivatele") },
+        { QStringLiteral("IcsExportDialog"), QStringLiteral("prenos-dat") },
         { QStringLiteral("Form4"), QStringLiteral("nastaveni") },
         { QStringLiteral("Picture2"), QStringLiteral("paleta") },
-        { QStringLiteral("Form6"), QStringLiteral("smenovy-cyklus") },
+        { QStringLiteral("RegularAppointmentPanel"), QStringLiteral("nastaveni-terminu") },
+        { QStringLiteral("IrregularAppointmentPanel"), QStringLiteral("nastaveni-terminu") },
+        { QStringLiteral("FormSmeny"), QStringLiteral("smenovy-cyklus") },
         { QStringLiteral("Form9"), QStringLiteral("editor-dovolene") },
         { QStringLiteral("Form35"), QStringLiteral("uvod") },
     };

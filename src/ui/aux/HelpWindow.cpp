@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +11,8 @@
 #include <QTextBrowser>
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 // Resources of a static library are registered by hand.
 static void registerHelpPages()
@@ -34,6 +37,40 @@ QString folded(const QString& text)
             result += c;
     }
     return result.toCaseFolded();
+}
+
+// The words of a folded text: runs of letters and digits.
+QStringList words(const QString& text)
+{
+    QStringList result;
+    QString word;
+    for (const QChar c : text) {
+        if (c.isLetterOrNumber()) {
+            word += c;
+        } else if (!word.isEmpty()) {
+            result.append(word);
+            word.clear();
+        }
+    }
+    if (!word.isEmpty())
+        result.append(word);
+    return result;
+}
+
+// The stem of a folded Czech word: without its ending, at least four letters, so that
+// "smena" finds "smeny", "smen" and "smenovy". Shorter words stay whole.
+QString stemOf(const QString& word)
+{
+    static const char* const endings[] = { "ovymi", "ovych", "ovemu", "ami", "emi", "ach", "ech",
+        "ich", "ych", "ymi", "imi", "ova", "ove", "ovi", "ovy", "ou", "em", "um", "ho", "mu", "a",
+        "e", "i", "o", "u", "y" };
+    constexpr qsizetype shortest = 4;
+    for (const char* ending : endings) {
+        const QLatin1String end(ending);
+        if (word.endsWith(end) && word.size() - end.size() >= shortest)
+            return word.left(word.size() - end.size());
+    }
+    return word;
 }
 }
 
@@ -175,29 +212,73 @@ QStringList HelpWindow::search(const QString& text)
         const QSignalBlocker block(searchField_);
         searchField_->setText(text);
     }
-    searchWords_ = folded(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    searchWords_.clear();
+    for (const QString& word : words(folded(text)))
+        searchWords_.append(stemOf(word));
     typedWords_ = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    QStringList found;
-    for (int i = 0; i < contents_->count(); ++i) {
-        QListWidgetItem* item = contents_->item(i);
-        const QString id = item->data(Qt::UserRole).toString();
-        QString& plain = foldedText_[id];
+
+    // Every chapter that has every stem, ranked by how often the stems occur there.
+    struct Hit {
+        QString id;
+        int count;
+        int order;
+    };
+    QList<Hit> hits;
+    for (int order = 0; order < chapters().size(); ++order) {
+        const HelpChapter& chapter = chapters()[order];
+        QStringList& plain = chapterWords_[chapter.id];
         if (plain.isEmpty())
-            plain = folded(item->text() + QLatin1Char('\n')
-                + QTextDocumentFragment::fromHtml(chapterHtml(id)).toPlainText());
+            plain = words(folded(chapter.title + QLatin1Char('\n')
+                + QTextDocumentFragment::fromHtml(chapterHtml(chapter.id)).toPlainText()));
+        int total = 0;
         bool all = true;
-        for (const QString& word : std::as_const(searchWords_))
-            all = all && plain.contains(word);
-        item->setHidden(!all);
+        for (const QString& stem : std::as_const(searchWords_)) {
+            const auto count = std::count_if(plain.cbegin(), plain.cend(),
+                [&stem](const QString& word) { return word.startsWith(stem); });
+            all = all && count > 0;
+            total += int(count);
+        }
         if (all)
-            found.append(id);
+            hits.append({ chapter.id, total, order });
     }
-    if (searchWords_.isEmpty())
+    std::stable_sort(
+        hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.count > b.count; });
+    QStringList found;
+    for (const Hit& hit : std::as_const(hits))
+        found.append(hit.id);
+
+    // The contents list shows the hits in their rank, or every chapter in its order.
+    const QSignalBlocker block(contents_);
+    const QString current = contents_->currentItem()
+        ? contents_->currentItem()->data(Qt::UserRole).toString()
+        : QString();
+    QHash<QString, QListWidgetItem*> items;
+    while (contents_->count() > 0) {
+        QListWidgetItem* item = contents_->takeItem(0);
+        items.insert(item->data(Qt::UserRole).toString(), item);
+    }
+    QStringList order = searchWords_.isEmpty() ? QStringList() : found;
+    for (const HelpChapter& chapter : chapters()) {
+        if (!order.contains(chapter.id))
+            order.append(chapter.id);
+    }
+    for (const QString& id : std::as_const(order)) {
+        QListWidgetItem* item = items.value(id);
+        contents_->addItem(item);
+        item->setHidden(!searchWords_.isEmpty() && !found.contains(id));
+        if (id == current)
+            contents_->setCurrentItem(item);
+    }
+    if (searchWords_.isEmpty()) {
         results_->clear();
-    else if (found.isEmpty())
+        found.clear();
+        for (const HelpChapter& chapter : chapters())
+            found.append(chapter.id);
+    } else if (found.isEmpty()) {
         results_->setText(QStringLiteral("Nic nenalezeno."));
-    else
+    } else {
         results_->setText(QStringLiteral("Nalezeno v kapitolách: %1").arg(found.size()));
+    }
     return found;
 }
 

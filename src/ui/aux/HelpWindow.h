@@ -32,8 +32,10 @@ public:
     // Shows the chapter; an unknown id shows the first chapter.
     void showChapter(const QString& id);
     QString currentChapter() const;
-    // Limits the contents to the chapters containing every word (letter case and
-    // diacritics ignored); an empty text shows all. Gives the ids found.
+    // Limits the contents to the chapters containing every word in any of its forms (a
+    // stem of at least four letters; letter case and diacritics ignored), ranked by how
+    // often the words occur there; an empty text shows all in their order. Gives the ids
+    // found, in their rank.
     QStringList search(const QString& text);
 
 protected:
@@ -48,7 +50,7 @@ private:
     QListWidget* contents_;
     QTextBrowser* browser_;
     QString currentId_;
-    QStringList searchWords_; // folded
+    QStringList searchWords_; // folded stems
     QStringList typedWords_;
-    QHash<QString, QString> foldedText_; // chapter id -> its folded plain text
+    QHash<QString, QStringList> chapterWords_; // chapter id -> the folded words of its text
 };

@@ -120,6 +120,8 @@ const OverviewLine SlovakLines[] = {
     { u"29. srpen - Výročie Slovenského Národného Povstania", 29, 8 },
     { u"1. září - Deň Ústavy Slovenskej republiky", 1, 9 },
     { u"15. září - Sedembolestná Panna Mária", 15, 9 },
+    { u"28. říjen - Deň vzniku Česko-Slovenska", 28, 10, MovingFeast::None, false },
+    { u"30. říjen - Výročie Deklarácie slovenského národa", 30, 10, MovingFeast::None, false },
     { u"1. listopadu - Sviatok všetkých svätých", 1, 11 },
     { u"17. listopad - Deň boja za slobodu a demokraciu", 17, 11 },
     { u"24. prosinec - Štedrý deň", 24, 12 },
@@ -267,9 +269,12 @@ HolidayOverviewPanel::HolidayOverviewPanel(bool czech, QWidget* parent)
     for (const OverviewLine& entry : lines) {
         auto* line = new QLabel(QString::fromUtf16(entry.text), this);
         // The described lines keep their numbers; an added one is named for its holiday.
+        const QString added = entry.feast == MovingFeast::GoodFriday
+            ? QStringLiteral("goodFriday")
+            : QStringLiteral("day%1_%2").arg(entry.day).arg(entry.month);
         line->setObjectName(entry.describedLine
                 ? QStringLiteral("%1_line%2").arg(objectName()).arg(++described)
-                : QStringLiteral("%1_goodFriday").arg(objectName()));
+                : objectName() + u'_' + added);
         line->setAutoFillBackground(true);
         line->setContentsMargins(4, 0, 4, 0);
         layout->addWidget(line);
@@ -328,8 +333,9 @@ void HolidayOverviewPanel::refresh()
         pal.setColor(QPalette::Window, shown++ % 2 == 0 ? QColor(Qt::white) : LightGrey);
         label->setPalette(pal);
     }
-    // The Czech panel is laid out for its twelve described lines; a thirteenth must fit too.
-    const int lineHeight = czech_ ? (shown > 12 ? 26 : 28) : 23;
+    // The panels are laid out for their described lines (twelve and fifteen); the lines
+    // that the law added later must fit too.
+    const int lineHeight = czech_ ? (shown > 12 ? 26 : 28) : (shown > 15 ? 21 : 23);
     for (QLabel* label : lines_)
         label->setMinimumHeight(lineHeight);
 }

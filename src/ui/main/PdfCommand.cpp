@@ -48,7 +48,7 @@ int runPdfCommand(const CommandLine& commandLine, Platform& platform)
         mode = 0;
     if (mode == 1 && !session.hasShiftCycle()) {
         if (view == QStringLiteral("nepretrzity")) {
-            printErrorLine(QStringLiteral("Uživatel %1 nemá nastavený nepřetržitý provoz.")
+            printErrorLine(QStringLiteral("Uživatel „%1“ nemá nastavený nepřetržitý provoz.")
                                .arg(session.currentUserName()));
             return 1;
         }

@@ -10,7 +10,11 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 // A name box: the whole text is selected when it gets the focus.
@@ -42,8 +46,21 @@ PalettePanel::PalettePanel(SettingsHost& host)
 
     QGroupBox* frame4 = placed<QGroupBox>(this, QStringLiteral("Frame4_0"),
         twipPlace(240, 780, 8385, 2595), QStringLiteral(" Nastavení barev pro směny 1 - 4  "));
-    placed<QLabel>(frame4, QStringLiteral("Label22"), twipPlace(5400, 290, 2950, 250),
-        QStringLiteral("Označení směny [max. 15 znaků]"));
+    // The heading of the name column stands on the frame's caption row, where the style
+    // puts the caption: placed by the design's height it sat on the frame's top line and
+    // touched the first name field.
+    QLabel* label22 = placed<QLabel>(frame4, QStringLiteral("Label22"),
+        twipPlace(5400, 290, 2950, 250), QStringLiteral("Označení směny [max. 15 znaků]"));
+    QStyleOptionGroupBox caption;
+    caption.initFrom(frame4);
+    caption.text = frame4->title();
+    caption.lineWidth = 1;
+    caption.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    caption.textAlignment = frame4->alignment();
+    const QRect captionRect = frame4->style()->subControlRect(
+        QStyle::CC_GroupBox, &caption, QStyle::SC_GroupBoxLabel, frame4);
+    label22->setGeometry(label22->x(), captionRect.top(), label22->width(),
+        std::max(captionRect.height(), label22->fontMetrics().height()));
     QGroupBox* frame5 = placed<QGroupBox>(this, QStringLiteral("Frame5"),
         twipPlace(240, 3480, 8385, 915), QStringLiteral("Nastavení barvy pro den volna "));
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QRegularExpression>
 #include <QWidget>
 
 // The settings window is laid out as its design gives it: fixed places in logical
@@ -14,11 +15,15 @@ W* placed(QWidget* parent, const QString& objectName, QRect geometry, Args&&... 
     return widget;
 }
 
-// A help text: wrapped, plain.
+// A help text: wrapped, plain. A range of hours ("1 - 16 hod.") stays on one line: its
+// blanks become no-break spaces and a word joiner keeps the line from breaking after "-".
 inline QLabel* helpLabel(
     QWidget* parent, const QString& objectName, QRect geometry, const QString& text)
 {
-    QLabel* label = placed<QLabel>(parent, objectName, geometry, text);
+    static const QRegularExpression range(QStringLiteral("(\\d+) - (\\d+) hod\\."));
+    QString shown = text;
+    shown.replace(range, QStringLiteral("\\1\u00A0-\u2060\u00A0\\2\u00A0hod."));
+    QLabel* label = placed<QLabel>(parent, objectName, geometry, shown);
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);

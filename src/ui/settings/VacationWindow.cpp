@@ -44,8 +44,7 @@ VacationWindow::VacationWindow(Session& session, int editMode, QWidget* parent)
     setFont(arialPointFont(9));
     setFixedSize(twipsToPixelsRounded(WindowWidth), twipsToPixelsRounded(WindowHeight));
     editor_ = std::make_unique<VacationEditor>(VacationEditor::Context { session.store.record,
-        editMode, session.shownYear(), session.currentYear(), session.today(),
-        promptsThrough(session.platform.dialogs, this) });
+        editMode, session.currentYear(), promptsThrough(session.platform.dialogs, this) });
     // The stored periods pass the same checks as typed ones, messages included.
     editor_->open();
     build();
