@@ -58,53 +58,41 @@ QDate AddShiftWorkingDays(QDate date, int n, const std::array<qint16, 57>& shift
     if (n <= 0)
         return date;
     const int length = std::clamp(cycleLength, 0, 56);
-    const auto working = [&](int cycleDay) { return shiftCycle[cycleDay] < 5; };
     // A cycle of free days only would never reach the nth working day.
     int workingPerCycle = 0;
     for (int d = 1; d <= length; ++d)
-        workingPerCycle += working(d) ? 1 : 0;
+        workingPerCycle += shiftCycle[std::size_t(d)] < 5 ? 1 : 0;
     if (length == 0 || !withinCalendar(date).isValid())
         return {};
+    QDate day = date;
+    qint64 left = n;
     const auto laterChange = changes.upperBound(date);
-    if (laterChange != changes.cend()) {
-        // Changes ahead: walk day by day, each day by the kind worked on it. Without a
-        // working day in the cycle only working changes can end the walk.
-        qint64 left = n;
-        if (workingPerCycle == 0) {
-            qint64 workingChanges = 0;
-            for (auto it = laterChange; it != changes.cend(); ++it)
-                workingChanges += it->kind < 5 ? 1 : 0;
-            if (workingChanges < left)
-                return {};
-        }
-        QDate day = date;
-        int cycleDay = wrapCycleDay(startCycleDay, length);
-        while (left > 0) {
-            if (day >= lastDate)
-                return {};
-            day = day.addDays(1);
-            cycleDay = cycleDay == length ? 1 : cycleDay + 1;
-            if (workedKind(changes, day, shiftCycle[cycleDay]) < 5)
-                --left;
-        }
-        return day;
+    if (laterChange == changes.cend()) {
+        if (workingPerCycle == 0)
+            return {};
+        // No changes ahead: whole cycles at once, each moves the date by the cycle's length
+        // and counts all its working days; only the last cycle is walked day by day.
+        const qint64 wholeCycles = (qint64(n) - 1) / workingPerCycle;
+        if (wholeCycles * length > date.daysTo(lastDate))
+            return {};
+        day = date.addDays(wholeCycles * length);
+        left -= wholeCycles * workingPerCycle;
+    } else if (workingPerCycle == 0) {
+        // Only working changes can end a walk through a cycle of free days.
+        qint64 workingChanges = 0;
+        for (auto it = laterChange; it != changes.cend(); ++it)
+            workingChanges += it->kind < 5 ? 1 : 0;
+        if (workingChanges < left)
+            return {};
     }
-    if (workingPerCycle == 0)
-        return {};
-    // Whole cycles at once: each moves the date by the cycle's length and counts all its
-    // working days; only the last cycle is walked day by day.
-    const qint64 wholeCycles = (qint64(n) - 1) / workingPerCycle;
-    if (wholeCycles * length > date.daysTo(lastDate))
-        return {};
-    QDate day = date.addDays(wholeCycles * length);
-    qint64 left = n - wholeCycles * workingPerCycle;
+    // Day by day, each day by the kind worked on it.
     int cycleDay = wrapCycleDay(startCycleDay, length);
     while (left > 0) {
         if (day >= lastDate)
             return {};
         day = day.addDays(1);
         cycleDay = cycleDay == length ? 1 : cycleDay + 1;
-        if (working(cycleDay))
+        if (workedKind(changes, day, shiftCycle[cycleDay]) < 5)
             --left;
     }
     return day;

@@ -1,16 +1,14 @@
 #include "core/UserStore.h"
 #include "platform/Files.h"
 #include "support/ByteFixture.h"
+#include "support/ReportingChild.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <csignal>
 
 // A program killed at any moment of a save leaves the old record or the new one, never a
 // torn or missing file. A helper saves in a loop (two records in turn) and reports each save
@@ -22,75 +20,6 @@ class TestCrashSave : public QObject {
 private slots:
     void killedSavesLeaveOldOrNewRecord();
 };
-
-namespace {
-int fromEnvironment(const char* name, int fallback)
-{
-    bool ok = false;
-    const int value = qEnvironmentVariableIntValue(name, &ok);
-    return ok && value > 0 ? value : fallback;
-}
-
-// Patience for anything the helper must do; only a hung helper takes this long.
-constexpr int Patience = 120000;
-
-// The helper as a child process, with the lines it has reported so far.
-class Saver {
-public:
-    Saver(const QString& helper, const QStringList& arguments)
-    {
-        process_.start(helper, arguments);
-    }
-    ~Saver()
-    {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.kill();
-            process_.waitForFinished(Patience);
-        }
-    }
-    bool started() { return process_.waitForStarted(Patience); }
-    // Waits until the helper has reported `line` (or has ended).
-    bool waitFor(const QByteArray& line)
-    {
-        QElapsedTimer waited;
-        waited.start();
-        while (!lines().contains(line)) {
-            if (process_.state() == QProcess::NotRunning || waited.elapsed() > Patience)
-                return lines().contains(line);
-            process_.waitForReadyRead(1000);
-            output_ += process_.readAllStandardOutput();
-        }
-        return true;
-    }
-    bool finished()
-    {
-        const bool done = process_.waitForFinished(Patience);
-        output_ += process_.readAllStandardOutput();
-        return done;
-    }
-    void killNow() { ::kill(pid_t(process_.processId()), SIGKILL); }
-    QProcess::ExitStatus exitStatus() const { return process_.exitStatus(); }
-    int exitCode() const { return process_.exitCode(); }
-    QList<QByteArray> lines() const { return output_.split('\n'); }
-    // The last complete line the helper wrote: where the kill found it.
-    QByteArray lastLine() const
-    {
-        const QList<QByteArray> all = output_.trimmed().split('\n');
-        return all.isEmpty() ? QByteArray() : all.last();
-    }
-
-private:
-    QProcess process_;
-    QByteArray output_;
-};
-
-// Spins until `nanoseconds` have passed since `from`: a kill moment, not a wait for an event.
-void spinUntil(const QElapsedTimer& from, qint64 nanoseconds)
-{
-    while (from.nsecsElapsed() < nanoseconds) {
-    }
-}
-}
 
 void TestCrashSave::killedSavesLeaveOldOrNewRecord()
 {
@@ -104,7 +33,7 @@ void TestCrashSave::killedSavesLeaveOldOrNewRecord()
     // The two records the helper writes: one finished save each, as it reports it.
     QSet<QByteArray> records;
     for (int run = 0; run < 2; ++run) {
-        Saver once(helper, { data, "Eva", "1" });
+        ReportingChild once(helper, { data, "Eva", "1" });
         QVERIFY(once.started());
         QVERIFY(once.finished());
         QCOMPARE(once.exitCode(), 0);
@@ -119,7 +48,7 @@ void TestCrashSave::killedSavesLeaveOldOrNewRecord()
     qint64 span = 0;
     {
         constexpr int saves = 20;
-        Saver timing(helper, { data, "Eva", QString::number(saves) });
+        ReportingChild timing(helper, { data, "Eva", QString::number(saves) });
         QVERIFY(timing.started());
         QVERIFY(timing.waitFor("begin 1"));
         QElapsedTimer clock;
@@ -130,8 +59,8 @@ void TestCrashSave::killedSavesLeaveOldOrNewRecord()
     }
     qInfo("kills spread over %.2f ms after the first save begins", double(span) / 1e6);
 
-    const int wanted = fromEnvironment("LOMVIDA_CRASH_KILLS", 300);
-    const int seconds = fromEnvironment("LOMVIDA_CRASH_SECONDS", 90);
+    const int wanted = positiveFromEnvironment("LOMVIDA_CRASH_KILLS", 300);
+    const int seconds = positiveFromEnvironment("LOMVIDA_CRASH_SECONDS", 90);
     const quint32 seed = QRandomGenerator::global()->generate();
     qInfo("seed %u", seed);
     QRandomGenerator random(seed);
@@ -142,7 +71,7 @@ void TestCrashSave::killedSavesLeaveOldOrNewRecord()
     int before = 0, during = 0, after = 0;
     QByteArray last = Fixture::readFile(file);
     while (kills < wanted && clock.elapsed() < seconds * 1000) {
-        Saver saver(helper, { data, "Eva" });
+        ReportingChild saver(helper, { data, "Eva" });
         QVERIFY(saver.started());
         // One kill in ten before the helper has begun any save, the rest timed from its
         // report that the first save has begun.

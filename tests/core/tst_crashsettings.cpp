@@ -1,6 +1,7 @@
 #include "platform/Files.h"
 #include "platform/PlainSettings.h"
 #include "support/ByteFixture.h"
+#include "support/ReportingChild.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,16 +25,6 @@ private slots:
 };
 
 namespace {
-int fromEnvironment(const char* name, int fallback)
-{
-    bool ok = false;
-    const int value = qEnvironmentVariableIntValue(name, &ok);
-    return ok && value > 0 ? value : fallback;
-}
-
-// Patience for anything the helper must do; only a hung helper takes this long.
-constexpr int Patience = 120000;
-
 QByteArray settingsWith(const QString& favourite)
 {
     QSettings::SettingsMap map;
@@ -42,56 +33,6 @@ QByteArray settingsWith(const QString& favourite)
     map.insert("Lomvida/ExportIcsRoky", "2");
     return PlainSettings::serialize(map);
 }
-
-// The helper as a child process, with what it has reported so far.
-class Writer {
-public:
-    Writer(const QString& helper, const QStringList& arguments)
-    {
-        process_.start(helper, arguments);
-    }
-    ~Writer()
-    {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.kill();
-            process_.waitForFinished(Patience);
-        }
-    }
-    bool started() { return process_.waitForStarted(Patience); }
-    // Waits until the helper has reported `line` (or has ended).
-    bool waitFor(const QByteArray& line)
-    {
-        QElapsedTimer waited;
-        waited.start();
-        while (!lines().contains(line)) {
-            if (process_.state() == QProcess::NotRunning || waited.elapsed() > Patience)
-                return lines().contains(line);
-            process_.waitForReadyRead(1000);
-            output_ += process_.readAllStandardOutput();
-        }
-        return true;
-    }
-    bool finished()
-    {
-        const bool done = process_.waitForFinished(Patience);
-        output_ += process_.readAllStandardOutput();
-        return done;
-    }
-    void killNow() { ::kill(pid_t(process_.processId()), SIGKILL); }
-    QProcess::ExitStatus exitStatus() const { return process_.exitStatus(); }
-    int exitCode() const { return process_.exitCode(); }
-    QList<QByteArray> lines() const { return output_.split('\n'); }
-    // The last complete line the helper wrote: where the kill found it.
-    QByteArray lastLine() const
-    {
-        const QList<QByteArray> all = output_.trimmed().split('\n');
-        return all.isEmpty() ? QByteArray() : all.last();
-    }
-
-private:
-    QProcess process_;
-    QByteArray output_;
-};
 }
 
 void TestCrashSettings::killedWritesLeaveOldOrNewFile()
@@ -110,7 +51,7 @@ void TestCrashSettings::killedWritesLeaveOldOrNewFile()
     qint64 perWriteNs = 0;
     {
         constexpr int writes = 10;
-        Writer calibration(helper, { file, QString::number(writes) });
+        ReportingChild calibration(helper, { file, QString::number(writes) });
         QVERIFY(calibration.started());
         QVERIFY(calibration.waitFor("begin 1"));
         QElapsedTimer took;
@@ -122,8 +63,8 @@ void TestCrashSettings::killedWritesLeaveOldOrNewFile()
         QCOMPARE(Fixture::readFile(file), oldFile); // an even number of writes
     }
 
-    const int wanted = fromEnvironment("LOMVIDA_CRASH_KILLS", 200);
-    const int seconds = fromEnvironment("LOMVIDA_CRASH_SECONDS", 60);
+    const int wanted = positiveFromEnvironment("LOMVIDA_CRASH_KILLS", 200);
+    const int seconds = positiveFromEnvironment("LOMVIDA_CRASH_SECONDS", 60);
     const quint32 seed = QRandomGenerator::global()->generate();
     qInfo("seed %u, one write takes %lld µs", seed, perWriteNs / 1000);
     QRandomGenerator random(seed);
@@ -132,7 +73,7 @@ void TestCrashSettings::killedWritesLeaveOldOrNewFile()
     int kills = 0, before = 0, during = 0, after = 0, changes = 0;
     QByteArray last = oldFile;
     while (kills < wanted && clock.elapsed() < seconds * 1000) {
-        Writer writer(helper, { file });
+        ReportingChild writer(helper, { file });
         QVERIFY(writer.started());
         // Now and then at once, before any write; mostly from the first write on, at a random
         // moment within about three writes.
@@ -141,7 +82,7 @@ void TestCrashSettings::killedWritesLeaveOldOrNewFile()
             const qint64 span = qint64(random.bounded(quint64(perWriteNs) * 3));
             QElapsedTimer waited;
             waited.start();
-            while (waited.nsecsElapsed() < span) { }
+            spinUntil(waited, span);
         }
         writer.killNow();
         QVERIFY(writer.finished());

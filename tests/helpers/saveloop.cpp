@@ -5,11 +5,12 @@
 #include "core/UserStore.h"
 #include "platform/Files.h"
 
+#include "Report.h"
+
 #include <QString>
 
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 namespace {
 UserRecord alternateRecord(bool second)
@@ -41,14 +42,6 @@ UserRecord alternateRecord(bool second)
     return r;
 }
 
-// One line straight to the pipe: nothing waits in a buffer when the kill comes.
-void report(const char* what, unsigned long n)
-{
-    char line[64];
-    const int length = std::snprintf(line, sizeof line, "%s %lu\n", what, n);
-    if (length > 0 && ::write(STDOUT_FILENO, line, std::size_t(length)) < 0)
-        std::_Exit(3);
-}
 }
 
 int main(int argc, char* argv[])

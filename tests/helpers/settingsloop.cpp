@@ -5,22 +5,12 @@
 // Usage: lomvida_settingsloop FILE [COUNT]
 #include "platform/SettingsStore.h"
 
+#include "Report.h"
+
 #include <QString>
 
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
-
-namespace {
-// One line straight to the pipe: nothing waits in a buffer when the kill comes.
-void report(const char* what, unsigned long n)
-{
-    char line[64];
-    const int length = std::snprintf(line, sizeof line, "%s %lu\n", what, n);
-    if (length > 0 && ::write(STDOUT_FILENO, line, std::size_t(length)) < 0)
-        std::_Exit(3);
-}
-}
 
 int main(int argc, char* argv[])
 {
