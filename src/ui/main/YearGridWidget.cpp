@@ -78,17 +78,28 @@ void drawLabel(
 
 } // namespace
 
-void drawChangeMark(QPainter& p, const QRectF& cell)
+namespace {
+QPolygonF changeMark(const QRectF& cell)
 {
-    // A dark corner with a light seam: it reads on light and dark shift colours alike.
     const double side = std::min(cell.width(), cell.height()) * 0.4;
     const QPointF corner = cell.topRight();
-    const QPolygonF triangle { corner, corner - QPointF(side, 0), corner + QPointF(0, side) };
-    p.save();
+    return { corner, corner - QPointF(side, 0), corner + QPointF(0, side) };
+}
+
+void prepareChangeMarks(QPainter& p)
+{
+    // A dark corner with a light seam: it reads on light and dark shift colours alike.
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(QPen(Qt::white, 1.0));
     p.setBrush(QColor(0x20, 0x20, 0x20));
-    p.drawPolygon(triangle);
+}
+}
+
+void drawChangeMark(QPainter& p, const QRectF& cell)
+{
+    p.save();
+    prepareChangeMarks(p);
+    p.drawPolygon(changeMark(cell));
     p.restore();
 }
 
@@ -147,10 +158,16 @@ void paintGrid(QPainter& p, const YearGrid& grid, GridTextCache* cache)
         if (!c.hidden && c.border)
             drawEdge(p, cellRectF(c), Qt::black);
     }
-    for (int i = 1; i <= grid.usedCells; ++i) {
-        const GridCell& c = grid.Lb1[std::size_t(i)];
-        if (!c.hidden && c.changed)
-            drawChangeMark(p, cellRectF(c));
+    if (!grid.changes.isEmpty()) {
+        // One set-up for all marks: a year may have a change on every day.
+        p.save();
+        prepareChangeMarks(p);
+        for (int i = 1; i <= grid.usedCells; ++i) {
+            const GridCell& c = grid.Lb1[std::size_t(i)];
+            if (!c.hidden && c.changed)
+                p.drawPolygon(changeMark(cellRectF(c)));
+        }
+        p.restore();
     }
 
     // Month boxes and names.
