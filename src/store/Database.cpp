@@ -10,6 +10,7 @@
 
 #include <sqlite3.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -60,6 +61,78 @@ const TableShape expectedTables[] = {
         { QStringLiteral("id"), QStringLiteral("kind"), QStringLiteral("source"),
             QStringLiteral("target") } },
 };
+
+// SQL as SQLite keeps it, without the line breaks and blanks that only lay it out, so that
+// the same definition written in another layout compares equal.
+QByteArray withoutLayout(const QByteArray& sql)
+{
+    const auto isSpace = [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; };
+    const auto isMark = [](char c) { return c == '(' || c == ')' || c == ',' || c == ';' || c == '='; };
+    QByteArray out;
+    out.reserve(sql.size());
+    bool pendingSpace = false;
+    for (const char c : sql) {
+        if (isSpace(c)) {
+            pendingSpace = true;
+            continue;
+        }
+        if (pendingSpace && !out.isEmpty() && !isMark(out.back()) && !isMark(c))
+            out += ' ';
+        pendingSpace = false;
+        out += c;
+    }
+    return out;
+}
+
+// The schema objects of a database as (type, name, table, SQL) rows, bytes as stored.
+QList<QByteArray> schemaRows(sqlite3* db)
+{
+    QList<QByteArray> rows;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db,
+            "SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY type, name", -1, &stmt,
+            nullptr)
+        != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return { QByteArrayLiteral("?") };
+    }
+    int rc = sqlite3_step(stmt);
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
+        QByteArray row;
+        for (int column = 0; column < 4; ++column) {
+            row += withoutLayout(
+                QByteArray(reinterpret_cast<const char*>(sqlite3_column_blob(stmt, column)),
+                    sqlite3_column_bytes(stmt, column)));
+            row += '\0';
+        }
+        rows.append(row);
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE)
+        rows.append(QByteArrayLiteral("?"));
+    return rows;
+}
+
+// The schema our migrations make for each version, built once in memory.
+const QList<QByteArray>& expectedSchema(int version)
+{
+    static const auto schemas = [] {
+        std::array<QList<QByteArray>, std::size(migrations) + 1> all;
+        for (std::size_t v = 0; v < all.size(); ++v) {
+            sqlite3* db = nullptr;
+            if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY,
+                    nullptr)
+                == SQLITE_OK) {
+                for (std::size_t step = 0; step < v; ++step)
+                    sqlite3_exec(db, migrations[step], nullptr, nullptr, nullptr);
+                all[v] = schemaRows(db);
+            }
+            sqlite3_close_v2(db);
+        }
+        return all;
+    }();
+    return schemas[std::size_t(version)];
+}
 
 const char* const sideFiles[] = { "-wal", "-shm", "-journal" };
 
@@ -297,6 +370,11 @@ Database::Verdict Database::inspect(int* version)
         if (s.text(0) != QLatin1String("ok"))
             return Verdict::Damaged;
     }
+    // A damaged byte in a table's definition may still parse, as another definition (a key
+    // that is no key any more); it shows only when a write fails. Our versions' schemas are
+    // known exactly.
+    if (schemaRows(db_) != expectedSchema(*version))
+        return Verdict::Damaged;
     return Verdict::Ours;
 }
 

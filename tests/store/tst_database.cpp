@@ -298,6 +298,8 @@ void TestDatabase::movesAsideWhatIsNotOurs_data()
     QTest::newRow("empty file beside a -wal") << "emptywithwal" << damaged << "f";
     QTest::newRow("another program's database") << "foreign" << "nepatří programu Lomvida" << "f";
     QTest::newRow("ours without its tables") << "tablesgone" << damaged << "f";
+    // One byte of a table's definition hit: it still parses, as a table without its key.
+    QTest::newRow("definition damaged, still readable") << "definition" << damaged << "f";
 }
 
 void TestDatabase::movesAsideWhatIsNotOurs()
@@ -356,6 +358,13 @@ void TestDatabase::movesAsideWhatIsNotOurs()
         QVERIFY(writeVersion1(path));
         RawSqlite raw(path);
         QVERIFY(raw.exec("PRAGMA foreign_keys = OFF; DROP TABLE day_changes;"));
+    } else if (kind == "definition") {
+        QVERIFY(writeVersion1(path));
+        QByteArray bytes = Fixture::readFile(path);
+        const qsizetype at = bytes.indexOf("id INTEGER PRIMARY KEY, file");
+        QVERIFY(at > 0);
+        bytes[at + 11] = '\xb5';
+        QVERIFY(Fixture::writeFile(path, bytes));
     }
 
     Database db;
