@@ -3,15 +3,16 @@
 # Usage: tools/setup.sh BUILD_DIR [extra cmake options...]
 set -euo pipefail
 
-# Build: compiler, Qt with its Czech translation, libical, SQLite, the Arial metrics.
+# Build: compiler and the lld linker, Qt with its Czech translation, libical, SQLite, the
+# Arial metrics.
 packages=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
-          libical-dev libsqlite3-dev fonts-liberation2)
+          libical-dev libsqlite3-dev fonts-liberation2 lld)
 # Tests (tools/test.sh sets LOMVIDA_TEST_TOOLS=1): clang (libFuzzer), Xvfb, PDF tools,
 # desktop-file and AppStream checks, a second iCalendar parser, a second holiday table,
-# dpkg tools for the package.
+# dpkg tools for the package, a compiler cache.
 if [ "${LOMVIDA_TEST_TOOLS:-0}" = 1 ]; then
     packages+=(clang libclang-rt-14-dev xvfb xauth poppler-utils desktop-file-utils appstream
-               python3-icalendar python3-holidays dpkg-dev file)
+               python3-icalendar python3-holidays dpkg-dev file ccache)
 fi
 missing=()
 for p in "${packages[@]}"; do
@@ -28,10 +29,13 @@ fi
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
 shift || true
-# A compiler cache, where one is installed, makes rebuilds of other clones cheap.
+# A compiler cache, where one is installed, makes rebuilds of other clones cheap: paths
+# inside the clone count relative to it, and the shared test header image is cacheable.
 launcher=()
 if command -v ccache >/dev/null 2>&1; then
-    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    ccache_env="CCACHE_BASEDIR=$root;CCACHE_NOHASHDIR=true"
+    ccache_env+=";CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
+    launcher=("-DCMAKE_CXX_COMPILER_LAUNCHER=env;$ccache_env;ccache")
 fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "$@"
 cmake --build "$build" -j"$(nproc)"
