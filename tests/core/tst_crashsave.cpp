@@ -44,7 +44,7 @@ void TestCrashSave::killedSavesLeaveOldOrNewRecord()
     for (const QByteArray& record : std::as_const(records))
         QCOMPARE(record.size(), UserRecord::Size);
 
-    // How long a save takes here, now, in this build: kills are spread over a little more.
+    // How long a save takes here, now, in this build: kills are spread over two of them.
     qint64 span = 0;
     {
         constexpr int saves = 20;
@@ -57,7 +57,7 @@ void TestCrashSave::killedSavesLeaveOldOrNewRecord()
         span = std::max<qint64>(2 * clock.nsecsElapsed() / saves, 1000000);
         QVERIFY(timing.finished());
     }
-    qInfo("kills spread over %.2f ms after the first save begins", double(span) / 1e6);
+    qInfo("kills spread over %.2f ms after the first or second save begins", double(span) / 1e6);
 
     const int wanted = positiveFromEnvironment("LOMVIDA_CRASH_KILLS", 300);
     const int seconds = positiveFromEnvironment("LOMVIDA_CRASH_SECONDS", 90);
@@ -74,13 +74,9 @@ void TestCrashSave::killedSavesLeaveOldOrNewRecord()
         ReportingChild saver(helper, { data, "Eva" });
         QVERIFY(saver.started());
         // One kill in ten before the helper has begun any save, the rest timed from its
-        // report that the first save has begun.
-        if (random.bounded(10) != 0) {
-            QVERIFY(saver.waitFor("begin 1"));
-            QElapsedTimer since;
-            since.start();
-            spinUntil(since, qint64(random.bounded(quint64(span))));
-        }
+        // report that the first or second save has begun.
+        if (random.bounded(10) != 0)
+            QVERIFY(saver.waitIntoASave(random, span));
         saver.killNow();
         QVERIFY(saver.finished());
         QCOMPARE(saver.exitStatus(), QProcess::CrashExit);

@@ -75,15 +75,10 @@ void TestCrashSettings::killedWritesLeaveOldOrNewFile()
     while (kills < wanted && clock.elapsed() < seconds * 1000) {
         ReportingChild writer(helper, { file });
         QVERIFY(writer.started());
-        // Now and then at once, before any write; mostly from the first write on, at a random
-        // moment within about three writes.
-        if (random.bounded(10) != 0) {
-            QVERIFY(writer.waitFor("begin 1"));
-            const qint64 span = qint64(random.bounded(quint64(perWriteNs) * 3));
-            QElapsedTimer waited;
-            waited.start();
-            spinUntil(waited, span);
-        }
+        // Now and then at once, before any write; mostly from the first or second write on,
+        // at a random moment within about three writes.
+        if (random.bounded(10) != 0)
+            QVERIFY(writer.waitIntoASave(random, perWriteNs * 3));
         writer.killNow();
         QVERIFY(writer.finished());
         QCOMPARE(writer.exitStatus(), QProcess::CrashExit);

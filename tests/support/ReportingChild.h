@@ -4,11 +4,19 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <csignal>
+
+// Spins until `nanoseconds` have passed since `from`: a kill moment, not a wait for an event.
+inline void spinUntil(const QElapsedTimer& from, qint64 nanoseconds)
+{
+    while (from.nsecsElapsed() < nanoseconds) { }
+}
 
 // A helper program as a child process that reports what it does, one line at a time, on its
 // standard output ("begin N", "done N"): the crash tests wait for those lines and time their
@@ -46,6 +54,19 @@ public:
         }
         return true;
     }
+    // Waits until the child has begun its first or its second save (chosen by `random`), then
+    // for a random part of `span`: a kill moment. From the second save on, the first has
+    // finished, so some kills find the file changed even where a busy machine lets the child
+    // do next to nothing between its report and the kill.
+    bool waitIntoASave(QRandomGenerator& random, qint64 span)
+    {
+        if (!waitFor("begin " + QByteArray::number(1 + random.bounded(2))))
+            return false;
+        QElapsedTimer since;
+        since.start();
+        spinUntil(since, qint64(random.bounded(quint64(std::max<qint64>(span, 1)))));
+        return true;
+    }
     bool finished()
     {
         const bool done = process_.waitForFinished(Patience);
@@ -67,12 +88,6 @@ private:
     QProcess process_;
     QByteArray output_;
 };
-
-// Spins until `nanoseconds` have passed since `from`: a kill moment, not a wait for an event.
-inline void spinUntil(const QElapsedTimer& from, qint64 nanoseconds)
-{
-    while (from.nsecsElapsed() < nanoseconds) { }
-}
 
 // A positive number from the environment, or the fallback.
 inline int positiveFromEnvironment(const char* name, int fallback)
