@@ -20,6 +20,7 @@
 #include "ui/main/DayChangeCommands.h"
 #include "ui/main/IcsExportDialog.h"
 #include "ui/main/LegendStrip.h"
+#include "ui/main/MonthOverviewWindow.h"
 #include "ui/main/NewsPanel.h"
 #include "ui/main/StatusPanels.h"
 #include "ui/main/UserCommands.h"
@@ -309,6 +310,9 @@ void MainWindow::buildMenus()
     connect(
         addItem(files, "me_ExportIcs", QStringLiteral("Exportovat do kalendáře (iCalendar)...")),
         &QAction::triggered, this, [this] { exportToIcs(session_, this); });
+    connect(addItem(files, "me_PrehledMesice",
+                QStringLiteral("Přehled měsíce všech uživatelů..."), Qt::Key_F4),
+        &QAction::triggered, this, &MainWindow::showMonthOverview);
     files->addSeparator();
     connect(addItem(files, "me_Konec", QStringLiteral("&Konec")), &QAction::triggered, this,
         &MainWindow::endProgram);
@@ -578,6 +582,35 @@ void MainWindow::endProgram()
 {
     session_.saveViewChoiceIfChanged();
     close();
+}
+
+void MainWindow::showMonthOverview()
+{
+    if (!overview_) {
+        overview_ = new MonthOverviewWindow(session_, this);
+        connect(overview_, &MonthOverviewWindow::dayChosen, this, &MainWindow::showUserDay);
+    } else {
+        overview_->reload();
+    }
+    overview_->show();
+    overview_->raise();
+    overview_->activateWindow();
+}
+
+void MainWindow::showUserDay(int position, QDate date)
+{
+    if (calendar_->dayPanelOpen())
+        calendar_->closeDayPanel();
+    QComboBox* list = userList();
+    if (position < 0 || position >= list->count() || !date.isValid())
+        return;
+    if (list->currentIndex() != position)
+        list->setCurrentIndex(position);
+    if (session_.shownYear() != date.year() && session_.showYear(date.year()))
+        yearRedraw();
+    raise();
+    activateWindow();
+    calendar_->openDayPanel(cellOfDate(calendar_->grid(), date));
 }
 
 void MainWindow::showUser(bool switched)
