@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QStaticText>
 
 #include <mutex>
 
@@ -26,6 +27,28 @@ int rowY(int row)
 {
     return HeaderHeight + row * RowHeight;
 }
+
+// Cell texts repeat (a handful of short shift names): laid out once per painting.
+class CentredTexts {
+public:
+    void draw(QPainter& painter, const QRect& rect, const QString& text)
+    {
+        auto it = texts_.find(text);
+        if (it == texts_.end()) {
+            QStaticText laidOut(text);
+            laidOut.setTextFormat(Qt::PlainText);
+            laidOut.prepare(painter.transform(), painter.font());
+            it = texts_.insert(text, laidOut);
+        }
+        const QSizeF size = it->size();
+        painter.drawStaticText(QPointF(rect.x() + (rect.width() - size.width()) / 2,
+                                   rect.y() + (rect.height() - size.height()) / 2),
+            *it);
+    }
+
+private:
+    QHash<QString, QStaticText> texts_;
+};
 
 } // namespace
 
@@ -69,6 +92,7 @@ void paintMonthTable(QPainter& painter, const MonthOverview& o, const MonthTable
     bold.setBold(true);
     painter.setFont(font);
     painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+    CentredTexts cellTexts, boldTexts;
 
     // Header: day number over the weekday initial, weekend and holiday colours.
     painter.setFont(bold);
@@ -82,10 +106,9 @@ void paintMonthTable(QPainter& painter, const MonthOverview& o, const MonthTable
         if (marks.highlightToday && d - 1 == o.todayColumn())
             back = todayMark;
         painter.fillRect(head, back);
-        painter.drawText(
-            QRect(head.x(), 2, DayWidth, HeaderHeight / 2), Qt::AlignCenter, QString::number(d));
-        painter.drawText(QRect(head.x(), HeaderHeight / 2, DayWidth, HeaderHeight / 2 - 2),
-            Qt::AlignCenter, QString(QChar(WeekdayInitials[o.dateOf(d).dayOfWeek() - 1])));
+        boldTexts.draw(painter, QRect(head.x(), 2, DayWidth, HeaderHeight / 2), QString::number(d));
+        boldTexts.draw(painter, QRect(head.x(), HeaderHeight / 2, DayWidth, HeaderHeight / 2 - 2),
+            QString(QChar(WeekdayInitials[o.dateOf(d).dayOfWeek() - 1])));
     }
     painter.drawText(
         QRect(sumsX, 0, SumWidth, HeaderHeight), Qt::AlignCenter, QStringLiteral("Dny"));
@@ -103,6 +126,7 @@ void paintMonthTable(QPainter& painter, const MonthOverview& o, const MonthTable
         painter.drawText(QRect(4, y, NameWidth - 8, RowHeight), Qt::AlignLeft | Qt::AlignVCenter,
             painter.fontMetrics().elidedText(row.user, Qt::ElideRight, NameWidth - 8));
         painter.setFont(font);
+        painter.setPen(Qt::black);
         if (!row.note.isEmpty()) {
             painter.setPen(QColor(160, 0, 0));
             painter.drawText(QRect(dayX(1) + 4, y, o.dayCount * DayWidth - 8, RowHeight),
@@ -113,9 +137,8 @@ void paintMonthTable(QPainter& painter, const MonthOverview& o, const MonthTable
             const MonthDay& day = row.days[std::size_t(d - 1)];
             const QRect cell(dayX(d), y, DayWidth, RowHeight);
             painter.fillRect(cell, colorFromBgr(day.back));
-            painter.setPen(Qt::black);
             if (!day.text.isEmpty())
-                painter.drawText(cell, Qt::AlignCenter, day.text);
+                cellTexts.draw(painter, cell, day.text);
             if (day.changed) {
                 // The year grid's change mark: a corner in the top right.
                 const QPolygon corner(
@@ -138,7 +161,7 @@ void paintMonthTable(QPainter& painter, const MonthOverview& o, const MonthTable
     painter.drawText(QRect(4, footY, NameWidth - 8, FooterHeight), Qt::AlignLeft | Qt::AlignVCenter,
         QStringLiteral("V práci"));
     for (int d = 1; d <= o.dayCount; ++d)
-        painter.drawText(QRect(dayX(d), footY, DayWidth, FooterHeight), Qt::AlignCenter,
+        boldTexts.draw(painter, QRect(dayX(d), footY, DayWidth, FooterHeight),
             QString::number(o.working[std::size_t(d - 1)]));
 
     // Lines, then the marks over them.
