@@ -28,6 +28,7 @@ private slots:
     void keyboardMonthsAndReaderNames();
     void clickOpensTheUsersDay();
     void pdfIsOneLandscapePageAndDataStaysAsItWas();
+    void screenshots();
 };
 
 namespace {
@@ -306,6 +307,26 @@ void TestMonthOverview::pdfIsOneLandscapePageAndDataStaysAsItWas()
     for (const char* user : { "Adam", "Eva", "Hana", "Ondrej" })
         QVERIFY2(text.contains(QLatin1String(user)), user);
     QVERIFY(text.contains(QString::fromUtf8("Vytištěno 15.5.2024")));
+}
+
+// Pictures for a look by eye; written only when LOMVIDA_SCREENSHOTS names a folder.
+void TestMonthOverview::screenshots()
+{
+    const QString folder = qEnvironmentVariable("LOMVIDA_SCREENSHOTS");
+    if (folder.isEmpty())
+        QSKIP("LOMVIDA_SCREENSHOTS not set");
+    Program p({ QStringLiteral("Jana Dvořáková"), QStringLiteral("Petr Novák") });
+    p.choose(QStringLiteral("Eva"));
+    MonthOverviewWindow* form = p.openOverview();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QCoreApplication::processEvents();
+    QVERIFY(form->grab().save(folder + QStringLiteral("/month-overview.png")));
+    QTemporaryDir out;
+    const QString pdf = folder + QStringLiteral("/month-overview.pdf");
+    p.test.dialogs.answerSaveFile(pdf);
+    form->savePdf();
+    form->print();
+    QVERIFY(p.test.printing.page.save(folder + QStringLiteral("/month-overview-print.png")));
 }
 
 QTEST_MAIN(TestMonthOverview)

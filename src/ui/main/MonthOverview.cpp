@@ -160,6 +160,7 @@ MonthOverview buildMonthOverview(
         overview.rows.push_back(std::move(row));
     }
     const DayColors& colors = main.settings.colors;
+    overview.colors = colors;
     finishMonthOverview(overview, holidaysForYear(main.holidayRules(), year), colors.BarvaSobota,
         colors.BarvaNedele, colors.BarvaStSvatek);
     return overview;

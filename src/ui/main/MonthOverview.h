@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rules/DisplaySettings.h"
 #include "rules/Holidays.h"
 #include "ui/main/YearGrid.h"
 
@@ -59,6 +60,7 @@ struct MonthOverview {
     std::vector<MonthRow> rows; // the shown rows, in the user list's order
     std::vector<int> working; // per day: how many of the shown users work
     int hiddenCount = 0; // users left out by the chooser
+    DayColors colors; // the program's day colours, for the legend of the working week
 
     QDate dateOf(int day) const { return QDate(year, month, day); }
     int todayColumn() const; // 0-based, or -1 when today is not in the month

@@ -62,22 +62,27 @@ void paintMonthPage(
     small.setPixelSize(11);
     painter.setFont(small);
     double y = headingHeight + table.height() + 8;
+    auto item = [&](double x, quint32 color, const QString& text) {
+        painter.fillRect(QRectF(x, y + 2, 12, 12), colorFromBgr(color));
+        painter.drawRect(QRectF(x, y + 2, 12, 12));
+        painter.drawText(QRectF(x + 16, y, 150, 16), Qt::AlignLeft | Qt::AlignVCenter, text);
+    };
     for (const MonthRow* row : palettes) {
-        double x = 0;
-        const int last = row->shifts ? 6 : 0;
         if (!row->shifts) {
-            painter.drawText(QRectF(x, y, 400, 16), Qt::AlignLeft | Qt::AlignVCenter,
-                QStringLiteral("Pracovní týden (%1)").arg(row->user));
+            const DayColors& c = overview.colors;
+            item(0, c.BarvaSobota, QStringLiteral("Sobota"));
+            item(170, c.BarvaNedele, QStringLiteral("Neděle"));
+            item(340, c.BarvaStSvatek, QStringLiteral("Státní svátek"));
+            item(510, c.BarvaDovolena, QStringLiteral("Dov. Dovolená"));
+            y += 20;
+            continue;
         }
-        for (int k = 1; k <= last; ++k) {
-            if (k <= 4 && !row->palette[std::size_t(k)].visible)
+        double x = 0;
+        for (std::size_t k = 1; k <= 6; ++k) {
+            if (k <= 4 && !row->palette[k].visible)
                 continue;
-            painter.fillRect(
-                QRectF(x, y + 2, 12, 12), colorFromBgr(row->palette[std::size_t(k)].color));
-            painter.drawRect(QRectF(x, y + 2, 12, 12));
-            const QString text = row->palette[std::size_t(k)].caption.trimmed()
-                + QStringLiteral(" ") + row->paletteNames[std::size_t(k)];
-            painter.drawText(QRectF(x + 16, y, 150, 16), Qt::AlignLeft | Qt::AlignVCenter, text);
+            item(x, row->palette[k].color,
+                row->palette[k].caption.trimmed() + QLatin1Char(' ') + row->paletteNames[k]);
             x += 170;
         }
         y += 20;
