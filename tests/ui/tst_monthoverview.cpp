@@ -13,6 +13,7 @@
 
 #include <QAccessible>
 #include <QComboBox>
+#include <QMenu>
 #include <QProcess>
 #include <QtTest>
 
@@ -28,6 +29,7 @@ private slots:
     void keyboardMonthsAndReaderNames();
     void clickOpensTheUsersDay();
     void pdfIsOneLandscapePageAndDataStaysAsItWas();
+    void chooserHidesRowsPerUser();
     void screenshots();
 };
 
@@ -307,6 +309,43 @@ void TestMonthOverview::pdfIsOneLandscapePageAndDataStaysAsItWas()
     for (const char* user : { "Adam", "Eva", "Hana", "Ondrej" })
         QVERIFY2(text.contains(QLatin1String(user)), user);
     QVERIFY(text.contains(QString::fromUtf8("Vytištěno 15.5.2024")));
+}
+
+void TestMonthOverview::chooserHidesRowsPerUser()
+{
+    Program p;
+    p.choose(QStringLiteral("Eva"));
+    MonthOverviewWindow* form = p.openOverview();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    auto rows = [form] {
+        QStringList users;
+        for (const MonthRow& row : form->table()->overview().rows)
+            users.append(row.user);
+        return users;
+    };
+    auto toggle = [form](int position) {
+        QMenu* menu = form->findChild<QMenu*>("prehledVyberUzivatelu");
+        QVERIFY(menu);
+        emit menu->aboutToShow();
+        QAction* item
+            = menu->findChild<QAction*>(QStringLiteral("prehledUzivatel_%1").arg(position));
+        QVERIFY(item);
+        item->trigger();
+    };
+    toggle(0); // Adam
+    QCOMPARE(rows(), (QStringList { "Eva", "Hana", "Ondrej" }));
+    QCOMPARE(form->table()->overview().hiddenCount, 1);
+    QCOMPARE(p.session().database.hiddenInOverview("Eva.da3"), QStringList { "Adam.da3" });
+    QCOMPARE(form->table()->overview().shownPosition, 0); // Eva's row is marked
+    // Hana has her own choice: everybody.
+    p.choose(QStringLiteral("Hana"));
+    QCOMPARE(rows(), (QStringList { "Adam", "Eva", "Hana", "Ondrej" }));
+    QCOMPARE(form->table()->overview().shownPosition, 2);
+    p.choose(QStringLiteral("Eva"));
+    QCOMPARE(rows(), (QStringList { "Eva", "Hana", "Ondrej" }));
+    toggle(0);
+    QCOMPARE(rows(), (QStringList { "Adam", "Eva", "Hana", "Ondrej" }));
+    QCOMPARE(p.session().database.hiddenInOverview("Eva.da3"), QStringList());
 }
 
 // Pictures for a look by eye; written only when LOMVIDA_SCREENSHOTS names a folder.

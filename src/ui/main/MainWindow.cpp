@@ -30,6 +30,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
@@ -310,8 +311,8 @@ void MainWindow::buildMenus()
     connect(
         addItem(files, "me_ExportIcs", QStringLiteral("Exportovat do kalendáře (iCalendar)...")),
         &QAction::triggered, this, [this] { exportToIcs(session_, this); });
-    connect(addItem(files, "me_PrehledMesice",
-                QStringLiteral("Přehled měsíce všech uživatelů..."), Qt::Key_F4),
+    connect(addItem(files, "me_PrehledMesice", QStringLiteral("Přehled měsíce všech uživatelů..."),
+                Qt::Key_F4),
         &QAction::triggered, this, &MainWindow::showMonthOverview);
     files->addSeparator();
     connect(addItem(files, "me_Konec", QStringLiteral("&Konec")), &QAction::triggered, this,
@@ -597,11 +598,15 @@ void MainWindow::showMonthOverview()
     overview_->activateWindow();
 }
 
-void MainWindow::showUserDay(int position, QDate date)
+void MainWindow::showUserDay(const QString& userKey, QDate date)
 {
     if (calendar_->dayPanelOpen())
         calendar_->closeDayPanel();
     QComboBox* list = userList();
+    int position = -1;
+    for (int p = 0; p < session_.store.UserNames.size() && position < 0; ++p)
+        if (QFileInfo(session_.store.filePathAt(p)).fileName() == userKey)
+            position = p;
     if (position < 0 || position >= list->count() || !date.isValid())
         return;
     if (list->currentIndex() != position)
@@ -615,6 +620,9 @@ void MainWindow::showUserDay(int position, QDate date)
 
 void MainWindow::showUser(bool switched)
 {
+    // The overview marks the shown user and shows that user's choice of rows.
+    if (overview_ && overview_->isVisible())
+        overview_->reload();
     if (switched) {
         action("dnes")->setEnabled(false);
         repaint();

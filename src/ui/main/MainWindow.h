@@ -59,8 +59,8 @@ public:
     // FormPrehled: a month of all users (read again at every opening).
     void showMonthOverview();
     MonthOverviewWindow* monthOverview() const { return overview_; }
-    // The user at list position on date: the calendar of date's year with the day panel.
-    void showUserDay(int position, QDate date);
+    // The user of a file ("Jan.da3") on date: the calendar of date's year with the day panel.
+    void showUserDay(const QString& userKey, QDate date);
 
     QAction* action(const QString& key) const; // toolbar keys and menu item names
     QMenu* menu(const QString& name) const;

@@ -7,12 +7,15 @@
 #include "ui/main/MonthPage.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStandardPaths>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 MonthOverviewWindow::MonthOverviewWindow(Session& session, QWidget* parent)
@@ -51,6 +54,29 @@ MonthOverviewWindow::MonthOverviewWindow(Session& session, QWidget* parent)
     button("prehledDnes", QStringLiteral("Tento měsíc"), [this] {
         thisMonth();
     })->setToolTip(QStringLiteral("Tento měsíc (Home)"));
+    auto* users = new QToolButton(this);
+    users->setObjectName(QStringLiteral("prehledUzivatele"));
+    users->setText(QStringLiteral("Uživatelé..."));
+    users->setToolTip(QStringLiteral("Kteří uživatelé se v přehledu ukazují"));
+    users->setPopupMode(QToolButton::InstantPopup);
+    users->setFocusPolicy(Qt::TabFocus);
+    chooser_ = new QMenu(users);
+    chooser_->setObjectName(QStringLiteral("prehledVyberUzivatelu"));
+    users->setMenu(chooser_);
+    connect(chooser_, &QMenu::aboutToShow, this, [this] {
+        chooser_->clear();
+        const UserStore& store = session_.store;
+        for (int p = 0; p < store.UserNames.size(); ++p) {
+            const QString key = QFileInfo(store.filePathAt(p)).fileName();
+            QAction* item = chooser_->addAction(trimBlanks(store.UserNames.at(p)));
+            item->setObjectName(QStringLiteral("prehledUzivatel_%1").arg(p));
+            item->setCheckable(true);
+            item->setChecked(!hidden_.contains(key));
+            connect(item, &QAction::toggled, this,
+                [this, key](bool shown) { setUserShown(key, shown); });
+        }
+    });
+    bar->addWidget(users);
     bar->addStretch();
     button("prehledTisk", QStringLiteral("Tisk..."), [this] { print(); });
     button("prehledNahled", QStringLiteral("Náhled tisku..."), [this] { preview(); });
@@ -68,7 +94,7 @@ MonthOverviewWindow::MonthOverviewWindow(Session& session, QWidget* parent)
     connect(table_, &MonthOverviewWidget::cellActivated, this, [this](int row, int day) {
         const MonthOverview& o = table_->overview();
         if (row >= 0 && row < int(o.rows.size()))
-            emit dayChosen(o.rows[std::size_t(row)].position, o.dateOf(day));
+            emit dayChosen(o.rows[std::size_t(row)].key, o.dateOf(day));
     });
 
     auto* layout = new QVBoxLayout(this);
@@ -97,8 +123,31 @@ void MonthOverviewWindow::showMonth(int year, int month)
         return;
     year_ = year;
     month_ = month;
+    // The choice belongs to the user shown in the main window.
+    const QString viewer = session_.userKey();
+    if (viewer != hiddenOf_) {
+        hiddenOf_ = viewer;
+        const QStringList stored = session_.database.hiddenInOverview(viewer);
+        hidden_ = QSet<QString>(stored.begin(), stored.end());
+    }
     title_->setText(monthHeading(year, month).mid(QStringLiteral("Směny – ").size()));
-    table_->setOverview(buildMonthOverview(session_, year, month));
+    table_->setOverview(buildMonthOverview(session_, year, month, hidden_));
+}
+
+void MonthOverviewWindow::setUserShown(const QString& key, bool shown)
+{
+    if (shown == !hidden_.contains(key))
+        return;
+    if (shown)
+        hidden_.remove(key);
+    else
+        hidden_.insert(key);
+    QStringList list(hidden_.begin(), hidden_.end());
+    list.sort();
+    // A database that cannot be written keeps the choice for this window only.
+    if (session_.database.isWritable() && !hiddenOf_.isEmpty())
+        session_.database.setHiddenInOverview(hiddenOf_, list);
+    reload();
 }
 
 void MonthOverviewWindow::stepMonth(int delta)

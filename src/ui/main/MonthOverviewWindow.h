@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QLabel;
+class QMenu;
 class MonthOverviewWidget;
 class Session;
 
@@ -26,18 +27,25 @@ public:
     // Reads every user again (after the users or their data changed).
     void reload() { showMonth(year_, month_); }
 
+    // The users the shown user hides here (by file), remembered in the database.
+    QSet<QString> hiddenUsers() const { return hidden_; }
+    void setUserShown(const QString& key, bool shown);
+
     void print();
     void preview();
     void savePdf();
 
 signals:
-    // A cell was chosen: the user at list position, on date.
-    void dayChosen(int position, QDate date);
+    // A cell was chosen: the user of that file ("Jan.da3") on date.
+    void dayChosen(const QString& userKey, QDate date);
 
 private:
     Session& session_;
     MonthOverviewWidget* table_ = nullptr;
     QLabel* title_ = nullptr;
+    QMenu* chooser_ = nullptr;
+    QSet<QString> hidden_;
+    QString hiddenOf_; // the user whose choice hidden_ is
     int year_ = 0;
     int month_ = 0;
 };
