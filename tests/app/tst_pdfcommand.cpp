@@ -190,7 +190,7 @@ private slots:
             << QStringList { "Směny – únor 2027", "Bára", "Jana Dvořáková" }
             << QStringList { "Adam" };
         QTest::newRow("one user") << QStringList { "--month", "07", "--year", "2027", "--user",
-            "Adam" } << QStringList { "Směny – červenec 2027", "Adam" }
+            "Adam" } << QStringList { "Směny – červenec 2027 – Adam", "Pracovní den" }
                                   << QStringList { "Bára" };
     }
     void writesTheMonth()

@@ -343,7 +343,30 @@ void TestMonthOverview::chooserHidesRowsPerUser()
     QCOMPARE(form->table()->overview().shownPosition, 2);
     p.choose(QStringLiteral("Eva"));
     QCOMPARE(rows(), (QStringList { "Eva", "Hana", "Ondrej" }));
+    // Only Eva shown: her month in large cells is printed.
+    toggle(2);
+    toggle(3);
+    QCOMPARE(rows(), QStringList { "Eva" });
+    p.test.printing.page = QImage();
+    form->print();
+    QVERIFY(!p.test.printing.page.isNull());
+    if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+        QTemporaryDir out;
+        const QString pdf = out.filePath(QStringLiteral("eva.pdf"));
+        p.test.dialogs.answerSaveFile(pdf);
+        form->savePdf();
+        QProcess process;
+        process.start(
+            QStringLiteral("pdftotext"), { QStringLiteral("-raw"), pdf, QStringLiteral("-") });
+        QVERIFY(process.waitForFinished(120000));
+        const QString text = QString::fromUtf8(process.readAllStandardOutput());
+        QVERIFY2(text.contains(QString::fromUtf8("Směny – květen 2024 – Eva")), qPrintable(text));
+        QVERIFY(text.contains(QString::fromUtf8("Ranní")));
+        QVERIFY(!text.contains(QLatin1String("Hana")));
+    }
     toggle(0);
+    toggle(2);
+    toggle(3);
     QCOMPARE(rows(), (QStringList { "Adam", "Eva", "Hana", "Ondrej" }));
     QCOMPARE(p.session().database.hiddenInOverview("Eva.da3"), QStringList());
 }
@@ -366,6 +389,10 @@ void TestMonthOverview::screenshots()
     form->savePdf();
     form->print();
     QVERIFY(p.test.printing.page.save(folder + QStringLiteral("/month-overview-print.png")));
+    for (int position : { 0, 2, 3, 4, 5 })
+        form->setUserShown(QFileInfo(p.session().store.filePathAt(position)).fileName(), false);
+    form->print();
+    QVERIFY(p.test.printing.page.save(folder + QStringLiteral("/month-one-user-print.png")));
 }
 
 QTEST_MAIN(TestMonthOverview)

@@ -169,7 +169,7 @@ void MonthOverviewWindow::print()
     const QDate today = session_.today();
     const PrintOutcome outcome
         = session_.platform.printing.print([&](QPainter& painter, const QRectF& target) {
-              paintMonthPage(painter, target, overview, today);
+              paintMonthPrint(painter, target, overview, today);
           });
     if (outcome.ok)
         return;
@@ -186,7 +186,7 @@ void MonthOverviewWindow::preview()
     const MonthOverview overview = table_->overview();
     const QDate today = session_.today();
     session_.platform.printing.preview(this, [&](QPainter& painter, const QRectF& target) {
-        paintMonthPage(painter, target, overview, today);
+        paintMonthPrint(painter, target, overview, today);
     });
 }
 
@@ -208,7 +208,7 @@ void MonthOverviewWindow::savePdf()
     const PrintOutcome outcome = session_.platform.printing.writePdf(
         path,
         [&](QPainter& painter, const QRectF& target) {
-            paintMonthPage(painter, target, overview, today);
+            paintMonthPrint(painter, target, overview, today);
         },
         session_.ownFiles());
     if (outcome.ok)

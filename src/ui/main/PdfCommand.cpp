@@ -81,7 +81,7 @@ int runMonthPdf(const CommandLine& commandLine, Platform& platform, const QStrin
     const QDate today = session.today();
     return writePdfOrSay(platform, session, path,
                [&](QPainter& painter, const QRectF& target) {
-                   paintMonthPage(painter, target, overview, today);
+                   paintMonthPrint(painter, target, overview, today);
                })
         ? 0
         : 1;
