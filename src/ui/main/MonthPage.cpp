@@ -157,8 +157,8 @@ void paintUserMonthPage(QPainter& painter, const QRectF& target, const MonthOver
                 text.left(1).toUpper() + text.mid(1));
         if (!overview.holidayNames[i].isEmpty()) {
             painter.setFont(font(11, false));
-            painter.drawText(cell.adjusted(6, 0, -6, -4), Qt::AlignHCenter | Qt::AlignBottom,
-                overview.holidayNames[i]);
+            painter.drawText(cell.adjusted(6, 0, -6, -4),
+                Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap, overview.holidayNames[i]);
         }
         if (changed) {
             const QPolygonF corner({ QPointF(cell.right() - 16, cell.top()),
