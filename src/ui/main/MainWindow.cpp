@@ -702,8 +702,8 @@ void MainWindow::updateMenuEnabling()
     const bool haveUsers = session_.store.UserCount != 0;
     action("me_Pracovni")->setEnabled(session_.ViewMode != 0);
     action("me_Nepretrzity")->setEnabled(session_.ViewMode == 0 && haveUsers);
-    for (const char* name :
-        { "me_EditaceJmena", "me_VymazatJmeno", "me_UlozJakoNovy", "me_ExportIcs" })
+    for (const char* name : { "me_EditaceJmena", "me_VymazatJmeno", "me_UlozJakoNovy",
+             "me_ExportIcs", "me_PrehledMesice" })
         action(QString::fromUtf8(name))->setEnabled(haveUsers);
     action("meSlovenstina")->setEnabled(session_.CzechHolidaysShown);
     action("meCestina")->setEnabled(!session_.CzechHolidaysShown);
