@@ -31,7 +31,9 @@ const std::vector<OptionRow>& optionRows()
         { { QStringLiteral("pdf") }, QStringLiteral("soubor"),
             QStringLiteral("Uloží vytištěnou stránku roku jako PDF a skončí."), true, {},
             QStringLiteral("lomvida --pdf SOUBOR [--user JMÉNO] [--year ROK] "
-                           "[--view pracovni|nepretrzity]") },
+                           "[--view pracovni|nepretrzity]\n"
+                           "        lomvida --pdf SOUBOR --month MĚSÍC [--year ROK] "
+                           "[--users all|JMÉNO|JMÉNO…]") },
         { { QStringLiteral("year") }, QStringLiteral("rok"),
             QStringLiteral("Rok čtyřmi číslicemi; bez této volby letošní rok."), false,
             { QStringLiteral("pdf") }, {} },
@@ -39,6 +41,12 @@ const std::vector<OptionRow>& optionRows()
             QStringLiteral("pracovni nebo nepretrzity; bez této volby naposledy zobrazený "
                            "kalendář uživatele."),
             false, { QStringLiteral("pdf") }, {} },
+        { { QStringLiteral("month") }, QStringLiteral("měsíc"),
+            QStringLiteral("Měsíc 1 až 12: přehled směn všech uživatelů na jedné stránce."), false,
+            { QStringLiteral("pdf") }, {} },
+        { { QStringLiteral("users") }, QStringLiteral("jména"),
+            QStringLiteral("S volbou --month: all (výchozí) nebo jména oddělená znakem |."), false,
+            { QStringLiteral("pdf") }, {} },
         { { QStringLiteral("user") }, QStringLiteral("jméno"),
             QStringLiteral(
                 "Uživatel; bez této volby ten, kterého vybere příští spuštění programu."),

@@ -149,6 +149,39 @@ QString Session::openReadOnly(const QString& userName)
     return {};
 }
 
+void Session::openReadOnlyBeside(const Session& main)
+{
+    readOnly_ = true;
+    LastSeenDate = main.LastSeenDate;
+    settings = main.settings;
+    CurrentYear = main.CurrentYear;
+    ShownYear = main.CurrentYear;
+    sharedFolder_ = main.sharedFolder_;
+    store.setDataFolder(main.store.dataFolder());
+    store.UserNames = main.store.UserNames;
+    store.UserFiles = main.store.UserFiles;
+    store.UserCount = main.store.UserCount;
+    if (main.database.mode() != Database::Mode::Closed)
+        database.open(store.dataFolder(), true);
+    setHolidaySet(main.CzechHolidaysShown);
+}
+
+QString Session::readUserAt(int position, int year)
+{
+    if (position < 0 || position >= store.UserNames.size())
+        return QStringLiteral("Uživatel není v seznamu.");
+    const bool czech = CzechHolidaysShown;
+    selectUser(store.UserNames.at(position), position);
+    // The overview shows every user in the holiday set of the main window.
+    CzechHolidaysShown = czech;
+    showYear(year);
+    computeHolidays();
+    if (!unreadablePath_.isEmpty())
+        return QStringLiteral("Soubor %1 nelze přečíst.")
+            .arg(QDir::toNativeSeparators(QFileInfo(unreadablePath_).fileName()));
+    return {};
+}
+
 Files::OwnFiles Session::ownFiles() const
 {
     Files::OwnFiles own;

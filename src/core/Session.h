@@ -101,6 +101,13 @@ public:
     // there is no such user or its file cannot be read, else an empty text.
     QString openReadOnly(const QString& userName = {});
     bool isReadOnly() const { return readOnly_; }
+    // For the overview of all users: a read-only session over main's data folder, user list,
+    // settings in memory, today and holiday set, with no user loaded. The database is opened
+    // read-only beside main's own connection; nothing is created or written.
+    void openReadOnlyBeside(const Session& main);
+    // Loads the user at list position read-only (defaults, cycle anchor and vacation roll-over
+    // in memory) and shows `year`; the Czech note when the file cannot be read, else empty.
+    QString readUserAt(int position, int year);
     // What an export must never replace: the data folder (user files, the database), the
     // template, the settings file and the program itself.
     Files::OwnFiles ownFiles() const;

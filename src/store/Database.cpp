@@ -43,6 +43,11 @@ const char* const migrations[] = {
     "  kind INTEGER NOT NULL CHECK(kind BETWEEN 1 AND 3),"
     "  source TEXT NOT NULL,"
     "  target TEXT NOT NULL DEFAULT '');",
+    // 1 -> 2: the users each user hides in the month overview, by their files.
+    "CREATE TABLE overview_hidden("
+    "  user INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,"
+    "  hidden TEXT NOT NULL,"
+    "  PRIMARY KEY(user, hidden)) WITHOUT ROWID;",
 };
 static_assert(std::size(migrations) == Database::SchemaVersion);
 
@@ -51,6 +56,7 @@ static_assert(std::size(migrations) == Database::SchemaVersion);
 struct TableShape {
     const char* name;
     QStringList columns;
+    int since = 1; // the schema version that added the table
 };
 const TableShape expectedTables[] = {
     { "users", { QStringLiteral("id"), QStringLiteral("file") } },
@@ -60,6 +66,7 @@ const TableShape expectedTables[] = {
     { "user_operations",
         { QStringLiteral("id"), QStringLiteral("kind"), QStringLiteral("source"),
             QStringLiteral("target") } },
+    { "overview_hidden", { QStringLiteral("user"), QStringLiteral("hidden") }, 2 },
 };
 
 // SQL as SQLite keeps it, without the line breaks and blanks that only lay it out, so that
@@ -385,9 +392,11 @@ Database::Verdict Database::failed(int rc)
     return Verdict::Failed;
 }
 
-bool Database::hasExpectedTables() const
+bool Database::hasExpectedTables(int version) const
 {
     for (const TableShape& table : expectedTables) {
+        if (table.since > version)
+            continue;
         Statement s(db_, "SELECT name FROM pragma_table_info(?1)");
         s.bind(1, QString::fromLatin1(table.name));
         QStringList columns;
@@ -543,7 +552,7 @@ QString Database::open(const QString& dataFolder, bool readOnly)
             problem = QStringLiteral("nepatří programu Lomvida");
             break;
         case Verdict::Newer:
-            if (!hasExpectedTables()) {
+            if (!hasExpectedTables(SchemaVersion)) {
                 disconnect();
                 return cannotOpen(QStringLiteral("neznámé uspořádání novější verze"));
             }
@@ -555,13 +564,13 @@ QString Database::open(const QString& dataFolder, bool readOnly)
                                   .arg(native(path_));
         case Verdict::Empty:
         case Verdict::Ours:
-            if (version == SchemaVersion && !hasExpectedTables()) {
+            if (version == SchemaVersion && !hasExpectedTables(SchemaVersion)) {
                 problem = QStringLiteral("je poškozený");
                 break;
             }
             if (!writable) {
-                // An older schema cannot be read without its migration.
-                const bool readable = version == SchemaVersion && hasExpectedTables();
+                // An older schema is read as it is: what it lacks reads as empty.
+                const bool readable = version >= 1 && hasExpectedTables(version);
                 if (readable)
                     mode_ = Mode::ReadOnly;
                 else
@@ -577,7 +586,7 @@ QString Database::open(const QString& dataFolder, bool readOnly)
                 disconnect();
                 return cannotOpen(reason);
             }
-            if (hasExpectedTables()) {
+            if (hasExpectedTables(SchemaVersion)) {
                 mode_ = Mode::ReadWrite;
                 return {};
             }
@@ -666,6 +675,54 @@ QList<DayChange> Database::dayChanges(const QString& user, QDate from, QDate to)
             changes.append(change);
     }
     return changes;
+}
+
+QStringList Database::hiddenInOverview(const QString& user) const
+{
+    QStringList hidden;
+    if (db_ == nullptr || mode_ == Mode::Closed)
+        return hidden;
+    Statement s(db_,
+        "SELECT hidden FROM overview_hidden"
+        " WHERE user = (SELECT id FROM users WHERE file = ?1) ORDER BY hidden");
+    s.bind(1, user);
+    while (s.step() == SQLITE_ROW)
+        hidden.append(s.text(0));
+    return hidden;
+}
+
+bool Database::setHiddenInOverview(const QString& user, const QStringList& hidden)
+{
+    if (user.isEmpty()) {
+        lastError_ = QStringLiteral("Není zadán žádný uživatel.");
+        return false;
+    }
+    if (!writable())
+        return false;
+    return inTransaction([&] {
+        {
+            Statement s(db_, "INSERT OR IGNORE INTO users(file) VALUES(?1)");
+            const int rc = s.bind(1, user).run();
+            if (rc != SQLITE_DONE)
+                return rc;
+        }
+        {
+            Statement s(db_,
+                "DELETE FROM overview_hidden WHERE user = (SELECT id FROM users WHERE file = ?1)");
+            const int rc = s.bind(1, user).run();
+            if (rc != SQLITE_DONE)
+                return rc;
+        }
+        for (const QString& name : hidden) {
+            Statement s(db_,
+                "INSERT OR IGNORE INTO overview_hidden(user, hidden)"
+                " VALUES((SELECT id FROM users WHERE file = ?1), ?2)");
+            const int rc = s.bind(1, user).bind(2, name).run();
+            if (rc != SQLITE_DONE)
+                return rc;
+        }
+        return int(SQLITE_DONE);
+    });
 }
 
 bool Database::writable() const
@@ -786,7 +843,9 @@ qint64 Database::beginUserOperation(UserOperation operation, const QString& from
         return 0;
     {
         // Neither user has anything stored: the flow needs nothing of the database.
-        Statement s(db_, "SELECT count(*) FROM users WHERE file = ?1 OR file = ?2");
+        Statement s(db_,
+            "SELECT (SELECT count(*) FROM users WHERE file = ?1 OR file = ?2)"
+            " + (SELECT count(*) FROM overview_hidden WHERE hidden = ?1)");
         s.bind(1, from).bind(2, operation == UserOperation::Delete ? from : to);
         if (s.step() == SQLITE_ROW && s.integer(0) == 0)
             return 0;
@@ -827,6 +886,8 @@ bool Database::finishUserOperation(qint64 id)
         const char* const rename[] = {
             "DELETE FROM users WHERE file = ?2",
             "UPDATE users SET file = ?2 WHERE file = ?1",
+            "DELETE FROM overview_hidden WHERE hidden = ?2",
+            "UPDATE overview_hidden SET hidden = ?2 WHERE hidden = ?1",
         };
         const char* const copy[] = {
             "DELETE FROM users WHERE file = ?2",
@@ -834,8 +895,14 @@ bool Database::finishUserOperation(qint64 id)
             "INSERT INTO day_changes(user, date, kind, note)"
             " SELECT (SELECT id FROM users WHERE file = ?2), date, kind, note FROM day_changes"
             " WHERE user = (SELECT id FROM users WHERE file = ?1)",
+            "INSERT INTO overview_hidden(user, hidden)"
+            " SELECT (SELECT id FROM users WHERE file = ?2), hidden FROM overview_hidden"
+            " WHERE user = (SELECT id FROM users WHERE file = ?1) AND hidden <> ?2",
         };
-        const char* const remove[] = { "DELETE FROM users WHERE file = ?1" };
+        const char* const remove[] = {
+            "DELETE FROM users WHERE file = ?1",
+            "DELETE FROM overview_hidden WHERE hidden = ?1",
+        };
         QList<const char*> steps;
         switch (UserOperation(kind)) {
         case UserOperation::Rename:

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -25,7 +26,7 @@ QString dayChangeNoteProblem(const QString& note);
 // Nothing but this class opens the file.
 class Database {
 public:
-    static constexpr int SchemaVersion = 1;
+    static constexpr int SchemaVersion = 2;
     static QString fileName() { return QStringLiteral("lomvida.db"); }
 
     enum class Mode {
@@ -68,6 +69,12 @@ public:
     bool clearDayChanges(const QString& user, const QList<QDate>& dates);
     QString lastError() const { return lastError_; }
 
+    // The users (by file) that `user` hides in the month overview; the rename, copy and
+    // delete flows carry them both as the one who hides and as the one hidden.
+    QStringList hiddenInOverview(const QString& user) const;
+    // Replaces the list in one transaction; false, with lastError(), when nothing was stored.
+    bool setHiddenInOverview(const QString& user, const QStringList& hidden);
+
     // The user flows keep the database in step with the user files. The flow first records
     // its intent (begin), then works on the files, then finishes (rows moved, copied or
     // deleted and the intent removed, in one transaction) or abandons. An intent left by a
@@ -88,7 +95,8 @@ private:
     int exec(const char* sql);
     Verdict inspect(int* version);
     Verdict failed(int rc);
-    bool hasExpectedTables() const;
+    // The tables and columns of `version` (as far as this version knows them).
+    bool hasExpectedTables(int version) const;
     bool configure();
     bool migrate(int fromVersion);
     QString asideName() const;

@@ -141,6 +141,16 @@ private slots:
         QTest::newRow("unknown calendar") << QStringList { "--view", "tydenni" } << "pracovni";
         QTest::newRow("shift calendar without a cycle") << QStringList { "--view",
             "nepretrzity" } << "Uživatel „Adam“ nemá nastavený nepřetržitý provoz.";
+        QTest::newRow("month 13") << QStringList { "--month", "13" } << "od 1 do 12";
+        QTest::newRow("month with letters") << QStringList { "--month", "x" } << "od 1 do 12";
+        QTest::newRow("users and user") << QStringList { "--month", "5", "--users", "Adam",
+            "--user", "Adam" } << "--users a --user nelze";
+        QTest::newRow("view with month")
+            << QStringList { "--month", "5", "--view", "pracovni" } << "--view nelze";
+        QTest::newRow("unknown user among users")
+            << QStringList { "--month", "5", "--users", "Adam|Nikdo" } << "Uživatel „Nikdo“";
+        QTest::newRow("users without month")
+            << QStringList { "--users", "Adam" } << "jen s volbou --month";
         QTest::newRow("folder that does not exist")
             << QStringList { "--pdf-to-missing-folder" } << "se nepodařilo zapsat";
     }
@@ -162,6 +172,56 @@ private slots:
         QVERIFY2(result.err.contains(message), qPrintable(result.err));
         QCOMPARE(result.err.count(QLatin1Char('\n')), 1);
         QVERIFY(!QFile::exists(pdf));
+        QCOMPARE(snapshot(lomvida.program.test.programFolder()), data);
+    }
+
+    // The month of the named users (or all) on one landscape page; nothing changes.
+    void writesTheMonth_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QStringList>("absent");
+        QTest::newRow("all users")
+            << QStringList { "--month", "12", "--year", "2026" }
+            << QStringList { "Směny – prosinec 2026", "Adam", "Bára", "Jana Dvořáková", "Prv." }
+            << QStringList {};
+        QTest::newRow("named users")
+            << QStringList { "--month", "2", "--year", "2027", "--users", "Bára|Jana Dvořáková" }
+            << QStringList { "Směny – únor 2027", "Bára", "Jana Dvořáková" }
+            << QStringList { "Adam" };
+        QTest::newRow("one user") << QStringList { "--month", "07", "--year", "2027", "--user",
+            "Adam" } << QStringList { "Směny – červenec 2027 – Adam", "Pracovní den" }
+                                  << QStringList { "Bára" };
+    }
+    void writesTheMonth()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("poppler-utils is not installed");
+        QFETCH(QStringList, options);
+        QFETCH(QStringList, present);
+        QFETCH(QStringList, absent);
+        Installed lomvida;
+        lomvida.program.writeUser(QStringLiteral("Adam"));
+        lomvida.program.writeUser(QStringLiteral("Bára"), withShiftCycle);
+        lomvida.program.writeUser(QStringLiteral("Jana Dvořáková"), withShiftCycle);
+        const auto data = snapshot(lomvida.program.test.programFolder());
+        QTemporaryDir out;
+        const QString pdf = out.filePath(QStringLiteral("mesic.pdf"));
+        const auto result = lomvida.run(QStringList { "--pdf", pdf } + options);
+        QCOMPARE(result.err, QString());
+        QCOMPARE(result.status, 0);
+        const QString info = tool(QStringLiteral("pdfinfo"), { pdf });
+        QVERIFY2(
+            info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
+        const QRegularExpressionMatch size
+            = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+)")).match(info);
+        QVERIFY(size.hasMatch() && size.captured(1).toDouble() > size.captured(2).toDouble());
+        const QString text = tool(
+            QStringLiteral("pdftotext"), { QStringLiteral("-raw"), pdf, QStringLiteral("-") });
+        for (const QString& word : present)
+            QVERIFY2(text.contains(word), qPrintable(word + "\n" + text));
+        for (const QString& word : absent)
+            QVERIFY2(!text.contains(word), qPrintable(word));
         QCOMPARE(snapshot(lomvida.program.test.programFolder()), data);
     }
 

@@ -270,6 +270,11 @@ void TestDatabase::migratesFromEveryOlderVersion()
     QCOMPARE(all(db, eva).size(), version == 1 ? 1 : 0);
     QVERIFY(db.setDayChange(jan, { QDate(2027, 1, 1), 4, {} }));
     QCOMPARE(all(db, jan).size(), janRows.size() + 1);
+    // What version 2 added: the users hidden in the month overview.
+    QCOMPARE(db.hiddenInOverview(eva), QStringList());
+    QVERIFY(db.setHiddenInOverview(eva, { jan, QStringLiteral("Petr.da3") }));
+    QCOMPARE(db.hiddenInOverview(eva), (QStringList { jan, QStringLiteral("Petr.da3") }));
+    QCOMPARE(all(db, eva).size(), version == 1 ? 1 : 0);
     QVERIFY(asideIn(dir.path()).isEmpty());
     db.close();
 
@@ -405,7 +410,9 @@ void TestDatabase::newerSchemaIsOnlyRead()
     QVERIFY(writeVersion1(path));
     {
         RawSqlite raw(path);
-        QVERIFY(raw.exec("CREATE TABLE shift_times(x); PRAGMA user_version = 99;"));
+        // A newer version holds every table of this one.
+        QVERIFY(raw.exec("CREATE TABLE overview_hidden(user INTEGER, hidden TEXT);"
+                         "CREATE TABLE shift_times(x); PRAGMA user_version = 99;"));
     }
     const QMap<QString, QByteArray> before = Fixture::snapshot(dir.path());
     Database db;
@@ -598,6 +605,10 @@ void TestDatabase::userOperations()
     QVERIFY(db.setDayChange(jan, { QDate(2026, 3, 2), 5, QStringLiteral("a") }));
     QVERIFY(db.setDayChange(jan, { QDate(2026, 3, 3), 1, QStringLiteral("b") }));
     QVERIFY(db.setDayChange(eva, { QDate(2026, 3, 2), 2, QStringLiteral("stará") }));
+    // Jan hides Petr in the month overview, Petr hides Jan.
+    const QString petr = QStringLiteral("Petr.da3");
+    QVERIFY(db.setHiddenInOverview(jan, { petr }));
+    QVERIFY(db.setHiddenInOverview(petr, { jan }));
     const auto op = Database::UserOperation(operation);
     const qint64 id = db.beginUserOperation(op, jan, op == Database::UserOperation::Delete ? QString() : eva);
     QVERIFY(id > 0);
@@ -608,6 +619,13 @@ void TestDatabase::userOperations()
     QCOMPARE(all(db, eva).size(), evaRows);
     if (finish && op != Database::UserOperation::Delete)
         QCOMPARE(describe(all(db, eva)), (QStringList { "2026-03-02 5 a", "2026-03-03 1 b" }));
+    const bool moved = finish && op == Database::UserOperation::Rename;
+    const bool deleted = finish && op == Database::UserOperation::Delete;
+    QCOMPARE(db.hiddenInOverview(jan), moved || deleted ? QStringList() : QStringList { petr });
+    QCOMPARE(
+        db.hiddenInOverview(petr), deleted ? QStringList() : QStringList { moved ? eva : jan });
+    if (finish && op != Database::UserOperation::Delete)
+        QCOMPARE(db.hiddenInOverview(eva), QStringList { petr });
     // Done once: a second finish changes nothing, nothing is left to recover.
     QVERIFY(db.finishUserOperation(id));
     QCOMPARE(all(db, jan).size(), janRows);

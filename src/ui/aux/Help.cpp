@@ -26,6 +26,7 @@ const QHash<QString, QString>& chapterByName()
         { QStringLiteral("Frame1_2"), QStringLiteral("svatky") },
         { QStringLiteral("Frame1_3"), QStringLiteral("svatky") },
         { QStringLiteral("Form10"), QStringLiteral("uzivatele") },
+        { QStringLiteral("FormPrehled"), QStringLiteral("uzivatele") },
         { QStringLiteral("IcsExportDialog"), QStringLiteral("prenos-dat") },
         { QStringLiteral("Form4"), QStringLiteral("nastaveni") },
         { QStringLiteral("Picture2"), QStringLiteral("paleta") },

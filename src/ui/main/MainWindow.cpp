@@ -20,6 +20,7 @@
 #include "ui/main/DayChangeCommands.h"
 #include "ui/main/IcsExportDialog.h"
 #include "ui/main/LegendStrip.h"
+#include "ui/main/MonthOverviewWindow.h"
 #include "ui/main/NewsPanel.h"
 #include "ui/main/StatusPanels.h"
 #include "ui/main/UserCommands.h"
@@ -29,6 +30,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
@@ -309,6 +311,9 @@ void MainWindow::buildMenus()
     connect(
         addItem(files, "me_ExportIcs", QStringLiteral("Exportovat do kalendáře (iCalendar)...")),
         &QAction::triggered, this, [this] { exportToIcs(session_, this); });
+    connect(addItem(files, "me_PrehledMesice", QStringLiteral("Přehled měsíce všech uživatelů..."),
+                Qt::Key_F4),
+        &QAction::triggered, this, &MainWindow::showMonthOverview);
     files->addSeparator();
     connect(addItem(files, "me_Konec", QStringLiteral("&Konec")), &QAction::triggered, this,
         &MainWindow::endProgram);
@@ -580,8 +585,44 @@ void MainWindow::endProgram()
     close();
 }
 
+void MainWindow::showMonthOverview()
+{
+    if (!overview_) {
+        overview_ = new MonthOverviewWindow(session_, this);
+        connect(overview_, &MonthOverviewWindow::dayChosen, this, &MainWindow::showUserDay);
+    } else {
+        overview_->reload();
+    }
+    overview_->show();
+    overview_->raise();
+    overview_->activateWindow();
+}
+
+void MainWindow::showUserDay(const QString& userKey, QDate date)
+{
+    if (calendar_->dayPanelOpen())
+        calendar_->closeDayPanel();
+    QComboBox* list = userList();
+    int position = -1;
+    for (int p = 0; p < session_.store.UserNames.size() && position < 0; ++p)
+        if (QFileInfo(session_.store.filePathAt(p)).fileName() == userKey)
+            position = p;
+    if (position < 0 || position >= list->count() || !date.isValid())
+        return;
+    if (list->currentIndex() != position)
+        list->setCurrentIndex(position);
+    if (session_.shownYear() != date.year() && session_.showYear(date.year()))
+        yearRedraw();
+    raise();
+    activateWindow();
+    calendar_->openDayPanel(cellOfDate(calendar_->grid(), date));
+}
+
 void MainWindow::showUser(bool switched)
 {
+    // The overview marks the shown user and shows that user's choice of rows.
+    if (overview_ && overview_->isVisible())
+        overview_->reload();
     if (switched) {
         action("dnes")->setEnabled(false);
         repaint();
@@ -661,8 +702,8 @@ void MainWindow::updateMenuEnabling()
     const bool haveUsers = session_.store.UserCount != 0;
     action("me_Pracovni")->setEnabled(session_.ViewMode != 0);
     action("me_Nepretrzity")->setEnabled(session_.ViewMode == 0 && haveUsers);
-    for (const char* name :
-        { "me_EditaceJmena", "me_VymazatJmeno", "me_UlozJakoNovy", "me_ExportIcs" })
+    for (const char* name : { "me_EditaceJmena", "me_VymazatJmeno", "me_UlozJakoNovy",
+             "me_ExportIcs", "me_PrehledMesice" })
         action(QString::fromUtf8(name))->setEnabled(haveUsers);
     action("meSlovenstina")->setEnabled(session_.CzechHolidaysShown);
     action("meCestina")->setEnabled(!session_.CzechHolidaysShown);

@@ -2,6 +2,7 @@
 
 #include "core/Session.h"
 
+#include <QDate>
 #include <QHash>
 #include <QMainWindow>
 
@@ -12,6 +13,7 @@ class CalendarViewport;
 class DayChangeCommands;
 class CalendarPrinting;
 class LegendStrip;
+class MonthOverviewWindow;
 class NewsPanel;
 class QComboBox;
 class QMenu;
@@ -54,6 +56,11 @@ public:
     void showNews();
     void openHelp();
     void showAbout();
+    // FormPrehled: a month of all users (read again at every opening).
+    void showMonthOverview();
+    MonthOverviewWindow* monthOverview() const { return overview_; }
+    // The user of a file ("Jan.da3") on date: the calendar of date's year with the day panel.
+    void showUserDay(const QString& userKey, QDate date);
 
     QAction* action(const QString& key) const; // toolbar keys and menu item names
     QMenu* menu(const QString& name) const;
@@ -134,6 +141,7 @@ private:
     SettingsWindow settingsWindow_;
     CalendarPrinting* printing_ = nullptr;
     DayChangeCommands* dayChanges_ = nullptr; // day context menu, change dialog, list
+    MonthOverviewWindow* overview_ = nullptr; // FormPrehled, made at first use
 
     bool userActionsEnabled_ = true; // false once the last user is deleted
     bool nepFromDrawing_ = true; // "nep" as the last drawing left it
