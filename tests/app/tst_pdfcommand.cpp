@@ -183,7 +183,8 @@ private slots:
         QTest::addColumn<QStringList>("absent");
         QTest::newRow("all users")
             << QStringList { "--month", "12", "--year", "2026" }
-            << QStringList { "Směny – prosinec 2026", "Adam", "Bára", "Jana Dvořáková", "Prv." }
+            << QStringList { "Směny – prosinec 2026", "Adam", "Bára", "Jana Dvořáková", "Prv.",
+                   "Ťa & O'Ne (2.) #1%" }
             << QStringList {};
         QTest::newRow("named users")
             << QStringList { "--month", "2", "--year", "2027", "--users", "Bára|Jana Dvořáková" }
@@ -204,6 +205,8 @@ private slots:
         lomvida.program.writeUser(QStringLiteral("Adam"));
         lomvida.program.writeUser(QStringLiteral("Bára"), withShiftCycle);
         lomvida.program.writeUser(QStringLiteral("Jana Dvořáková"), withShiftCycle);
+        // Any character the user list allows in a name prints as it is.
+        lomvida.program.writeUser(QStringLiteral("Ťa & O'Ne (2.) #1%"));
         const auto data = snapshot(lomvida.program.test.programFolder());
         QTemporaryDir out;
         const QString pdf = out.filePath(QStringLiteral("mesic.pdf"));
