@@ -1,5 +1,5 @@
 #include "core/CommandLine.h"
-#include "core/IcsCommand.h"
+#include "exchange/IcsCommand.h"
 #include "platform/AutoStart.h"
 #include "platform/Clock.h"
 #include "platform/DateSetter.h"

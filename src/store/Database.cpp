@@ -48,6 +48,32 @@ const char* const migrations[] = {
     "  user INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,"
     "  hidden TEXT NOT NULL,"
     "  PRIMARY KEY(user, hidden)) WITHOUT ROWID;",
+    // 2 -> 3: per-user settings of the live calendar, publishing and reminders; what was
+    // published of each event, the reminders sent and those that wait to be shown.
+    "CREATE TABLE user_settings("
+    "  user INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,"
+    "  key TEXT NOT NULL,"
+    "  value TEXT NOT NULL,"
+    "  PRIMARY KEY(user, key)) WITHOUT ROWID;"
+    "CREATE TABLE publish_state("
+    "  user INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,"
+    "  uid TEXT NOT NULL,"
+    "  calendar TEXT NOT NULL,"
+    "  href TEXT NOT NULL,"
+    "  etag TEXT NOT NULL DEFAULT '',"
+    "  hash TEXT NOT NULL DEFAULT '',"
+    "  PRIMARY KEY(user, uid)) WITHOUT ROWID;"
+    "CREATE TABLE reminders_sent("
+    "  user INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,"
+    "  event TEXT NOT NULL,"
+    "  sent INTEGER NOT NULL,"
+    "  PRIMARY KEY(user, event)) WITHOUT ROWID;"
+    "CREATE TABLE reminders_waiting("
+    "  id INTEGER PRIMARY KEY,"
+    "  user INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,"
+    "  due INTEGER NOT NULL,"
+    "  summary TEXT NOT NULL,"
+    "  body TEXT NOT NULL DEFAULT '');",
 };
 static_assert(std::size(migrations) == Database::SchemaVersion);
 
@@ -67,6 +93,18 @@ const TableShape expectedTables[] = {
         { QStringLiteral("id"), QStringLiteral("kind"), QStringLiteral("source"),
             QStringLiteral("target") } },
     { "overview_hidden", { QStringLiteral("user"), QStringLiteral("hidden") }, 2 },
+    { "user_settings", { QStringLiteral("user"), QStringLiteral("key"), QStringLiteral("value") },
+        3 },
+    { "publish_state",
+        { QStringLiteral("user"), QStringLiteral("uid"), QStringLiteral("calendar"),
+            QStringLiteral("href"), QStringLiteral("etag"), QStringLiteral("hash") },
+        3 },
+    { "reminders_sent", { QStringLiteral("user"), QStringLiteral("event"), QStringLiteral("sent") },
+        3 },
+    { "reminders_waiting",
+        { QStringLiteral("id"), QStringLiteral("user"), QStringLiteral("due"),
+            QStringLiteral("summary"), QStringLiteral("body") },
+        3 },
 };
 
 // SQL as SQLite keeps it, without the line breaks and blanks that only lay it out, so that
@@ -725,6 +763,59 @@ bool Database::setHiddenInOverview(const QString& user, const QStringList& hidde
     });
 }
 
+QHash<QString, QString> Database::userSettings(const QString& user, const QString& prefix) const
+{
+    QHash<QString, QString> values;
+    if (db_ == nullptr || mode_ == Mode::Closed)
+        return values;
+    Statement s(db_,
+        "SELECT key, value FROM user_settings"
+        " WHERE user = (SELECT id FROM users WHERE file = ?1) AND substr(key, 1, length(?2)) = ?2");
+    s.bind(1, user).bind(2, prefix);
+    while (s.step() == SQLITE_ROW)
+        values.insert(s.text(0), s.text(1));
+    return values;
+}
+
+QString Database::userSetting(const QString& user, const QString& key) const
+{
+    return userSettings(user, key).value(key);
+}
+
+bool Database::setUserSettings(const QString& user, const QHash<QString, QString>& values)
+{
+    if (user.isEmpty()) {
+        lastError_ = QStringLiteral("Není zadán žádný uživatel.");
+        return false;
+    }
+    if (!writable())
+        return false;
+    return inTransaction([&] {
+        {
+            Statement s(db_, "INSERT OR IGNORE INTO users(file) VALUES(?1)");
+            const int rc = s.bind(1, user).run();
+            if (rc != SQLITE_DONE)
+                return rc;
+        }
+        for (auto it = values.cbegin(); it != values.cend(); ++it) {
+            Statement s(db_,
+                it.value().isEmpty()
+                    ? "DELETE FROM user_settings"
+                      " WHERE user = (SELECT id FROM users WHERE file = ?1) AND key = ?2"
+                    : "INSERT INTO user_settings(user, key, value)"
+                      " VALUES((SELECT id FROM users WHERE file = ?1), ?2, ?3)"
+                      " ON CONFLICT(user, key) DO UPDATE SET value = excluded.value");
+            s.bind(1, user).bind(2, it.key());
+            if (s.parameterCount() > 2)
+                s.bind(3, it.value());
+            const int rc = s.run();
+            if (rc != SQLITE_DONE)
+                return rc;
+        }
+        return int(SQLITE_DONE);
+    });
+}
+
 bool Database::writable() const
 {
     if (mode_ == Mode::ReadWrite && db_ != nullptr)
@@ -898,6 +989,11 @@ bool Database::finishUserOperation(qint64 id)
             "INSERT INTO overview_hidden(user, hidden)"
             " SELECT (SELECT id FROM users WHERE file = ?2), hidden FROM overview_hidden"
             " WHERE user = (SELECT id FROM users WHERE file = ?1) AND hidden <> ?2",
+            // A copy is a user of its own: no address, path or publishing state of the original.
+            "INSERT INTO user_settings(user, key, value)"
+            " SELECT (SELECT id FROM users WHERE file = ?2), key, value FROM user_settings"
+            " WHERE user = (SELECT id FROM users WHERE file = ?1)"
+            " AND key NOT LIKE 'caldav.%' AND key NOT LIKE 'file.%'",
         };
         const char* const remove[] = {
             "DELETE FROM users WHERE file = ?1",

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -26,7 +27,7 @@ QString dayChangeNoteProblem(const QString& note);
 // Nothing but this class opens the file.
 class Database {
 public:
-    static constexpr int SchemaVersion = 2;
+    static constexpr int SchemaVersion = 3;
     static QString fileName() { return QStringLiteral("lomvida.db"); }
 
     enum class Mode {
@@ -74,6 +75,17 @@ public:
     QStringList hiddenInOverview(const QString& user) const;
     // Replaces the list in one transaction; false, with lastError(), when nothing was stored.
     bool setHiddenInOverview(const QString& user, const QStringList& hidden);
+
+    // Per-user settings of the additions by key, "<area>.<name>" ("times.1", "caldav.url",
+    // "reminders.shift"), all as text; a rename carries them, a delete drops them, a copy takes
+    // all but the areas "caldav" and "file" (an address or a path belongs to one user).
+    // The settings whose key starts with prefix (all with an empty prefix).
+    QHash<QString, QString> userSettings(const QString& user, const QString& prefix = {}) const;
+    // One setting, empty when not set.
+    QString userSetting(const QString& user, const QString& key) const;
+    // Stores the values in one transaction, an empty value removes its key; false, with
+    // lastError(), when nothing was stored.
+    bool setUserSettings(const QString& user, const QHash<QString, QString>& values);
 
     // The user flows keep the database in step with the user files. The flow first records
     // its intent (begin), then works on the files, then finishes (rows moved, copied or

@@ -275,6 +275,12 @@ void TestDatabase::migratesFromEveryOlderVersion()
     QVERIFY(db.setHiddenInOverview(eva, { jan, QStringLiteral("Petr.da3") }));
     QCOMPARE(db.hiddenInOverview(eva), (QStringList { jan, QStringLiteral("Petr.da3") }));
     QCOMPARE(all(db, eva).size(), version == 1 ? 1 : 0);
+    // What version 3 added: per-user settings; an empty value removes the key.
+    QVERIFY(db.setUserSettings(jan, { { "times.1", "06:00" }, { "times.10", "x" } }));
+    QCOMPARE(db.userSetting(jan, "times.1"), QStringLiteral("06:00"));
+    QVERIFY(db.setUserSettings(jan, { { "times.1", "22:00" }, { "times.10", "" } }));
+    QCOMPARE(db.userSettings(jan, "times."), (QHash<QString, QString> { { "times.1", "22:00" } }));
+    QCOMPARE(db.userSettings(eva), (QHash<QString, QString> {}));
     QVERIFY(asideIn(dir.path()).isEmpty());
     db.close();
 
@@ -412,7 +418,11 @@ void TestDatabase::newerSchemaIsOnlyRead()
         RawSqlite raw(path);
         // A newer version holds every table of this one.
         QVERIFY(raw.exec("CREATE TABLE overview_hidden(user INTEGER, hidden TEXT);"
-                         "CREATE TABLE shift_times(x); PRAGMA user_version = 99;"));
+                         "CREATE TABLE user_settings(user INTEGER, key TEXT, value TEXT);"
+                         "CREATE TABLE publish_state(user, uid, calendar, href, etag, hash);"
+                         "CREATE TABLE reminders_sent(user, event, sent);"
+                         "CREATE TABLE reminders_waiting(id, user, due, summary, body);"
+                         "CREATE TABLE a_later_table(x); PRAGMA user_version = 99;"));
     }
     const QMap<QString, QByteArray> before = Fixture::snapshot(dir.path());
     Database db;
@@ -609,6 +619,9 @@ void TestDatabase::userOperations()
     const QString petr = QStringLiteral("Petr.da3");
     QVERIFY(db.setHiddenInOverview(jan, { petr }));
     QVERIFY(db.setHiddenInOverview(petr, { jan }));
+    const QHash<QString, QString> settings { { "times.1", "06:00" }, { "caldav.url", "https://a/" },
+        { "file.path", "/tmp/a.ics" } };
+    QVERIFY(db.setUserSettings(jan, settings));
     const auto op = Database::UserOperation(operation);
     const qint64 id = db.beginUserOperation(op, jan, op == Database::UserOperation::Delete ? QString() : eva);
     QVERIFY(id > 0);
@@ -626,6 +639,12 @@ void TestDatabase::userOperations()
         db.hiddenInOverview(petr), deleted ? QStringList() : QStringList { moved ? eva : jan });
     if (finish && op != Database::UserOperation::Delete)
         QCOMPARE(db.hiddenInOverview(eva), QStringList { petr });
+    // A rename carries all settings, a copy leaves the address and the path behind.
+    using Settings = QHash<QString, QString>;
+    QCOMPARE(db.userSettings(jan), moved || deleted ? Settings() : settings);
+    const Settings copied { { "times.1", "06:00" } };
+    QCOMPARE(db.userSettings(eva),
+        moved ? settings : (finish && op == Database::UserOperation::Copy ? copied : Settings()));
     // Done once: a second finish changes nothing, nothing is left to recover.
     QVERIFY(db.finishUserOperation(id));
     QCOMPARE(all(db, jan).size(), janRows);

@@ -1,7 +1,7 @@
 #include "ui/main/IcsExportDialog.h"
 
-#include "core/IcsCommand.h"
-#include "core/IcsFile.h"
+#include "exchange/IcsCommand.h"
+#include "exchange/IcsFile.h"
 #include "core/Session.h"
 #include "core/ShiftChangeBook.h"
 #include "platform/SettingsStore.h"

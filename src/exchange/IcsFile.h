@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/CalendarEvents.h"
+#include "exchange/CalendarEvents.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "core/CalendarEvents.h"
+#include "exchange/CalendarEvents.h"
 
 #include "rules/Appointments.h"
 #include "rules/Holidays.h"

@@ -1,4 +1,4 @@
-#include "core/IcsFile.h"
+#include "exchange/IcsFile.h"
 
 #include "platform/Files.h"
 #include "platform/Installation.h"

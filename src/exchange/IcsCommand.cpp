@@ -1,7 +1,7 @@
-#include "core/IcsCommand.h"
+#include "exchange/IcsCommand.h"
 
 #include "core/CommandLine.h"
-#include "core/IcsFile.h"
+#include "exchange/IcsFile.h"
 #include "core/Session.h"
 #include "core/ShiftChangeBook.h"
 #include "core/UserStore.h"
