@@ -22,6 +22,7 @@
 #include "ui/main/LegendStrip.h"
 #include "ui/main/MonthOverviewWindow.h"
 #include "ui/main/NewsPanel.h"
+#include "ui/main/ShiftTimesWindow.h"
 #include "ui/main/StatusPanels.h"
 #include "ui/main/UserCommands.h"
 #include "ui/main/YearGridWidget.h"
@@ -341,6 +342,8 @@ void MainWindow::buildMenus()
     control->addSeparator();
     connect(addItem(control, "me_ZmenySmen", QStringLiteral("Změny směn...")), &QAction::triggered,
         dayChanges_, &DayChangeCommands::showList);
+    connect(addItem(control, "me_CasySmen", QStringLiteral("Časy směn...")), &QAction::triggered,
+        this, [this] { editShiftTimes(session_, this); });
 
     QMenu* programs = addMenu("miProgramy", QStringLiteral("Programy"));
     const QString programCaptions[] = { QStringLiteral("Přehled programů autora"),
@@ -709,6 +712,7 @@ void MainWindow::updateMenuEnabling()
     action("meCestina")->setEnabled(!session_.CzechHolidaysShown);
     action("me_Nastaveni")->setEnabled(haveUsers);
     action("me_ZmenySmen")->setEnabled(haveUsers);
+    action("me_CasySmen")->setEnabled(haveUsers);
 }
 
 void MainWindow::setUserActionsEnabled(bool enabled)
