@@ -23,7 +23,7 @@ ShiftTimes shiftTimesOf(const Database& database, const QString& user)
     return times;
 }
 
-QString storeShiftTimes(Database& database, const QString& user, const ShiftTimes& times)
+QHash<QString, QString> shiftTimesValues(const ShiftTimes& times)
 {
     QHash<QString, QString> values;
     for (int kind = 1; kind <= 4; ++kind) {
@@ -31,7 +31,12 @@ QString storeShiftTimes(Database& database, const QString& user, const ShiftTime
         values.insert(timeKey(kind), start ? shiftTimeText(*start) : QString());
     }
     values.insert(alarmKey, times.alarmMinutes ? QString::number(*times.alarmMinutes) : QString());
-    if (database.setUserSettings(user, values))
+    return values;
+}
+
+QString storeShiftTimes(Database& database, const QString& user, const ShiftTimes& times)
+{
+    if (database.setUserSettings(user, shiftTimesValues(times)))
         return {};
     return database.lastError().isEmpty() ? QStringLiteral("Časy směn nelze uložit.")
                                           : database.lastError();

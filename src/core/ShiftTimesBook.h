@@ -4,6 +4,7 @@
 #include "rules/ShiftTimes.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 
 #include <set>
@@ -15,6 +16,9 @@ class Database;
 
 // What is stored; no times and no alarm when nothing is (or a value cannot be read).
 ShiftTimes shiftTimesOf(const Database& database, const QString& user);
+// The values storeShiftTimes stores (empty values remove their keys), to store them together
+// with other settings of the user in one step.
+QHash<QString, QString> shiftTimesValues(const ShiftTimes& times);
 // Stores the times in one step; the Czech reason when nothing was stored, else empty.
 QString storeShiftTimes(Database& database, const QString& user, const ShiftTimes& times);
 

@@ -1,6 +1,7 @@
 #include "ui/main/MainWindow.h"
 
 #include "core/Session.h"
+#include "exchange/KeptCalendarFile.h"
 #include "platform/SettingsStore.h"
 #include "platform/Text.h"
 #include "platform/gui/Desktop.h"
@@ -152,6 +153,13 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
                 dayChanges_->showDayMenu(date, pos);
         });
     connect(dayChanges_, &DayChangeCommands::changed, this, &MainWindow::Start);
+    keptFile_ = new KeptCalendarFile(session_, this);
+    connect(keptFile_, &KeptCalendarFile::writeFailed, this, [this](const QString& text) {
+        if (isVisible())
+            session_.platform.dialogs.message(this, text, MessageIcon::Exclamation);
+        else
+            calendarFileNotice_ = text;
+    });
     connect(calendar_->gridWidget(), &YearGridWidget::todayRequested, this, [this] {
         if (!calendar_->dayPanelOpen())
             RokyDnesniDen();
@@ -442,6 +450,12 @@ void MainWindow::runActivationDuties()
         // Cleared first: closing the box activates the window again.
         const QString notice = session_.DatabaseNotice;
         session_.DatabaseNotice.clear();
+        session_.platform.dialogs.message(this, notice, MessageIcon::Exclamation);
+    }
+    if (!calendarFileNotice_.isEmpty()) {
+        // Cleared first: closing the box activates the window again.
+        const QString notice = calendarFileNotice_;
+        calendarFileNotice_.clear();
         session_.platform.dialogs.message(this, notice, MessageIcon::Exclamation);
     }
     if (!session_.SettingsNotice.isEmpty()) {
@@ -754,8 +768,11 @@ void MainWindow::setRegularDateOnPanel(bool show)
 
 void MainWindow::setHolidays(bool czech)
 {
+    const bool changed = session_.CzechHolidaysShown != czech;
     session_.setHolidaySet(czech);
     Start();
+    if (changed)
+        session_.calendarWatch.notify(session_.userKey());
 }
 
 void MainWindow::showSymbolLegend()

@@ -8,12 +8,15 @@
 #include "ui/common/Colors.h"
 #include "ui/common/Fonts.h"
 
+#include <QCheckBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -35,7 +38,8 @@ QString shiftName(const UserRecord& record, int kind)
 }
 
 ShiftTimesWindow::ShiftTimesWindow(const std::array<Shift, 5>& shifts, const ShiftHourTexts& hours,
-    const ShiftTimes& times, Dialogs& dialogs, Commit commit, QWidget* parent)
+    const ShiftTimes& times, const KeptFileSettings& file, int currentYear, Dialogs& dialogs,
+    Commit commit, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , shifts_(shifts)
     , hours_(hours)
@@ -113,6 +117,54 @@ ShiftTimesWindow::ShiftTimesWindow(const std::array<Shift, 5>& shifts, const Shi
     alarmRow->addWidget(alarmUnit, 1);
     connect(alarm_, &QLineEdit::textChanged, this, &ShiftTimesWindow::showEnds);
 
+    // The calendar file kept current: here with the times, which only the other calendars use.
+    fileGroup_
+        = new QGroupBox(QStringLiteral("Soubor kalendáře pro telefon a jiné programy"), this);
+    fileGroup_->setObjectName(QStringLiteral("FrameSouborKalendare"));
+    auto* fileLayout = new QGridLayout(fileGroup_);
+    fileOn_ = new QCheckBox(QStringLiteral("Udržovat soubor kalendáře aktuální"), fileGroup_);
+    fileOn_->setObjectName(QStringLiteral("CheckSouborKalendare"));
+    fileOn_->setChecked(file.on);
+    filePath_ = new QLineEdit(file.path, fileGroup_);
+    filePath_->setObjectName(QStringLiteral("TextSouborKalendare"));
+    filePath_->setPlaceholderText(QStringLiteral("např. ~/Nextcloud/Kalendář/smeny.ics"));
+    filePath_->setAccessibleName(QStringLiteral("Soubor kalendáře"));
+    choosePath_ = new QPushButton(QStringLiteral("&Vybrat..."), fileGroup_);
+    choosePath_->setObjectName(QStringLiteral("ComVybratSoubor"));
+    choosePath_->setAutoDefault(false);
+    fileLayout->addWidget(fileOn_, 0, 0, 1, 3);
+    fileLayout->addWidget(filePath_, 1, 0, 1, 2);
+    fileLayout->addWidget(choosePath_, 1, 2);
+    const char* kindCaptions[]
+        = { "Směny", "Dovolená", "Pravidelné termíny", "Nepravidelné termíny", "Státní svátky" };
+    const EventKind kinds[] = { EventKind::Shift, EventKind::Vacation, EventKind::Appointment,
+        EventKind::IrregularAppointment, EventKind::Holiday };
+    auto* kindRow = new QHBoxLayout;
+    for (int i = 0; i < 5; ++i) {
+        auto* box = new QCheckBox(QString::fromUtf8(kindCaptions[i]), fileGroup_);
+        box->setObjectName(QStringLiteral("CheckDruh_%1").arg(i + 1));
+        box->setChecked(file.kinds & kinds[i]);
+        kindRow->addWidget(box);
+        fileKinds_[std::size_t(i)] = box;
+    }
+    kindRow->addStretch(1);
+    fileLayout->addLayout(kindRow, 2, 0, 1, 3);
+    oneYear_ = new QRadioButton(QStringLiteral("Rok %1").arg(currentYear), fileGroup_);
+    oneYear_->setObjectName(QStringLiteral("OptionRoky_1"));
+    twoYears_ = new QRadioButton(
+        QStringLiteral("Roky %1 a %2").arg(currentYear).arg(currentYear + 1), fileGroup_);
+    twoYears_->setObjectName(QStringLiteral("OptionRoky_2"));
+    (file.years == 1 ? oneYear_ : twoYears_)->setChecked(true);
+    auto* yearRow = new QHBoxLayout;
+    yearRow->addWidget(oneYear_);
+    yearRow->addWidget(twoYears_);
+    yearRow->addStretch(1);
+    fileLayout->addLayout(yearRow, 3, 0, 1, 3);
+    fileLayout->setColumnStretch(0, 1);
+    connect(fileOn_, &QCheckBox::toggled, this, &ShiftTimesWindow::enableFileControls);
+    connect(choosePath_, &QPushButton::clicked, this, &ShiftTimesWindow::chooseFile);
+    enableFileControls();
+
     ok_ = new QPushButton(QStringLiteral("&OK"), this);
     ok_->setObjectName(QStringLiteral("ComOK"));
     ok_->setDefault(true);
@@ -128,6 +180,7 @@ ShiftTimesWindow::ShiftTimesWindow(const std::array<Shift, 5>& shifts, const Shi
     layout->addWidget(intro);
     layout->addWidget(rows);
     layout->addLayout(alarmRow);
+    layout->addWidget(fileGroup_);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -135,6 +188,48 @@ ShiftTimesWindow::ShiftTimesWindow(const std::array<Shift, 5>& shifts, const Shi
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     showEnds();
     times_[1]->setFocus(Qt::OtherFocusReason);
+}
+
+KeptFileSettings ShiftTimesWindow::fileSettings() const
+{
+    KeptFileSettings file;
+    file.on = fileOn_->isChecked();
+    file.path = filePath_->text().trimmed();
+    if (file.path.startsWith(QLatin1String("~/")))
+        file.path = QDir::homePath() + file.path.mid(1);
+    const EventKind kinds[] = { EventKind::Shift, EventKind::Vacation, EventKind::Appointment,
+        EventKind::IrregularAppointment, EventKind::Holiday };
+    file.kinds = {};
+    for (int i = 0; i < 5; ++i) {
+        if (fileKinds_[std::size_t(i)]->isChecked())
+            file.kinds |= kinds[i];
+    }
+    file.years = oneYear_->isChecked() ? 1 : 2;
+    return file;
+}
+
+void ShiftTimesWindow::enableFileControls()
+{
+    const bool on = fileOn_->isChecked();
+    for (QWidget* control : { static_cast<QWidget*>(filePath_), static_cast<QWidget*>(choosePath_),
+             static_cast<QWidget*>(oneYear_), static_cast<QWidget*>(twoYears_) })
+        control->setEnabled(on);
+    for (QCheckBox* box : fileKinds_)
+        box->setEnabled(on);
+}
+
+void ShiftTimesWindow::chooseFile()
+{
+    QString suggested = fileSettings().path;
+    if (suggested.isEmpty())
+        suggested = QDir::homePath() + QStringLiteral("/smeny.ics");
+    QString path = dialogs_.saveFileName(this, QStringLiteral("Soubor kalendáře"), suggested,
+        QStringLiteral("Kalendář iCalendar (*.ics)"));
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QStringLiteral(".ics"), Qt::CaseInsensitive))
+        path += QStringLiteral(".ics");
+    filePath_->setText(QDir::toNativeSeparators(path));
 }
 
 ShiftTimes ShiftTimesWindow::typedTimes(int* wrongField) const
@@ -194,7 +289,13 @@ void ShiftTimesWindow::confirm()
         alarm_->setFocus(Qt::OtherFocusReason);
         return;
     }
-    const QString problem = commit_(times);
+    const KeptFileSettings file = fileSettings();
+    if (file.on && file.kinds == EventKinds {}) {
+        dialogs_.message(this, QStringLiteral("Vyberte, co má soubor kalendáře obsahovat."),
+            MessageIcon::Exclamation);
+        return;
+    }
+    const QString problem = commit_(times, file);
     if (!problem.isEmpty()) {
         dialogs_.message(this, problem, MessageIcon::Exclamation);
         return;
@@ -213,15 +314,30 @@ bool editShiftTimes(Session& session, QWidget* parent)
         shifts[std::size_t(k)]
             = { shiftName(record, k), quint32(record.ShiftColors[std::size_t(k)]) };
     bool stored = false;
+    const KeptFileSettings file = KeptFileSettings::read(session.database, user);
     ShiftTimesWindow window(
-        shifts, shiftHourTexts(record), shiftTimesOf(session.database, user),
-        session.platform.dialogs,
-        [&](const ShiftTimes& times) {
-            const QString problem = storeShiftTimes(session.database, user, times);
-            stored = problem.isEmpty();
-            return problem;
+        shifts, shiftHourTexts(record), shiftTimesOf(session.database, user), file,
+        session.currentYear(), session.platform.dialogs,
+        [&](const ShiftTimes& times, const KeptFileSettings& chosen) {
+            // A file that is switched off may keep a path that cannot be written now.
+            if (chosen.on) {
+                if (const QString problem = KeptCalendarFile::pathProblem(session, chosen.path);
+                    !problem.isEmpty())
+                    return problem;
+            }
+            // Times and file in one step.
+            QHash<QString, QString> values = shiftTimesValues(times);
+            values.insert(chosen.values());
+            stored = session.database.setUserSettings(user, values);
+            if (stored)
+                return QString();
+            return session.database.lastError().isEmpty()
+                ? QStringLiteral("Časy směn nelze uložit.")
+                : session.database.lastError();
         },
         parent);
     window.exec();
+    if (stored)
+        session.calendarWatch.notify(user);
     return stored;
 }
