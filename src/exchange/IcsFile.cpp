@@ -83,6 +83,31 @@ icaltimetype utcYearStart(int year)
     return t;
 }
 
+// libical's cut writes the changes after the first of a kind as RDATEs in UTC; RFC 5545 wants
+// them in the local time before the change, as the DTSTART beside them: the observance's own
+// TZOFFSETFROM makes them so.
+void localChangeDates(icalcomponent* vtimezone)
+{
+    for (icalcomponent* observance
+         = icalcomponent_get_first_component(vtimezone, ICAL_ANY_COMPONENT);
+         observance; observance = icalcomponent_get_next_component(vtimezone, ICAL_ANY_COMPONENT)) {
+        icalproperty* from
+            = icalcomponent_get_first_property(observance, ICAL_TZOFFSETFROM_PROPERTY);
+        if (!from)
+            continue;
+        for (icalproperty* rdate
+             = icalcomponent_get_first_property(observance, ICAL_RDATE_PROPERTY);
+             rdate; rdate = icalcomponent_get_next_property(observance, ICAL_RDATE_PROPERTY)) {
+            icaldatetimeperiodtype date = icalproperty_get_rdate(rdate);
+            if (icaltime_is_null_time(date.time) || !icaltime_is_utc(date.time))
+                continue;
+            icaltime_adjust(&date.time, 0, 0, 0, icalproperty_get_tzoffsetfrom(from));
+            date.time.zone = nullptr;
+            icalproperty_set_rdate(rdate, date);
+        }
+    }
+}
+
 icalproperty* withZone(icalproperty* property, icaltimezone* zone)
 {
     if (zone && !icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER))
@@ -173,6 +198,7 @@ QByteArray icsCalendar(const std::vector<CalendarEvent>& events, const QString& 
             icalcomponent* vtimezone = icalcomponent_new_clone(rules);
             icaltimezone_truncate_vtimezone(
                 vtimezone, utcYearStart(firstYear), utcYearStart(lastYear + 1), 0);
+            localChangeDates(vtimezone);
             icalcomponent_add_component(cal, vtimezone);
         } else {
             zone = nullptr; // no zone data: floating times, still the times of the day

@@ -115,6 +115,20 @@ def check_timed(lomvida, seeder, year):
         fail("zone %r, location %r" % (tzid, location))
     zone = zoneinfo.ZoneInfo(location)
     utc = datetime.timezone.utc
+    # Every change of the clocks in the exported years, each at its local time (RFC 5545:
+    # DTSTART and RDATE of an observance in local time, never UTC).
+    changes = set()
+    for observance in re.findall(r"BEGIN:(?:STANDARD|DAYLIGHT)\r\n(.*?)END:", zones[0], re.S):
+        for value in re.findall(r"^(?:DTSTART|RDATE):(.*)\r$", observance, re.M):
+            if value.endswith("Z"):
+                fail("VTIMEZONE with a UTC time %s" % value)
+            changes.add(datetime.datetime.strptime(value, "%Y%m%dT%H%M%S"))
+    # The first year's changes stand as DTSTART or RDATE (later ones may follow by an RRULE).
+    for y in (year,):
+        for month, hour in ((3, 2), (10, 3)):
+            onset = datetime.datetime.combine(last_sunday(y, month), datetime.time(hour))
+            if onset not in changes:
+                fail("the change of the clocks at %s is not in the VTIMEZONE" % onset)
 
     timed = {}
     for block in unfolded_blocks(raw, "VEVENT"):
