@@ -25,6 +25,7 @@ private slots:
     void refusedPaths();
     void unwritableFileIsReportedOnce();
     void newYearRewritesEveryUsersFile();
+    void watchAnnouncesEveryChange();
 };
 
 namespace {
@@ -194,6 +195,52 @@ void TestKeptCalendarFile::newYearRewritesEveryUsersFile()
     QCOMPARE(KeptFileSettings::read(p.session().database, "Adam.da3").writtenYear, 2024);
     // Eva's file was written this year: not touched at start.
     QVERIFY(!QFile::exists(sync.path() + "/eva.ics"));
+}
+
+// The hook itself: one calendarChanged per change of what a calendar holds, for that user.
+void TestKeptCalendarFile::watchAnnouncesEveryChange()
+{
+    RunningProgram p;
+    writeShiftUser(p, "Adam");
+    writeShiftUser(p, "Eva");
+    p.setting("Novinky", "False");
+    p.start();
+    Session& session = p.session();
+    const QString shown = session.userKey();
+    QSignalSpy spy(&session.calendarWatch, &CalendarWatch::calendarChanged);
+    const auto announced = [&] {
+        QStringList users;
+        for (const QList<QVariant>& call : std::as_const(spy))
+            users.append(call.at(0).toString());
+        spy.clear();
+        return users;
+    };
+
+    QVERIFY(session.saveUser());
+    QCOMPARE(announced(), QStringList { shown });
+    QCOMPARE(enterShiftChange(session, QDate(2024, 5, 19), 1, {}), QString());
+    QCOMPARE(clearShiftChanges(session, { QDate(2024, 5, 19) }), QString());
+    QCOMPARE(announced(), QStringList({ shown, shown }));
+    QVERIFY(inModal([&] { p.action("me_CasySmen")->trigger(); },
+        [](QWidget& window) {
+            typeText(window.findChild<QLineEdit*>("TextCas_2"), "14:00");
+            window.findChild<QAbstractButton*>("ComOK")->click();
+        }));
+    QCOMPARE(announced(), QStringList { shown });
+    p.action("meSlovenstina")->trigger();
+    QCOMPARE(announced(), QStringList { shown });
+    ProgramSettings settings = session.settings;
+    settings.display.SvatkyPodleZakona = !settings.display.SvatkyPodleZakona;
+    session.applySettings(settings);
+    QCOMPARE(announced(), QStringList { shown });
+
+    // A new year since the last run: every user; the same year again: nobody.
+    QCOMPARE(p.stored("Lomvida/RokSpusteni"), QString("2024"));
+    session.announceYearTurn();
+    QCOMPARE(announced(), QStringList());
+    p.test.settings.write("Lomvida/RokSpusteni", "2023");
+    session.announceYearTurn();
+    QCOMPARE(announced(), QStringList({ "Adam.da3", "Eva.da3" }));
 }
 
 QTEST_MAIN(TestKeptCalendarFile)

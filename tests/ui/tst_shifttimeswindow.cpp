@@ -249,7 +249,10 @@ void TestShiftTimesWindow::screenshots()
         typeText(field(window, "TextCas_3"), "22:00");
         typeText(field(window, "TextCas_4"), "25:00");
         typeText(field(window, "TextPripominka"), "60");
+        window.findChild<QAbstractButton*>("CheckSouborKalendare")->click();
+        typeText(field(window, "TextSouborKalendare"), "/home/eva/Nextcloud/Kalendář/smeny.ics");
         save(window, QStringLiteral("shift-times-window"));
+        window.findChild<QAbstractButton*>("CheckSouborKalendare")->click();
         typeText(field(window, "TextCas_4"), "");
         window.findChild<QAbstractButton*>("ComOK")->click();
     }));
