@@ -36,6 +36,27 @@ Session::Session(Platform& platform, QObject* parent)
     , platform(platform)
     , sharedFolder_(platform.programFolder)
 {
+    // The law's holidays or the 2002 sets: other holidays in every exported year.
+    connect(&settingsChanges, &SettingsChanges::changed, this, [this](const QString& key) {
+        if (key == QLatin1String("SvatkyPodleZakona") && !readOnly_)
+            calendarWatch.notify(userKey());
+    });
+}
+
+void Session::announceYearTurn()
+{
+    if (readOnly_)
+        return;
+    const QString key = QStringLiteral("Lomvida/RokSpusteni");
+    const QString last = platform.settings.read(key).value_or(QString());
+    if (last == CurrentYear)
+        return;
+    platform.settings.write(key, CurrentYear);
+    // The first run of this version has no year to compare with: nothing turned.
+    if (last.isEmpty())
+        return;
+    for (int position = 0; position < store.UserNames.size(); ++position)
+        calendarWatch.notify(QFileInfo(store.filePathAt(position)).fileName());
 }
 
 QDate Session::today() const
@@ -99,9 +120,8 @@ void Session::startUp()
     DatabaseNotice = database.open(store.dataFolder());
     // A user flow that a crash interrupted is finished or undone as its files show.
     const QString folder = store.dataFolder();
-    database.recoverUserOperations([folder](const QString& user) {
-        return Files::exists(folder + QLatin1Char('/') + user);
-    });
+    database.recoverUserOperations(
+        [folder](const QString& user) { return Files::exists(folder + QLatin1Char('/') + user); });
     setHolidaySet(true);
 }
 
@@ -496,6 +516,7 @@ bool Session::saveUser()
     const bool saved = store.UserFilePath != unreadablePath_ && store.SaveUser();
     if (saved) {
         saveFailureReported_ = false;
+        calendarWatch.notify(userKey());
         return true;
     }
     if (!saveFailureReported_) {

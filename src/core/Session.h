@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CalendarWatch.h"
 #include "core/ProgramSettings.h"
 #include "core/ShiftTemplate.h"
 #include "core/UserStore.h"
@@ -27,6 +28,8 @@ public:
     UserStore store;
     // What the user files cannot hold (day changes), beside them in the data folder.
     Database database;
+    // Announces every change of what a user's calendar holds (see CalendarWatch).
+    CalendarWatch calendarWatch;
 
     QDate LastSeenDate;
     QString CurrentYear; // never changes while the program runs
@@ -140,6 +143,9 @@ public:
     void RollVacationYear();
 
     void setHolidaySet(bool czech);
+    // At start, once the listeners of calendarWatch are connected: when this run's year is not
+    // the last run's, every user's calendar changed (the years it holds moved on).
+    void announceYearTurn();
     // The set in force and how it follows the years.
     HolidayRules holidayRules() const
     {

@@ -70,10 +70,12 @@ QString enterShiftChange(Session& session, QDate date, int kind, const QString& 
         // The plan again: no change to keep.
         if (!session.database.clearDayChanges(user, { date }))
             return session.database.lastError();
+        session.calendarWatch.notify(user);
         return {};
     }
     if (!session.database.setDayChange(user, { date, kind, note }))
         return session.database.lastError();
+    session.calendarWatch.notify(user);
     return {};
 }
 
@@ -83,6 +85,7 @@ QString clearShiftChanges(Session& session, const QList<QDate>& dates)
         return locked;
     if (!session.database.clearDayChanges(session.userKey(), dates))
         return session.database.lastError();
+    session.calendarWatch.notify(session.userKey());
     return {};
 }
 

@@ -1,5 +1,7 @@
 #include "exchange/CalendarEvents.h"
 
+#include "core/ShiftTimesBook.h"
+
 #include "rules/Appointments.h"
 #include "rules/Holidays.h"
 #include "rules/ShiftCycle.h"
@@ -48,25 +50,6 @@ QString irregularSummary(const UserRecord& r, int set)
     return name.isEmpty() ? QStringLiteral("Nepravidelný termín #%1").arg(set + 1) : name;
 }
 
-// The vacation days of the years the record plans (the current and the next one).
-std::set<QDate> vacationDays(const EventSource& source, int firstYear, int lastYear)
-{
-    QStringList slotTexts;
-    slotTexts.append(QString());
-    for (int k = 1; k <= 80; ++k)
-        slotTexts.append(source.record.VacationDates[std::size_t(k * 2 + source.mode)].text());
-    std::set<QDate> days;
-    for (int year = firstYear; year <= lastYear; ++year) {
-        const std::optional<int> first = vacationFirstSlot(year, source.currentYear);
-        if (!first)
-            continue;
-        for (const QString& dayMonth : BuildVacationDayList(slotTexts, *first, *first + 39, year)) {
-            const int point = int(dayMonth.indexOf(QLatin1Char('.')));
-            days.insert(QDate(year, dayMonth.mid(point + 1).toInt(), dayMonth.left(point).toInt()));
-        }
-    }
-    return days;
-}
 }
 
 QString shiftSummary(const UserRecord& record, int kind)
@@ -96,6 +79,10 @@ std::vector<CalendarEvent> buildCalendarEvents(
             [dates = irregularDates(r, set)](int d, int m) { return isIrregularDay(dates, d, m); });
     }
 
+    // The days the shift calendar shows as vacation carry no shift.
+    const std::set<QDate> shiftVacation = kinds & EventKind::Shift
+        ? shiftCalendarVacation(r, source.currentYear, from.year(), to.year())
+        : std::set<QDate> {};
     int year = 0;
     std::optional<int> yearCycleStart;
     HolidayTable holidays;
@@ -107,9 +94,9 @@ std::vector<CalendarEvent> buildCalendarEvents(
         }
         const auto add = [&](EventKind kind, const QString& summary, const QString& variant = {},
                              const QString& description = {}) {
-            events.push_back({ kind, day, day, summary, variant, description });
+            events.emplace_back(kind, day, day, summary, variant, description);
         };
-        if (kinds & EventKind::Shift && yearCycleStart) {
+        if (kinds & EventKind::Shift && yearCycleStart && !shiftVacation.count(day)) {
             int kind = shiftKindOf(cycle, day, *yearCycleStart, cycleLength);
             QString note;
             if (const auto change = source.changes.constFind(day);
@@ -117,8 +104,17 @@ std::vector<CalendarEvent> buildCalendarEvents(
                 kind = change->kind;
                 note = change->note.trimmed();
             }
-            if (kind >= 1 && kind <= 4)
+            if (kind >= 1 && kind <= 4) {
                 add(EventKind::Shift, shiftSummary(r, kind), {}, note);
+                if (const std::optional<ShiftSpan> span
+                    = shiftSpan(source.times, source.hours, day, kind)) {
+                    CalendarEvent& shift = events.back();
+                    shift.last = span->endDate;
+                    shift.startTime = span->start;
+                    shift.endTime = span->end;
+                    shift.alarmMinutes = source.times.alarmMinutes;
+                }
+            }
         }
         const std::size_t key = std::size_t(dayMonthKey(day.month(), day.day()));
         if (kinds & EventKind::Appointment && regular[key])
@@ -137,7 +133,10 @@ std::vector<CalendarEvent> buildCalendarEvents(
 
     if (kinds & EventKind::Vacation) {
         // Consecutive days are one event, also across New Year.
-        const std::set<QDate> days = vacationDays(source, from.year(), to.year());
+        // A shift worker's vacation is the shift calendar's, whichever calendar was shown last.
+        const int vacationMode = cycleLength > 0 ? 1 : source.mode;
+        const std::set<QDate> days
+            = plannedVacationDays(r, vacationMode, source.currentYear, from.year(), to.year());
         std::optional<CalendarEvent> run;
         for (const QDate& day : days) {
             if (day < from || day > to)
@@ -148,8 +147,7 @@ std::vector<CalendarEvent> buildCalendarEvents(
             }
             if (run)
                 events.push_back(*run);
-            run = CalendarEvent { EventKind::Vacation, day, day, QStringLiteral("Dovolená"), {},
-                {} };
+            run = CalendarEvent(EventKind::Vacation, day, day, QStringLiteral("Dovolená"));
         }
         if (run)
             events.push_back(*run);

@@ -1,10 +1,9 @@
 #include "exchange/IcsCommand.h"
 
 #include "core/CommandLine.h"
-#include "exchange/IcsFile.h"
 #include "core/Session.h"
-#include "core/ShiftChangeBook.h"
 #include "core/UserStore.h"
+#include "exchange/UserCalendar.h"
 #include "platform/Clock.h"
 
 #include <QRegularExpression>
@@ -129,11 +128,8 @@ QString exportIcs(Platform& platform, const IcsRequest& request, const QDateTime
                 .arg(session.currentUserName());
         kinds &= ~EventKinds(EventKind::Shift);
     }
-    const EventSource source { session.store.record, session.ViewMode, session.holidayRules(),
-        session.currentYear(), shiftChangesBetween(session, request.from, request.to) };
-    const std::vector<CalendarEvent> events
-        = buildCalendarEvents(source, request.from, request.to, kinds);
-    return session.writeExport(request.file, icsCalendar(events, session.currentUserName(), now));
+    return session.writeExport(
+        request.file, userCalendarIcs(session, request.from, request.to, kinds, now));
 }
 
 int runIcsCommand(Platform& platform, const CommandLine& commandLine)

@@ -9,11 +9,19 @@
 #include <vector>
 
 // The events as one iCalendar (RFC 5545) text in UTF-8, built and written by libical:
-// all-day VEVENTs, each with a UID made of the day, the kind and the user, so a calendar
-// that imports a newer export of the same data updates its events instead of doubling them.
-// stamp is the DTSTAMP of every event (the export time).
-QByteArray icsCalendar(
-    const std::vector<CalendarEvent>& events, const QString& userName, const QDateTime& stamp);
+// VEVENTs, each with a UID made of the day, the kind and the user, so a calendar that imports
+// a newer export of the same data updates its events instead of doubling them. stamp is the
+// DTSTAMP of every event (the export time). An all-day event has DATE values; a timed one
+// DATE-TIME values with the TZID of timeZone (an Olson name) as libical names it, the zone's
+// VTIMEZONE from libical's zone data (the system's tzdata on Debian) cut to the years of the
+// timed events, and a VALARM (DISPLAY) before its start when it has an alarm. The times stay
+// the wall-clock times given; one that the clocks skip in spring becomes the first time after
+// the jump.
+QByteArray icsCalendar(const std::vector<CalendarEvent>& events, const QString& userName,
+    const QDateTime& stamp, const QString& timeZone = QStringLiteral("Europe/Prague"));
+
+// The zone of a user's timed events: Europe/Prague, Europe/Bratislava for the Slovak holidays.
+QString icsTimeZone(bool czechHolidays);
 
 // The UID of an event of that user.
 QString icsUid(const CalendarEvent& event, const QString& userName);

@@ -1,14 +1,20 @@
 #!/usr/bin/python3
 """Exports a seeded shift worker with `lomvida --ics` for two years and reads the file back
-with python3-icalendar, a parser independent of the library that wrote it.
-Usage: validate_ics.py PATH_TO_LOMVIDA"""
+with python3-icalendar, a parser independent of the library that wrote it. Then gives the
+shifts start times (stored by the helper), exports again and checks the timed shifts against
+Python's own time zones (zoneinfo over the system's tzdata): wall-clock times kept across both
+changes of the clocks, the alarms, the VTIMEZONE. python3-icalendar 4.0.3 cannot read
+libical's VTIMEZONE (RRULE with UNTIL), so it gets that calendar without it.
+Usage: validate_ics.py PATH_TO_LOMVIDA PATH_TO_SEED_HELPER"""
 import datetime
 import os
+import re
 import shutil
 import struct
 import subprocess
 import sys
 import tempfile
+import zoneinfo
 
 from icalendar import Calendar
 
@@ -34,6 +40,8 @@ def user_record(year):
     for day, kind in enumerate(CYCLE, 1):
         struct.pack_into("<h", rec, 4 + 2 * day, kind)  # ShiftCycle
     struct.pack_into("<h", rec, 118, 1)  # CycleStartIndex
+    for k in range(1, 9):
+        text(408 + 5 * k, 5, "8")  # ShiftHours, 8 hours every shift and day
     struct.pack_into("<h", rec, 458, -1)  # CzechHolidays
     text(460, 4, str(year))  # CycleYear
     text(464 + 6 * (1 * 2 + 1), 6, "28.7.")  # VacationDates, slot 1 and 2 of mode 1
@@ -46,15 +54,25 @@ def user_record(year):
     return bytes(rec)
 
 
-def main():
-    lomvida = sys.argv[1]
-    year = datetime.date.today().year
+def last_sunday(year, month):
+    day = datetime.date(year + month // 12, month % 12 + 1, 1) - datetime.timedelta(days=1)
+    return day - datetime.timedelta(days=(day.weekday() + 1) % 7)
+
+
+def export(lomvida, seeder, year, settings):
+    """The file `lomvida --ics` writes for the two years, with `settings` stored first."""
     with tempfile.TemporaryDirectory() as tmp:
         program = os.path.join(tmp, "program")
-        os.makedirs(os.path.join(program, "Data"))
+        data = os.path.join(program, "Data")
+        os.makedirs(data)
         shutil.copy(lomvida, program)
-        with open(os.path.join(program, "Data", USER + ".da3"), "wb") as f:
+        with open(os.path.join(data, USER + ".da3"), "wb") as f:
             f.write(user_record(year))
+        if settings:
+            seed = subprocess.run([seeder, data, USER + ".da3"] + settings,
+                                  capture_output=True, check=False)
+            if seed.returncode != 0:
+                fail("seeding the database: %s" % seed.stderr.decode())
         env = dict(os.environ, HOME=tmp, XDG_CONFIG_HOME=os.path.join(tmp, "config"))
         env.pop("DISPLAY", None)
         out = os.path.join(tmp, "lomvida.ics")
@@ -63,7 +81,116 @@ def main():
                              env=env, capture_output=True, check=False)
         if run.returncode != 0 or run.stderr:
             fail("lomvida --ics: exit %d, %s" % (run.returncode, run.stderr.decode()))
-        raw = open(out, "rb").read()
+        return open(out, "rb").read()
+
+
+def unfolded_blocks(raw, name):
+    text = raw.decode("utf-8").replace("\r\n ", "")
+    return re.findall(r"BEGIN:%s\r\n(.*?)END:%s\r\n" % (name, name), text, re.S)
+
+
+def wall_time(block, name):
+    """DTSTART or DTEND of an event as written: (TZID, naive wall-clock datetime)."""
+    m = re.search(r"^%s;TZID=([^:;\r]+):(\d{8}T\d{6})\r$" % name, block, re.M)
+    if not m:
+        return None, None
+    return m.group(1), datetime.datetime.strptime(m.group(2), "%Y%m%dT%H%M%S")
+
+
+def check_timed(lomvida, seeder, year):
+    """Shift times: timed shifts whose wall-clock times hold across the changes of the clocks,
+    checked against zoneinfo; the night shifts of both change nights are day changes."""
+    nights = [last_sunday(y, m) - datetime.timedelta(days=1)
+              for y in (year, year + 1) for m in (3, 10)]
+    settings = ["times.1=06:00", "times.3=22:00", "times.alarm=30"]
+    settings += ["change:%s=3" % night.isoformat() for night in nights]
+    raw = export(lomvida, seeder, year, settings)
+
+    zones = unfolded_blocks(raw, "VTIMEZONE")
+    if len(zones) != 1:
+        fail("%d VTIMEZONE components" % len(zones))
+    tzid = re.search(r"^TZID:(.*)\r$", zones[0], re.M).group(1)
+    location = re.search(r"^X-LIC-LOCATION:(.*)\r$", zones[0], re.M).group(1)
+    if location != "Europe/Prague" or not tzid.endswith("/" + location):
+        fail("zone %r, location %r" % (tzid, location))
+    zone = zoneinfo.ZoneInfo(location)
+    utc = datetime.timezone.utc
+    # Every change of the clocks in the exported years, each at its local time (RFC 5545:
+    # DTSTART and RDATE of an observance in local time, never UTC).
+    changes = set()
+    for observance in re.findall(r"BEGIN:(?:STANDARD|DAYLIGHT)\r\n(.*?)END:", zones[0], re.S):
+        for value in re.findall(r"^(?:DTSTART|RDATE):(.*)\r$", observance, re.M):
+            if value.endswith("Z"):
+                fail("VTIMEZONE with a UTC time %s" % value)
+            changes.add(datetime.datetime.strptime(value, "%Y%m%dT%H%M%S"))
+    # The first year's changes stand as DTSTART or RDATE (later ones may follow by an RRULE).
+    for y in (year,):
+        for month, hour in ((3, 2), (10, 3)):
+            onset = datetime.datetime.combine(last_sunday(y, month), datetime.time(hour))
+            if onset not in changes:
+                fail("the change of the clocks at %s is not in the VTIMEZONE" % onset)
+
+    timed = {}
+    for block in unfolded_blocks(raw, "VEVENT"):
+        if "CATEGORIES:Směna" not in block:
+            continue
+        start_zone, start = wall_time(block, "DTSTART")
+        end_zone, end = wall_time(block, "DTEND")
+        summary = re.search(r"^SUMMARY:(.*)\r$", block, re.M).group(1)
+        if summary not in ("Ranní", "Noční"):
+            if start is not None:
+                fail("a shift without a time is timed: %s" % summary)
+            continue
+        if start is None or start_zone != tzid or end_zone != tzid:
+            fail("%s not timed in %s: %s" % (summary, tzid, block))
+        for wall in (start, end):
+            there = wall.replace(tzinfo=zone)
+            if there.astimezone(utc).astimezone(zone).replace(tzinfo=None) != wall:
+                fail("%s does not exist in %s" % (wall, location))
+        if "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT30M\r\n" not in block:
+            fail("no alarm 30 minutes before %s" % start)
+        hours = (end.replace(tzinfo=zone).astimezone(utc)
+                 - start.replace(tzinfo=zone).astimezone(utc)) / datetime.timedelta(hours=1)
+        timed[start.date()] = (summary, start.time(), end, hours)
+    if len(timed) < 200:
+        fail("only %d timed shifts" % len(timed))
+    for day, (summary, start, end, hours) in timed.items():
+        clock = datetime.time(6) if summary == "Ranní" else datetime.time(22)
+        if start != clock:
+            fail("%s on %s starts at %s" % (summary, day, start))
+        expected_end = datetime.datetime.combine(day, clock) + datetime.timedelta(hours=8)
+        if end != expected_end:
+            fail("%s on %s ends at %s" % (summary, day, end))
+        if day not in nights and hours != 8:
+            fail("%s on %s lasts %s hours" % (summary, day, hours))
+    # The change nights keep their printed 22:00 to 06:00: 9 hours in October, 7 in March.
+    for night in nights:
+        summary, start, end, hours = timed.get(night, (None, None, None, None))
+        want = 9 if night.month == 10 else 7
+        if summary != "Noční" or end != datetime.datetime.combine(
+                night + datetime.timedelta(days=1), datetime.time(6)) or hours != want:
+            fail("night of %s: %r, %r, %r hours" % (night, summary, end, hours))
+
+    # The rest of the calendar, read by python3-icalendar without the VTIMEZONE.
+    text = raw.decode("utf-8")
+    stripped = re.sub(r"BEGIN:VTIMEZONE\r\n.*?END:VTIMEZONE\r\n", "", text, flags=re.S)
+    cal = Calendar.from_ical(stripped.encode("utf-8"))
+    starts = {}
+    for event in cal.walk("VEVENT"):
+        if [str(c) for c in event.get("CATEGORIES").cats] == ["Směna"]:
+            start = event.decoded("DTSTART")
+            if isinstance(start, datetime.datetime):
+                starts[start.date()] = start.replace(tzinfo=None).time()
+    if {day: value[1] for day, value in timed.items()} != starts:
+        fail("python3-icalendar reads other start times")
+    print("OK: %d timed shifts in %s, nights %s" % (len(timed), tzid,
+                                                    ", ".join(str(n) for n in nights)))
+
+
+def main():
+    lomvida, seeder = sys.argv[1], sys.argv[2]
+    year = datetime.date.today().year
+    raw = export(lomvida, seeder, year, [])
 
     lines = raw.split(b"\r\n")
     if lines[-1] != b"" or any(b"\n" in line or len(line) > 75 for line in lines):
@@ -121,6 +248,7 @@ def main():
             if datetime.date(y, month, mday) not in holidays:
                 fail("holiday %d.%d.%d missing" % (mday, month, y))
     print("OK: %d events, %s" % (len(uids), {k: len(v) for k, v in sorted(by_category.items())}))
+    check_timed(lomvida, seeder, year)
 
 
 if __name__ == "__main__":

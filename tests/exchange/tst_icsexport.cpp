@@ -1,10 +1,11 @@
-#include "exchange/CalendarEvents.h"
 #include "core/CommandLine.h"
+#include "exchange/CalendarEvents.h"
 #include "exchange/IcsCommand.h"
 #include "exchange/IcsFile.h"
 #include "rules/Holidays.h"
 #include "rules/ShiftCycle.h"
 #include "rules/ShiftYear.h"
+#include "store/Database.h"
 #include "support/ByteFixture.h"
 #include "support/TestPlatform.h"
 
@@ -63,10 +64,16 @@ struct ParsedEvent {
     QDate start, end;
     QDateTime stamp;
     bool allDay = false;
+    // A timed event: its wall-clock times and zone as written, the instants libical reads.
+    QString startWall, endWall, startZone, endZone;
+    QDateTime startUtc, endUtc;
+    QStringList alarms; // "ACTION TRIGGER" of each VALARM
 };
 
 struct ParsedCalendar {
     QString name, prodid, version;
+    QStringList zones; // TZID of each VTIMEZONE
+    QList<int> zoneYears; // the years of the VTIMEZONE's observances
     QList<ParsedEvent> events;
     QList<ParsedEvent> of(const QString& category) const
     {
@@ -87,6 +94,28 @@ QDate dateOf(icaltimetype t)
 QString text(const char* utf8)
 {
     return utf8 ? QString::fromUtf8(utf8) : QString();
+}
+
+QString tzidOf(icalproperty* p)
+{
+    icalparameter* tzid = icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER);
+    return tzid ? text(icalparameter_get_tzid(tzid)) : QString();
+}
+
+QString wallText(icaltimetype t)
+{
+    return QDateTime(dateOf(t), QTime(t.hour, t.minute, t.second))
+        .toString(QStringLiteral("d.M.yyyy HH:mm"));
+}
+
+QDateTime utcOf(icalcomponent* cal, icalproperty* p)
+{
+    // The time read in the zone of its TZID, as the calendar's VTIMEZONE defines it.
+    const icaltimetype t = icalproperty_get_datetime_with_component(p, cal);
+    if (!t.zone)
+        return {};
+    return QDateTime::fromSecsSinceEpoch(
+        qint64(icaltime_as_timet_with_zone(t, const_cast<icaltimezone*>(t.zone))), Qt::UTC);
 }
 
 ParsedCalendar parse(const QByteArray& bytes)
@@ -117,13 +146,45 @@ ParsedCalendar parse(const QByteArray& bytes)
         event.allDay = start.is_date && end.is_date;
         event.start = dateOf(start);
         event.end = dateOf(end);
+        if (!event.allDay) {
+            icalproperty* dtstart = icalcomponent_get_first_property(e, ICAL_DTSTART_PROPERTY);
+            icalproperty* dtend = icalcomponent_get_first_property(e, ICAL_DTEND_PROPERTY);
+            event.startWall = wallText(icalproperty_get_dtstart(dtstart));
+            event.endWall = wallText(icalproperty_get_dtend(dtend));
+            event.startZone = tzidOf(dtstart);
+            event.endZone = tzidOf(dtend);
+            event.startUtc = utcOf(cal, dtstart);
+            event.endUtc = utcOf(cal, dtend);
+        }
+        for (icalcomponent* a = icalcomponent_get_first_component(e, ICAL_VALARM_COMPONENT); a;
+             a = icalcomponent_get_next_component(e, ICAL_VALARM_COMPONENT)) {
+            icalproperty* action = icalcomponent_get_first_property(a, ICAL_ACTION_PROPERTY);
+            icalproperty* trigger = icalcomponent_get_first_property(a, ICAL_TRIGGER_PROPERTY);
+            event.alarms.append(QStringLiteral("%1 %2").arg(
+                action ? text(icalproperty_get_value_as_string(action)) : QString(),
+                trigger ? text(icalproperty_get_value_as_string(trigger)) : QString()));
+        }
         const icaltimetype stamp = icalcomponent_get_dtstamp(e);
         event.stamp = QDateTime::fromSecsSinceEpoch(
             qint64(icaltime_as_timet_with_zone(stamp, icaltimezone_get_utc_timezone())), Qt::UTC);
         parsed.events.append(event);
     }
+    for (icalcomponent* z = icalcomponent_get_first_component(cal, ICAL_VTIMEZONE_COMPONENT); z;
+         z = icalcomponent_get_next_component(cal, ICAL_VTIMEZONE_COMPONENT)) {
+        parsed.zones.append(
+            text(icalproperty_get_tzid(icalcomponent_get_first_property(z, ICAL_TZID_PROPERTY))));
+        for (icalcomponent* o = icalcomponent_get_first_component(z, ICAL_ANY_COMPONENT); o;
+             o = icalcomponent_get_next_component(z, ICAL_ANY_COMPONENT))
+            parsed.zoneYears.append(icalcomponent_get_dtstart(o).year);
+    }
     icalcomponent_free(cal);
     return parsed;
+}
+
+// libical's own name of a zone, as the export must write it.
+QString libicalTzid(const char* location)
+{
+    return text(icaltimezone_get_tzid(icaltimezone_get_builtin_timezone(location)));
 }
 
 // The continuous-operation calendar of the record for one year, as the window computes it.
@@ -163,9 +224,29 @@ public:
         return request ? exportIcs(tp.platform(), *request, now) : error;
     }
     QString file(const QString& name = "out.ics") const { return tp.programFolder() + "/" + name; }
+    // Shift times and day changes in the database beside the user file, as the program stores
+    // them.
+    void store(const QHash<QString, QString>& settings, const QList<DayChange>& changes = {})
+    {
+        Database db;
+        QCOMPARE(db.open(tp.dataFolder()), QString());
+        const QString user = QFileInfo(tp.userFile(userName)).fileName();
+        QVERIFY(db.setUserSettings(user, settings));
+        for (const DayChange& change : changes)
+            QVERIFY(db.setDayChange(user, change));
+    }
 
     TestPlatform tp;
 };
+
+// The events of the shift calendar's category, by their start day.
+QMap<QDate, ParsedEvent> shiftsByDay(const ParsedCalendar& cal)
+{
+    QMap<QDate, ParsedEvent> shifts;
+    for (const ParsedEvent& e : cal.of(QString::fromUtf8("Směna")))
+        shifts.insert(e.start, e);
+    return shifts;
+}
 }
 
 class TestIcsExport : public QObject {
@@ -182,6 +263,10 @@ private slots:
     void userErrors();
     void fileReplacedInOneStep();
     void unwritableFileKeepsTheOldOne();
+    void timedShiftsKeepTheirClockTimes_data();
+    void timedShiftsKeepTheirClockTimes();
+    void shiftCalendarVacationTakesTheShifts_data();
+    void shiftCalendarVacationTakesTheShifts();
 };
 
 void TestIcsExport::yearMatchesTheCalendar_data()
@@ -449,6 +534,166 @@ void TestIcsExport::unwritableFileKeepsTheOldOne()
     QCOMPARE(QDir(ex.tp.programFolder())
                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
         QStringList({ "Data", "folder.ics" }));
+}
+
+void TestIcsExport::timedShiftsKeepTheirClockTimes_data()
+{
+    QTest::addColumn<bool>("czech");
+    QTest::addColumn<QString>("zone");
+    QTest::newRow("Czech holidays: Prague") << true << libicalTzid("Europe/Prague");
+    QTest::newRow("Slovak holidays: Bratislava") << false << libicalTzid("Europe/Bratislava");
+}
+
+// Shift times make timed events with the wall-clock times printed, across both changes of
+// the clocks; a changed day takes its changed shift's time; a kind without a time or without
+// usable hours stays a whole day.
+void TestIcsExport::timedShiftsKeepTheirClockTimes()
+{
+    QFETCH(bool, czech);
+    QFETCH(QString, zone);
+    QVERIFY(!zone.isEmpty());
+    UserRecord record = shiftWorker(czech);
+    for (int k = 1; k <= 8; ++k)
+        record.ShiftHours[std::size_t(k)].set("8");
+    record.ShiftHours[4].set("0"); // the fourth shift: no usable hours
+    record.ShiftHours[8].set("25");
+    record.WeekendHoursDiffer[1] = -1;
+    record.ShiftHours[5].set("12"); // the first shift on Saturday and Sunday
+    Export ex(record);
+    // Night shifts on the nights of the changes of the clocks in 2025 (Saturday to Sunday), a
+    // night shift on the Sunday the clocks skip an hour, and a Sunday morning shift.
+    const QDate october(2025, 10, 25), march(2025, 3, 29), skipped(2025, 3, 30);
+    const QDate sunday(2025, 6, 1);
+    ex.store({ { "times.1", "06:00" }, { "times.3", "22:00" }, { "times.4", "02:30" },
+                 { "times.alarm", "30" } },
+        { { october, 3, "za Petra" }, { march, 3, {} }, { skipped, 3, {} }, { sunday, 1, {} } });
+    QCOMPARE(ex.run({ "--ics", ex.file(), "--what", "smeny" }), QString());
+    const ParsedCalendar cal = parse(readFile(ex.file()));
+    QCOMPARE(cal.zones, QStringList { zone });
+    // Cut to the exported year: no rule of earlier or later years.
+    for (int year : cal.zoneYears)
+        QVERIFY2(year >= 2024 && year <= 2025, qPrintable(QString::number(year)));
+    const QMap<QDate, ParsedEvent> timed = shiftsByDay(cal);
+
+    int timedCount = 0;
+    for (const ParsedEvent& e : timed) {
+        if (e.summary == QString::fromUtf8("Odpolední")) { // no time given
+            QVERIFY(e.allDay);
+            QVERIFY(e.alarms.isEmpty());
+            continue;
+        }
+        if (e.summary == QString::fromUtf8("4. směna")) { // its hours are no number 1..24
+            QVERIFY(e.allDay);
+            continue;
+        }
+        ++timedCount;
+        QVERIFY2(!e.allDay, qPrintable(e.uid));
+        QCOMPARE(e.startZone, zone);
+        QCOMPARE(e.endZone, zone);
+        QCOMPARE(e.alarms, QStringList { "DISPLAY -PT30M" });
+        QVERIFY2(e.uid.startsWith(e.start.toString("yyyyMMdd") + "-shift-"), qPrintable(e.uid));
+        const bool weekend = e.start.dayOfWeek() >= 6;
+        if (e.summary == QString::fromUtf8("První směna")) {
+            QCOMPARE(e.startWall, e.start.toString("d.M.yyyy") + " 06:00");
+            QCOMPARE(e.endWall, e.start.toString("d.M.yyyy") + (weekend ? " 18:00" : " 14:00"));
+        } else {
+            QCOMPARE(e.summary, QString::fromUtf8("Třetí směna"));
+            QCOMPARE(e.startWall, e.start.toString("d.M.yyyy") + " 22:00");
+            QCOMPARE(e.endWall, e.start.addDays(1).toString("d.M.yyyy") + " 06:00");
+        }
+    }
+    QVERIFY(timedCount > 100);
+
+    // The nights of the changes keep their printed times; the clocks make them an hour longer
+    // in October and an hour shorter in March.
+    const ParsedEvent autumn = timed.value(october);
+    QCOMPARE(autumn.startWall, QString("25.10.2025 22:00"));
+    QCOMPARE(autumn.endWall, QString("26.10.2025 06:00"));
+    QCOMPARE(autumn.startUtc.secsTo(autumn.endUtc), 9 * 3600);
+    QCOMPARE(autumn.startUtc, QDateTime(october, QTime(20, 0), Qt::UTC));
+    const ParsedEvent spring = timed.value(march);
+    QCOMPARE(spring.startWall, QString("29.3.2025 22:00"));
+    QCOMPARE(spring.endWall, QString("30.3.2025 06:00"));
+    QCOMPARE(spring.startUtc.secsTo(spring.endUtc), 7 * 3600);
+    QCOMPARE(spring.endUtc, QDateTime(skipped, QTime(4, 0), Qt::UTC));
+    // A changed day: the changed shift's time, with the change's note.
+    QCOMPARE(timed.value(october).summary, QString::fromUtf8("Třetí směna"));
+    QCOMPARE(timed.value(sunday).startWall, QString("1.6.2025 06:00"));
+    QCOMPARE(timed.value(sunday).endWall, QString("1.6.2025 18:00"));
+
+    // A start in the hour the clocks skip (02:30 on 30 March) moves to the first valid time.
+    ex.store({ { "times.3", "02:30" } });
+    QCOMPARE(ex.run({ "--ics", ex.file(), "--what", "smeny" }), QString());
+    const ParsedEvent jump = shiftsByDay(parse(readFile(ex.file()))).value(skipped);
+    QCOMPARE(jump.summary, QString::fromUtf8("Třetí směna"));
+    QCOMPARE(jump.startWall, QString("30.3.2025 03:00"));
+    QCOMPARE(jump.endWall, QString("30.3.2025 10:30"));
+    QCOMPARE(jump.startUtc, QDateTime(skipped, QTime(1, 0), Qt::UTC));
+}
+
+void TestIcsExport::shiftCalendarVacationTakesTheShifts_data()
+{
+    QTest::addColumn<int>("lastShown");
+    QTest::addColumn<bool>("shown"); // ShowVacationOnPanel(1)
+    QTest::newRow("shift calendar shown last") << 1 << true;
+    QTest::newRow("working-week calendar shown last") << 0 << true;
+    QTest::newRow("vacation hidden in the shift calendar") << 1 << false;
+}
+
+// A day the continuous-operation calendar shows as vacation has no shift, also a changed one;
+// the vacation is the shift calendar's, whichever calendar was shown last.
+void TestIcsExport::shiftCalendarVacationTakesTheShifts()
+{
+    QFETCH(int, lastShown);
+    QFETCH(bool, shown);
+    UserRecord record = shiftWorker(true);
+    record.LastViewMode = int16_t(lastShown);
+    record.ShowVacationOnPanel[1] = shown ? -1 : 0;
+    record.ShowVacationOnPanel[0] = -1;
+    Export ex(record);
+    // 29.7.2025 a free day made a first shift; 1.1.2026 (next year's vacation) likewise.
+    ex.store({ { "times.1", "06:00" } },
+        { { QDate(2025, 7, 29), 1, "za Petra" }, { QDate(2026, 1, 1), 1, {} } });
+    QCOMPARE(ex.run({ "--ics", ex.file(), "--from", "1.1.2025", "--to", "31.12.2027", "--what",
+                 "smeny,dovolena" }),
+        QString());
+    const ParsedCalendar cal = parse(readFile(ex.file()));
+    const QMap<QDate, ParsedEvent> shifts = shiftsByDay(cal);
+
+    // The shift calendar's vacation of this and the next year, never the working-week one.
+    QList<QPair<QDate, QDate>> vacation;
+    for (const ParsedEvent& e : cal.of(QString::fromUtf8("Dovolená")))
+        vacation.append({ e.start, e.end });
+    QCOMPARE(vacation,
+        (QList<QPair<QDate, QDate>> { { QDate(2025, 7, 28), QDate(2025, 8, 6) },
+            { QDate(2025, 12, 22), QDate(2026, 1, 3) } }));
+
+    // Without the vacation every day of the cycle's shifts (and the changes) is a shift.
+    std::array<qint16, 57> days {};
+    for (std::size_t d = 0; d < days.size(); ++d)
+        days[d] = record.ShiftCycle[d];
+    const int length = cycleLengthOf(days);
+    const auto plannedShift = [&](QDate day) {
+        if (day == QDate(2025, 7, 29) || day == QDate(2026, 1, 1))
+            return true;
+        const int yearStart
+            = *PocitejRoky(record.CycleStartIndex, record.CycleYear.text(), length, day.year());
+        const int kind = shiftKindOf(days, day, yearStart, length);
+        return kind >= 1 && kind <= 4;
+    };
+    const auto inVacation = [&](QDate day) {
+        return (day >= QDate(2025, 7, 28) && day <= QDate(2025, 8, 5))
+            || (day >= QDate(2025, 12, 22) && day <= QDate(2026, 1, 2));
+    };
+    int checked = 0;
+    for (QDate day(2025, 1, 1); day.year() <= 2027; day = day.addDays(1)) {
+        const bool expected = plannedShift(day) && !(shown && inVacation(day));
+        QVERIFY2(shifts.contains(day) == expected, qPrintable(day.toString("d.M.yyyy")));
+        checked += expected;
+    }
+    QVERIFY(checked > 500);
+    // The working-week calendar's vacation (2.–4.6.2025) takes no shift.
+    QVERIFY(shifts.contains(QDate(2025, 6, 2)) || shifts.contains(QDate(2025, 6, 3)));
 }
 
 QTEST_GUILESS_MAIN(TestIcsExport)

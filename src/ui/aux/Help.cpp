@@ -33,6 +33,7 @@ const QHash<QString, QString>& chapterByName()
         { QStringLiteral("RegularAppointmentPanel"), QStringLiteral("nastaveni-terminu") },
         { QStringLiteral("IrregularAppointmentPanel"), QStringLiteral("nastaveni-terminu") },
         { QStringLiteral("FormSmeny"), QStringLiteral("smenovy-cyklus") },
+        { QStringLiteral("FormCasySmen"), QStringLiteral("casy-smen") },
         { QStringLiteral("Form9"), QStringLiteral("editor-dovolene") },
         { QStringLiteral("Form35"), QStringLiteral("uvod") },
     };

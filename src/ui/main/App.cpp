@@ -1,6 +1,7 @@
 #include "ui/main/App.h"
 
 #include "core/Session.h"
+#include "exchange/KeptCalendarFile.h"
 #include "ui/aux/Help.h"
 #include "ui/aux/Splash.h"
 #include "ui/main/UserCommands.h"
@@ -90,6 +91,9 @@ void App::Main()
     Help::attach(mainWindow_.get(), platform_.programFolder, platform_.desktop);
     mainWindow_->users()->FillUserList();
     mainWindow_->users()->selectPosition(session_->startPosition(mainWindow_->userList()->count()));
+    // The calendar files kept current hold this year and the next: a new year rewrites them.
+    session_->announceYearTurn();
+    mainWindow_->keptCalendarFile()->refreshStale();
     if (options_.quitWhenDrawn)
         new CloseWhenDrawn(mainWindow_.get());
 

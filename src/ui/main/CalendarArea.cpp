@@ -2,6 +2,7 @@
 
 #include "core/Session.h"
 #include "core/ShiftChangeBook.h"
+#include "core/ShiftTimesBook.h"
 #include "platform/Text.h"
 #include "rules/Appointments.h"
 #include "rules/Numbers.h"
@@ -47,6 +48,27 @@ QStringList dayChangeLines(const YearGrid& grid, QDate date)
     if (!change->note.trimmed().isEmpty())
         lines.append(change->note.trimmed());
     return lines;
+}
+
+// The time range of the day's shift (the changed shift on a changed day) when its kind has a
+// start time; none on a day the calendar shows as vacation, as in the exported calendars.
+QString shiftTimeLine(
+    const YearGrid& grid, const ShiftTimes& times, const ShiftHourTexts& hours, QDate date)
+{
+    if (!times.anyStart() || grid.vacationDays.test(std::size_t(date.dayOfYear() - 1)))
+        return {};
+    const auto change = grid.changes.constFind(date);
+    const int kind = change != grid.changes.cend()
+        ? change->kind
+        : shiftKindOf(grid.shiftCycle, date, grid.yearCycleStartIndex, grid.cycleLength);
+    const std::optional<ShiftSpan> span = shiftSpan(times, hours, date, kind);
+    if (!span)
+        return {};
+    QString line = shiftNameIn(grid, kind) + QLatin1Char(' ') + shiftTimeText(span->start)
+        + QStringLiteral("–") + shiftTimeText(span->end);
+    if (span->endDate > span->startDate)
+        line += QStringLiteral(" (další den)");
+    return line;
 }
 
 } // namespace
@@ -289,6 +311,11 @@ bool CalendarArea::openDayPanel(int cellIndex)
     if (grid_.viewMode == 1) {
         rules.changes = shiftChangesBetween(session_, date.addDays(1), QDate(2099, 12, 31));
         notes = dayChangeLines(grid_, date);
+        const QString time
+            = shiftTimeLine(grid_, shiftTimesOf(session_.database, session_.userKey()),
+                shiftHourTexts(session_.store.record), date);
+        if (!time.isEmpty())
+            notes.prepend(time);
     }
     dayPanel_->showDay(date, holidayName, rules, notes);
 

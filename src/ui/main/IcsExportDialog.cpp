@@ -1,9 +1,8 @@
 #include "ui/main/IcsExportDialog.h"
 
-#include "exchange/IcsCommand.h"
-#include "exchange/IcsFile.h"
 #include "core/Session.h"
-#include "core/ShiftChangeBook.h"
+#include "exchange/IcsCommand.h"
+#include "exchange/UserCalendar.h"
 #include "platform/SettingsStore.h"
 #include "platform/gui/Dialogs.h"
 
@@ -164,11 +163,8 @@ void exportToIcs(Session& session, QWidget* parent, const IcsExportChooser& choo
         path += QStringLiteral(".ics");
 
     const QDate from(year, 1, 1), to(year + choice.years - 1, 12, 31);
-    const EventSource source { session.store.record, session.ViewMode, session.holidayRules(),
-        session.currentYear(), shiftChangesBetween(session, from, to) };
-    const std::vector<CalendarEvent> events = buildCalendarEvents(source, from, to, choice.kinds);
     const QString error = session.writeExport(
-        path, icsCalendar(events, session.currentUserName(), QDateTime::currentDateTimeUtc()));
+        path, userCalendarIcs(session, from, to, choice.kinds, QDateTime::currentDateTimeUtc()));
     if (!error.isEmpty()) {
         session.platform.dialogs.message(parent, error, MessageIcon::Exclamation);
         return;

@@ -1,6 +1,7 @@
 #include "ui/main/MainWindow.h"
 
 #include "core/Session.h"
+#include "exchange/KeptCalendarFile.h"
 #include "platform/SettingsStore.h"
 #include "platform/Text.h"
 #include "platform/gui/Desktop.h"
@@ -22,6 +23,7 @@
 #include "ui/main/LegendStrip.h"
 #include "ui/main/MonthOverviewWindow.h"
 #include "ui/main/NewsPanel.h"
+#include "ui/main/ShiftTimesWindow.h"
 #include "ui/main/StatusPanels.h"
 #include "ui/main/UserCommands.h"
 #include "ui/main/YearGridWidget.h"
@@ -151,6 +153,13 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
                 dayChanges_->showDayMenu(date, pos);
         });
     connect(dayChanges_, &DayChangeCommands::changed, this, &MainWindow::Start);
+    keptFile_ = new KeptCalendarFile(session_, this);
+    connect(keptFile_, &KeptCalendarFile::writeFailed, this, [this](const QString& text) {
+        if (isVisible())
+            session_.platform.dialogs.message(this, text, MessageIcon::Exclamation);
+        else
+            calendarFileNotice_ = text;
+    });
     connect(calendar_->gridWidget(), &YearGridWidget::todayRequested, this, [this] {
         if (!calendar_->dayPanelOpen())
             RokyDnesniDen();
@@ -341,6 +350,8 @@ void MainWindow::buildMenus()
     control->addSeparator();
     connect(addItem(control, "me_ZmenySmen", QStringLiteral("Změny směn...")), &QAction::triggered,
         dayChanges_, &DayChangeCommands::showList);
+    connect(addItem(control, "me_CasySmen", QStringLiteral("Časy směn...")), &QAction::triggered,
+        this, [this] { editShiftTimes(session_, this); });
 
     QMenu* programs = addMenu("miProgramy", QStringLiteral("Programy"));
     const QString programCaptions[] = { QStringLiteral("Přehled programů autora"),
@@ -439,6 +450,12 @@ void MainWindow::runActivationDuties()
         // Cleared first: closing the box activates the window again.
         const QString notice = session_.DatabaseNotice;
         session_.DatabaseNotice.clear();
+        session_.platform.dialogs.message(this, notice, MessageIcon::Exclamation);
+    }
+    if (!calendarFileNotice_.isEmpty()) {
+        // Cleared first: closing the box activates the window again.
+        const QString notice = calendarFileNotice_;
+        calendarFileNotice_.clear();
         session_.platform.dialogs.message(this, notice, MessageIcon::Exclamation);
     }
     if (!session_.SettingsNotice.isEmpty()) {
@@ -709,6 +726,7 @@ void MainWindow::updateMenuEnabling()
     action("meCestina")->setEnabled(!session_.CzechHolidaysShown);
     action("me_Nastaveni")->setEnabled(haveUsers);
     action("me_ZmenySmen")->setEnabled(haveUsers);
+    action("me_CasySmen")->setEnabled(haveUsers);
 }
 
 void MainWindow::setUserActionsEnabled(bool enabled)
@@ -750,8 +768,11 @@ void MainWindow::setRegularDateOnPanel(bool show)
 
 void MainWindow::setHolidays(bool czech)
 {
+    const bool changed = session_.CzechHolidaysShown != czech;
     session_.setHolidaySet(czech);
     Start();
+    if (changed)
+        session_.calendarWatch.notify(session_.userKey());
 }
 
 void MainWindow::showSymbolLegend()

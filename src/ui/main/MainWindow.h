@@ -12,6 +12,7 @@ class CalendarArea;
 class CalendarViewport;
 class DayChangeCommands;
 class CalendarPrinting;
+class KeptCalendarFile;
 class LegendStrip;
 class MonthOverviewWindow;
 class NewsPanel;
@@ -70,6 +71,8 @@ public:
     CalendarArea* calendarArea() const { return calendar_; }
     CalendarPrinting* printing() const { return printing_; }
     DayChangeCommands* dayChanges() const { return dayChanges_; }
+    // The users' kept-current calendar files, written after each change of a calendar.
+    KeptCalendarFile* keptCalendarFile() const { return keptFile_; }
     LegendStrip* legendStrip() const { return legend_; }
     NewsPanel* newsPanel() const { return news_; }
     QTimer* dayTimer() const { return dayTimer_; }
@@ -142,6 +145,8 @@ private:
     CalendarPrinting* printing_ = nullptr;
     DayChangeCommands* dayChanges_ = nullptr; // day context menu, change dialog, list
     MonthOverviewWindow* overview_ = nullptr; // FormPrehled, made at first use
+    KeptCalendarFile* keptFile_ = nullptr;
+    QString calendarFileNotice_; // a failure before the window was shown, told at activation
 
     bool userActionsEnabled_ = true; // false once the last user is deleted
     bool nepFromDrawing_ = true; // "nep" as the last drawing left it
