@@ -521,8 +521,10 @@ void Session::shutDown(int selectedPosition, int listCount)
     if (readOnly_)
         return;
     if (settings.AutoStart)
-        platform.autoStart.registerRunOnce(
-            autoStartName, platform.programFolder + QLatin1Char('/') + platform.programFileName);
+        // With the tray option the next log-on starts the program straight into the tray.
+        platform.autoStart.registerRunOnce(autoStartName,
+            platform.programFolder + QLatin1Char('/') + platform.programFileName,
+            settings.BehNaPozadi ? QStringList { QStringLiteral("--tray") } : QStringList());
     ProgramSettings::writePoradi(
         platform.settings, poradiAtShutdown(listCount > 0 ? selectedPosition : -1));
 }

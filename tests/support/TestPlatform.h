@@ -10,6 +10,7 @@
 #include "platform/gui/Printing.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QImage>
 #include <QList>
 #include <QMap>
@@ -27,9 +28,16 @@ public:
     {
     }
     QDate today() const override { return date; }
+    QDateTime now() const override { return QDateTime(date, time); }
     void set(QDate d) { date = d; }
+    void set(const QDateTime& moment)
+    {
+        date = moment.date();
+        time = moment.time();
+    }
 
     QDate date;
+    QTime time { 12, 0 }; // noon unless a test needs another time
 };
 
 // Settings in memory; `values` may be filled or inspected directly.
@@ -126,7 +134,8 @@ public:
 // The autostart entries in memory: value name -> command.
 class RecordingAutoStart final : public AutoStart {
 public:
-    void registerRunOnce(const QString& valueName, const QString& command) override;
+    void registerRunOnce(const QString& valueName, const QString& command,
+        const QStringList& arguments = {}) override;
     void removeRunOnce(const QString& valueName) override;
 
     QMap<QString, QString> entries;

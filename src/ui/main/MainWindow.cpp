@@ -22,6 +22,7 @@
 #include "ui/main/LegendStrip.h"
 #include "ui/main/MonthOverviewWindow.h"
 #include "ui/main/NewsPanel.h"
+#include "ui/main/ReminderWindow.h"
 #include "ui/main/StatusPanels.h"
 #include "ui/main/UserCommands.h"
 #include "ui/main/YearGridWidget.h"
@@ -37,6 +38,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolBar>
 
@@ -341,6 +343,8 @@ void MainWindow::buildMenus()
     control->addSeparator();
     connect(addItem(control, "me_ZmenySmen", QStringLiteral("Změny směn...")), &QAction::triggered,
         dayChanges_, &DayChangeCommands::showList);
+    connect(addItem(control, "me_Pripominky", QStringLiteral("Připomínky...")),
+        &QAction::triggered, this, &MainWindow::showReminders);
 
     QMenu* programs = addMenu("miProgramy", QStringLiteral("Programy"));
     const QString programCaptions[] = { QStringLiteral("Přehled programů autora"),
@@ -568,6 +572,13 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // Running in the background: the window goes, the program and its reminders stay.
+    if (!quitting_ && !shutDownDone_ && session_.settings.BehNaPozadi && backgroundTray_
+        && backgroundTray_->isVisible()) {
+        event->ignore();
+        hide();
+        return;
+    }
     // The unload handler never cancels.
     if (!shutDownDone_) {
         shutDownDone_ = true;
@@ -575,14 +586,25 @@ void MainWindow::closeEvent(QCloseEvent* event)
         dayTimer_->stop();
         reminderTimer_->stop();
         session_.shutDown(userList()->currentIndex(), userList()->count());
+        emit closedForGood();
     }
     event->accept();
 }
 
 void MainWindow::endProgram()
 {
+    quitting_ = true;
     session_.saveViewChoiceIfChanged();
     close();
+}
+
+void MainWindow::showReminders()
+{
+    if (session_.userKey().isEmpty())
+        return;
+    ReminderWindow window(session_, this);
+    if (window.exec() == QDialog::Accepted)
+        emit remindersChanged();
 }
 
 void MainWindow::showMonthOverview()
@@ -709,6 +731,7 @@ void MainWindow::updateMenuEnabling()
     action("meCestina")->setEnabled(!session_.CzechHolidaysShown);
     action("me_Nastaveni")->setEnabled(haveUsers);
     action("me_ZmenySmen")->setEnabled(haveUsers);
+    action("me_Pripominky")->setEnabled(haveUsers);
 }
 
 void MainWindow::setUserActionsEnabled(bool enabled)
