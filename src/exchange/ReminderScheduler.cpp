@@ -45,7 +45,8 @@ void ReminderScheduler::check()
         QDate from = today.addDays(-catchUpDays);
         if (settings.since.isValid())
             from = std::max(from, settings.since.date().addDays(-1));
-        const QDate to = today.addDays(2);
+        // Far enough for every reminder due tomorrow (a lead time is at most a day).
+        const QDate to = today.addDays(3);
         ShiftChanges changes;
         for (const DayChange& change : database.dayChanges(user, from, to))
             changes.insert(change.date, { change.kind, change.note });
@@ -69,7 +70,7 @@ void ReminderScheduler::check()
             return r.due.secsTo(now) > lateAfterSecs || now >= r.happens;
         };
         if (due.size() > 1 && std::any_of(due.cbegin(), due.cend(), late)) {
-            const ReminderSummary summary = catchUpSummary(due);
+            const ReminderSummary summary = catchUpSummary(due, today);
             QStringList events;
             for (const Reminder& r : due)
                 events.append(r.event);
@@ -79,9 +80,11 @@ void ReminderScheduler::check()
                 events, now);
             continue;
         }
-        for (const Reminder& r : due)
-            send(user, { user, r.day, late(r) ? lateSummary(r.summary) : r.summary, r.body },
+        for (const Reminder& r : due) {
+            const QString summary = reminderSummary(r, today);
+            send(user, { user, r.day, late(r) ? lateSummary(summary) : summary, r.body },
                 { r.event }, now);
+        }
     }
 
     qint64 wait = longestWaitMs;

@@ -131,8 +131,8 @@ std::vector<Reminder> plannedReminders(
             if (const auto span = shiftSpan(source.times, source.hours, day, kind)) {
                 reminder.happens = QDateTime(span->startDate, span->start);
                 reminder.due = reminder.happens.addSecs(-60 * settings.shiftLeadMinutes);
-                reminder.summary = QStringLiteral("%1 – %2 od %3")
-                                       .arg(name, dayText(day), timeText(span->start));
+                reminder.what = name;
+                reminder.after = QStringLiteral(" od ") + timeText(span->start);
                 const QString end = span->endDate == span->startDate
                     ? timeText(span->end)
                     : timeText(span->end) + QStringLiteral(" (")
@@ -143,8 +143,8 @@ std::vector<Reminder> plannedReminders(
             } else {
                 reminder.happens = QDateTime(day, QTime(0, 0));
                 reminder.due = QDateTime(day.addDays(-1), settings.shiftEvening);
-                reminder.summary = QStringLiteral("%1 – zítra, %2").arg(name, dayText(day));
-                reminder.body = withUser(user, name + QStringLiteral(" zítra") + changeNote);
+                reminder.what = name;
+                reminder.body = withUser(user, name + changeNote);
             }
             reminders.push_back(reminder);
         }
@@ -163,18 +163,14 @@ std::vector<Reminder> plannedReminders(
                     = QStringLiteral("irregular:%1:%2:").arg(e.variant, keyDate(day));
                 reminders.push_back({ base + QStringLiteral("day-before"),
                     QDateTime(day.addDays(-1), settings.irregularAt), QDateTime(day, QTime(0, 0)),
-                    day, QStringLiteral("%1 – zítra, %2").arg(e.summary, dayText(day)),
-                    withUser(user, e.summary + QStringLiteral(" zítra")) });
+                    day, e.summary, {}, withUser(user, e.summary) });
                 reminders.push_back({ base + QStringLiteral("day"),
                     QDateTime(day, settings.irregularAt), QDateTime(day.addDays(1), QTime(0, 0)),
-                    day, QStringLiteral("%1 – dnes, %2").arg(e.summary, dayText(day)),
-                    withUser(user, e.summary + QStringLiteral(" dnes")) });
+                    day, e.summary, {}, withUser(user, e.summary) });
             } else {
-                reminders.push_back(
-                    { QStringLiteral("regular:%1:day-before").arg(keyDate(day)),
-                        QDateTime(day.addDays(-1), settings.regularAt), QDateTime(day, QTime(0, 0)),
-                        day, QStringLiteral("Pravidelný termín – zítra, %1").arg(dayText(day)),
-                        withUser(user, QStringLiteral("Pravidelný termín zítra")) });
+                reminders.push_back({ QStringLiteral("regular:%1:day-before").arg(keyDate(day)),
+                    QDateTime(day.addDays(-1), settings.regularAt), QDateTime(day, QTime(0, 0)),
+                    day, e.summary, {}, withUser(user, e.summary) });
             }
         }
     }
@@ -185,8 +181,7 @@ std::vector<Reminder> plannedReminders(
                 continue;
             reminders.push_back({ QStringLiteral("vacation:%1:day-before").arg(keyDate(e.start)),
                 QDateTime(e.start.addDays(-1), settings.vacationAt),
-                QDateTime(e.start, QTime(0, 0)), e.start,
-                QStringLiteral("Zítra začíná dovolená, %1").arg(dayText(e.start)),
+                QDateTime(e.start, QTime(0, 0)), e.start, e.summary, {},
                 withUser(user,
                     QStringLiteral("Dovolená od %1 do %2")
                         .arg(e.start.toString(QStringLiteral("d.M.yyyy")),
@@ -199,13 +194,23 @@ std::vector<Reminder> plannedReminders(
     return reminders;
 }
 
-ReminderSummary catchUpSummary(const std::vector<Reminder>& missed)
+QString reminderSummary(const Reminder& reminder, QDate today)
+{
+    QString when;
+    if (reminder.day == today)
+        when = QStringLiteral("dnes, ");
+    else if (reminder.day == today.addDays(1))
+        when = QStringLiteral("zítra, ");
+    return reminder.what + QStringLiteral(" – ") + when + dayText(reminder.day) + reminder.after;
+}
+
+ReminderSummary catchUpSummary(const std::vector<Reminder>& missed, QDate today)
 {
     // Enough lines to read on a notification; the rest as a count.
     constexpr int shown = 8;
     QStringList lines;
     for (std::size_t i = 0; i < missed.size() && i < shown; ++i)
-        lines.append(missed[i].summary);
+        lines.append(reminderSummary(missed[i], today));
     if (missed.size() > shown)
         lines.append(QStringLiteral("… a další (%1)").arg(missed.size() - shown));
     return { QStringLiteral("Zmeškané připomínky: %1").arg(missed.size()),

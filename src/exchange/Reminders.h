@@ -50,10 +50,15 @@ struct Reminder {
     QString event; // "shift:2027-03-26:3", "irregular:1:2027-04-02:day-before", ...
     QDateTime due;
     QDateTime happens; // when the event itself begins; a reminder after it is no use
-    QDate day; // the day the notification opens in the main window
-    QString summary;
+    QDate day; // the event's day; the notification opens it in the main window
+    QString what; // "Noční", "Lékař", "Pravidelný termín", "Dovolená"
+    QString after; // after the day in the summary: " od 22:00"
     QString body;
 };
+
+// "Noční – zítra, pátek 26.3.2027 od 22:00": "dnes" and "zítra" as seen on `today`, so a
+// reminder sent late still reads right.
+QString reminderSummary(const Reminder& reminder, QDate today);
 
 // What a user's reminders are built from.
 struct ReminderSource {
@@ -76,6 +81,6 @@ struct ReminderSummary {
     QString summary;
     QString body;
 };
-ReminderSummary catchUpSummary(const std::vector<Reminder>& missed);
+ReminderSummary catchUpSummary(const std::vector<Reminder>& missed, QDate today);
 // The text of a reminder sent after its time.
 QString lateSummary(const QString& summary);

@@ -19,13 +19,6 @@ constexpr int callTimeoutMs = 5000;
 DesktopNotifier::DesktopNotifier(QObject* parent)
     : Notifier(parent)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (bus.isConnected()) {
-        bus.connect(service, path, service, QStringLiteral("ActionInvoked"), this,
-            SLOT(actionInvoked(uint, QString)));
-        bus.connect(service, path, service, QStringLiteral("NotificationClosed"), this,
-            SLOT(notificationClosed(uint, uint)));
-    }
     // The login manager announces the end of a sleep; without a system bus the scheduler's
     // longest wait catches up instead.
     QDBusConnection system = QDBusConnection::systemBus();
@@ -48,11 +41,21 @@ void DesktopNotifier::setTrayIcon(QSystemTrayIcon* icon)
     }
 }
 
-bool DesktopNotifier::serviceAvailable() const
+bool DesktopNotifier::serviceAvailable()
 {
-    const QDBusConnection bus = QDBusConnection::sessionBus();
+    // Without a session bus of the desktop nothing is tried (never an autolaunched bus).
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return false;
+    QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || !bus.interface())
         return false;
+    // The answers to our notifications, from the first one on.
+    if (!subscribed_) {
+        subscribed_ = bus.connect(service, path, service, QStringLiteral("ActionInvoked"), this,
+                          SLOT(actionInvoked(uint, QString)))
+            && bus.connect(service, path, service, QStringLiteral("NotificationClosed"), this,
+                SLOT(notificationClosed(uint, uint)));
+    }
     if (bus.interface()->isServiceRegistered(service))
         return true;
     // A notification daemon started on demand (dunst, xfce4-notifyd) is only activatable.

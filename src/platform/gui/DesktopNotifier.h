@@ -27,9 +27,10 @@ private slots:
     void prepareForSleep(bool sleeping);
 
 private:
-    bool serviceAvailable() const;
+    bool serviceAvailable();
 
     QPointer<QSystemTrayIcon> tray_;
     QHash<uint, Notification> shown_; // by the service's id, until closed
     Notification lastTrayMessage_;
+    bool subscribed_ = false;
 };
