@@ -12,6 +12,7 @@
 #include "support/Modal.h"
 #include "support/RunningProgram.h"
 #include "ui/main/App.h"
+#include "ui/main/BackgroundTray.h"
 #include "ui/main/CalendarArea.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/ReminderWindow.h"
@@ -26,6 +27,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QSocketNotifier>
+#include <QSystemTrayIcon>
 #include <QtTest>
 
 #include <cstdio>
@@ -554,6 +556,39 @@ private slots:
             QTest::mouseClick(childOf<QPushButton>(modal, "ComZrusitPripominky"), Qt::LeftButton);
         }));
         QVERIFY(reminderSettingsOf(program.session().database, user).shifts);
+    }
+
+    // With the option on, the window closes into the tray only where a tray is shown; the
+    // tray's Konec ends the program as "&Konec" does (shut-down included).
+    void trayKeepsOrEndsTheProgram()
+    {
+        RunningProgram program(QDate(2027, 3, 26));
+        writeJana(program);
+        program.setting("Lomvida/BehNaPozadi", "True");
+        program.setting("Start", "True");
+        program.start();
+        BackgroundTray* tray = program.app->tray();
+        QCOMPARE(tray->menu()->actions(), QList<QAction*>({ tray->openAction(), tray->quitAction() }));
+        QCOMPARE(tray->openAction()->text(), QStringLiteral("Otevřít"));
+        QCOMPARE(tray->quitAction()->text(), QStringLiteral("Konec"));
+        QCOMPARE(tray->icon()->isVisible(), QSystemTrayIcon::isSystemTrayAvailable());
+        QVERIFY(!QApplication::quitOnLastWindowClosed());
+        QSignalSpy ended(&program.window(), &MainWindow::closedForGood);
+        if (tray->icon()->isVisible()) {
+            program.window().close();
+            QVERIFY(!program.window().isVisible());
+            QCOMPARE(ended.size(), 0);
+            tray->openAction()->trigger();
+            QVERIFY(program.window().isVisible());
+        }
+        program.session().ViewMode = 1 - program.session().ViewMode;
+        tray->quitAction()->trigger();
+        QCOMPARE(ended.size(), 1);
+        QVERIFY(!program.window().isVisible());
+        // As "&Konec": the calendar choice was saved and Poradi written.
+        QCOMPARE(program.readUser(QStringLiteral("Jana")).LastViewMode,
+            qint16(program.session().ViewMode));
+        QCOMPARE(program.stored("Poradi"), QStringLiteral("0"));
     }
 
     // The settings are the user's: a copy takes them, a rename carries them with what was

@@ -51,7 +51,7 @@ ReminderWindow::ReminderWindow(Session& session, QWidget* parent)
         bool on;
         QString value;
     } rows[] = {
-        { QStringLiteral("Příští směnu (se začátkem směny)"), QStringLiteral("minut před začátkem"),
+        { QStringLiteral("Příští směnu"), QStringLiteral("minut před začátkem směny"),
             stored_.shifts, QString::number(stored_.shiftLeadMinutes) },
         { QStringLiteral("Nepravidelné termíny (den předem a v ten den)"),
             QStringLiteral("hodin (HH:MM)"), stored_.irregular, timeText(stored_.irregularAt) },
