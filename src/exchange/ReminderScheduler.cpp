@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 
 ReminderScheduler::ReminderScheduler(Session& session, Notifier& notifier, QObject* parent)
     : QObject(parent)
@@ -35,12 +36,19 @@ void ReminderScheduler::check()
     const QDate today = now.date();
 
     // Every user is read as the month overview reads them: from the file, nothing saved.
-    Session reader(session_.platform);
-    reader.openReadOnlyBeside(session_);
+    // Most starts have no reminders at all: then nothing is read.
+    std::unique_ptr<Session> readerSession;
     for (int position = 0; position < session_.store.UserNames.size(); ++position) {
         const QString user = QFileInfo(session_.store.filePathAt(position)).fileName();
         const ReminderSettings settings = reminderSettingsOf(database, user);
-        if (!settings.anyOn() || !reader.readUserAt(position, today.year()).isEmpty())
+        if (!settings.anyOn())
+            continue;
+        if (!readerSession) {
+            readerSession = std::make_unique<Session>(session_.platform);
+            readerSession->openReadOnlyBeside(session_);
+        }
+        Session& reader = *readerSession;
+        if (!reader.readUserAt(position, today.year()).isEmpty())
             continue;
         QDate from = today.addDays(-catchUpDays);
         if (settings.since.isValid())

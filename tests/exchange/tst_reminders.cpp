@@ -197,7 +197,7 @@ namespace {
 const QString user = QStringLiteral("Jana.da3");
 
 // Jana: night shifts (kind 3) on the odd days of the year 2027 and free days between,
-// "Lékař" on 2.4., vacation 5.4. to 9.4., all in the shift calendar.
+// "Lékař" and a regular appointment on 2.4., vacation 5.4. to 9.4., all in the shift calendar.
 void writeJana(RunningProgram& program)
 {
     program.writeUser(QStringLiteral("Jana"), [](UserRecord& r) {
@@ -209,6 +209,7 @@ void writeJana(RunningProgram& program)
         r.ShiftHours[3].set(QStringLiteral("8"));
         r.IrregularSetNames[0].set(QStringLiteral("Lékař"));
         r.IrregularDates[1 * 2 + 0].set(QStringLiteral("2.4."));
+        r.RegularDates[4 * 2 + 1].set(QStringLiteral("2.4.2027"));
         r.VacationDates[1 * 2 + 1].set(QStringLiteral("5.4."));
         r.VacationDates[2 * 2 + 1].set(QStringLiteral("9.4."));
     });
@@ -273,6 +274,9 @@ private slots:
         row("irregular appointment, on the day", QStringLiteral("irregular"), QString(),
             at(1, 4, 12), at(2, 4, 8),
             QStringList { QStringLiteral("Lékař – dnes, pátek 2.4.2027") }, QDateTime());
+        row("regular appointment, the day before", QStringLiteral("regular"), QString(),
+            at(31, 3, 12), at(1, 4, 18),
+            QStringList { QStringLiteral("Pravidelný termín – zítra, pátek 2.4.2027") }, QDateTime());
         row("vacation start, the day before", QStringLiteral("vacation"), QString(),
             at(3, 4, 12), at(4, 4, 18),
             QStringList { QStringLiteral("Dovolená – zítra, pondělí 5.4.2027") }, QDateTime());
@@ -296,6 +300,7 @@ private slots:
         ReminderSettings settings;
         settings.shifts = what == QLatin1String("shifts") || what == QLatin1String("changed");
         settings.irregular = what == QLatin1String("irregular");
+        settings.regular = what == QLatin1String("regular");
         settings.vacation = what == QLatin1String("vacation");
         settings.shiftLeadMinutes = 180;
         switchOn(database, settings, since);

@@ -25,7 +25,7 @@ struct StartOptions {
     // the desktop has a tray.
     bool startInTray = false;
     // The notifications' way out; empty: the desktop's notification service.
-    std::function<std::unique_ptr<Notifier>()> makeNotifier;
+    std::function<std::unique_ptr<Notifier>()> makeNotifier {};
 };
 
 // The program's start: settings, data folder, user list, main window and splash.
