@@ -293,6 +293,7 @@ private slots:
         Server server;
         QVERIFY(server.start());
         RunningProgram program(now.date());
+        program.desktopNotifications = true;
         program.test.clock.set(now);
         writeJana(program);
         program.start();
@@ -350,6 +351,7 @@ private slots:
         Server server;
         QVERIFY(server.start());
         RunningProgram program(QDate(2027, 3, 26));
+        program.desktopNotifications = true;
         program.test.clock.set(at(26, 3, 12));
         writeJana(program);
         program.start();
@@ -391,6 +393,7 @@ private slots:
         Server server;
         QVERIFY(server.start());
         RunningProgram program(QDate(2027, 3, 26));
+        program.desktopNotifications = true;
         program.test.clock.set(at(26, 3, 21));
         writeJana(program);
         ReminderSettings settings;
@@ -437,6 +440,7 @@ private slots:
         Server server;
         QVERIFY(server.start());
         RunningProgram program(QDate(2027, 3, 26));
+        program.desktopNotifications = true;
         program.test.clock.set(at(1, 4, 8));
         writeJana(program);
         program.start();
@@ -465,6 +469,7 @@ private slots:
     {
         QFETCH(bool, serviceAtNextStart);
         RunningProgram program(QDate(2027, 3, 26));
+        program.desktopNotifications = true;
         program.test.clock.set(at(26, 3, 19));
         writeJana(program);
         program.start();
@@ -506,6 +511,7 @@ private slots:
     void reminderWindowStoresPerUser()
     {
         RunningProgram program(QDate(2027, 3, 26));
+        program.desktopNotifications = true;
         program.test.clock.set(at(26, 3, 10));
         writeJana(program);
         program.start();
@@ -568,6 +574,7 @@ private slots:
     void trayKeepsOrEndsTheProgram()
     {
         RunningProgram program(QDate(2027, 3, 26));
+        program.desktopNotifications = true;
         writeJana(program);
         program.setting("Lomvida/BehNaPozadi", "True");
         program.setting("Start", "True");
@@ -601,6 +608,7 @@ private slots:
     void settingsFollowTheUser()
     {
         RunningProgram program(QDate(2027, 3, 26));
+        program.desktopNotifications = true;
         writeJana(program);
         program.start();
         Database& database = program.session().database;

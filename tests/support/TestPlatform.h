@@ -3,6 +3,7 @@
 #include "platform/AutoStart.h"
 #include "platform/Clock.h"
 #include "platform/DateSetter.h"
+#include "platform/Notifier.h"
 #include "platform/Platform.h"
 #include "platform/SettingsStore.h"
 #include "platform/gui/Desktop.h"
@@ -153,6 +154,18 @@ public:
     bool refuse = false;
     QString refusal = QStringLiteral("Změna data byla odmítnuta.");
     FixedClock* clock = nullptr;
+};
+
+// Notifications kept in a list; shown on the "desktop" unless told otherwise.
+class RecordingNotifier final : public Notifier {
+public:
+    Channel notify(const Notification& notification) override
+    {
+        sent.append(notification);
+        return channel;
+    }
+    QList<Notification> sent;
+    Channel channel = Channel::Desktop;
 };
 
 // All doubles together with a temporary program folder.
