@@ -436,6 +436,15 @@ bool Session::createUser(const QString& name, bool copy)
     reachStep("file");
     endUserOperation(intent, created);
     reachStep("finished");
+    // A copy's reminders count from now: what the original was sent is not the copy's, and
+    // it must not arrive as a pile of missed reminders.
+    const QString copyKey = QFileInfo(store.pathFor(name)).fileName();
+    if (created && intent != 0
+        && !database.userSetting(copyKey, QStringLiteral("reminders.since")).isEmpty()) {
+        database.setUserSettings(copyKey,
+            { { QStringLiteral("reminders.since"),
+                QString::number(platform.clock.now().toSecsSinceEpoch()) } });
+    }
     return created;
 }
 

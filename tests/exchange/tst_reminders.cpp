@@ -616,8 +616,11 @@ private slots:
         settings.vacation = true;
         switchOn(database, settings, at(1, 3, 12));
         QVERIFY(database.markRemindersSent(user, { QStringLiteral("vacation:2027-04-05:day-before") }, 1));
+        program.test.clock.set(at(26, 3, 9));
         QVERIFY(program.session().createUser(QStringLiteral("Eva"), true));
         QVERIFY(reminderSettingsOf(database, QStringLiteral("Eva.da3")).vacation);
+        // The copy's reminders start with the copy: no pile of missed ones.
+        QCOMPARE(reminderSettingsOf(database, QStringLiteral("Eva.da3")).since, at(26, 3, 9));
         QVERIFY(database.remindersSent(QStringLiteral("Eva.da3")).isEmpty());
         QVERIFY(program.session().renameUser(QStringLiteral("Jana"), QStringLiteral("Iva")));
         QVERIFY(reminderSettingsOf(database, QStringLiteral("Iva.da3")).vacation);
