@@ -877,6 +877,8 @@ void MainWindow::Nastaveni()
         if (session_.ViewMode == 1 && !session_.hasShiftCycle())
             session_.setViewMode(0);
         Start();
+        // Appointments, vacation or the cycle may have changed what is reminded of.
+        emit remindersChanged();
     }
 }
 

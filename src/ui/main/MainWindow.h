@@ -89,7 +89,8 @@ public:
 signals:
     // Every activation, after the favourite check: the splash closes on it.
     void activated();
-    // FormPripominky was closed with OK.
+    // FormPripominky or the settings window was closed with OK: the reminders are planned
+    // again.
     void remindersChanged();
     // The window closed for good (the shut-down ran), not just into the tray.
     void closedForGood();
