@@ -107,9 +107,9 @@ void ReminderScheduler::send(const QString& user, const Notification& notificati
     const Notifier::Channel channel = notifier_.notify(notification);
     if (channel == Notifier::Channel::Nowhere) {
         // Nothing could show it: it waits for the next start, and counts as sent.
-        session_.database.addWaitingReminder({ 0, user, now.toSecsSinceEpoch(),
-                                                 notification.summary, notification.body },
-            events, now.toSecsSinceEpoch());
+        session_.database.addWaitingReminder(
+            { 0, user, now.toSecsSinceEpoch(), notification.summary, notification.body }, events,
+            now.toSecsSinceEpoch());
     } else {
         session_.database.markRemindersSent(user, events, now.toSecsSinceEpoch());
     }

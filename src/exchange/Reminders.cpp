@@ -23,8 +23,8 @@ QString keyDate(QDate date)
 // "pátek 26.3.2027": the weekday in Czech whatever the desktop's language.
 QString dayText(QDate date)
 {
-    return QLocale(QLocale::Czech).dayName(date.dayOfWeek(), QLocale::LongFormat)
-        + QLatin1Char(' ') + date.toString(QStringLiteral("d.M.yyyy"));
+    return QLocale(QLocale::Czech).dayName(date.dayOfWeek(), QLocale::LongFormat) + QLatin1Char(' ')
+        + date.toString(QStringLiteral("d.M.yyyy"));
 }
 
 QString withUser(const QString& user, const QString& text)
@@ -57,7 +57,8 @@ ReminderSettings ReminderSettings::fromStored(const QHash<QString, QString>& val
         return shiftTimeOf(values.value(QLatin1String(key))).value_or(fallback);
     };
     s.shifts = values.value(QStringLiteral("reminders.shifts")) == onText;
-    const std::optional<int> lead = alarmMinutesOf(values.value(QStringLiteral("reminders.shifts.lead")));
+    const std::optional<int> lead
+        = alarmMinutesOf(values.value(QStringLiteral("reminders.shifts.lead")));
     if (lead && *lead <= MaxReminderLeadMinutes)
         s.shiftLeadMinutes = *lead;
     s.shiftEvening = time("reminders.shifts.evening", s.shiftEvening);

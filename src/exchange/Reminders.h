@@ -42,8 +42,8 @@ inline constexpr int MaxReminderLeadMinutes = 24 * 60;
 ReminderSettings reminderSettingsOf(const Database& database, const QString& user);
 // Stores them in one step (switching one on sets `since` to now when none was on); the
 // Czech reason when nothing was stored, else empty.
-QString storeReminderSettings(Database& database, const QString& user, ReminderSettings settings,
-    const QDateTime& now);
+QString storeReminderSettings(
+    Database& database, const QString& user, ReminderSettings settings, const QDateTime& now);
 
 // One notification due at a moment, for an event with a stable key.
 struct Reminder {

@@ -102,7 +102,8 @@ public:
         QString body;
     };
     // Keeps a notification for the next start and marks its events sent, in one transaction.
-    bool addWaitingReminder(const WaitingReminder& reminder, const QStringList& events, qint64 sent);
+    bool addWaitingReminder(
+        const WaitingReminder& reminder, const QStringList& events, qint64 sent);
     // Every waiting notification, oldest first.
     QList<WaitingReminder> waitingReminders() const;
     bool removeWaitingReminders(const QList<qint64>& ids);

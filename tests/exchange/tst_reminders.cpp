@@ -150,10 +150,10 @@ public:
     {
         if (process_.state() == QProcess::NotRunning)
             return calls_;
-        const QDBusMessage reply = QDBusConnection::sessionBus().call(
-            QDBusMessage::createMethodCall(service, objectPath, service,
-                QStringLiteral("GetCapabilities")),
-            QDBus::Block, 60000);
+        const QDBusMessage reply
+            = QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(service, objectPath,
+                                                     service, QStringLiteral("GetCapabilities")),
+                QDBus::Block, 60000);
         if (reply.type() != QDBusMessage::ReplyMessage)
             return calls_;
         QDeadlineTimer deadline(60000);
@@ -259,15 +259,16 @@ private slots:
         // 26.3.2027 is a night shift (the 85th day), 27.3. free, 28.3. a night shift.
         row("night shift, timed: three hours before", QStringLiteral("shifts"),
             QStringLiteral("22:00"), at(26, 3, 12), at(26, 3, 19),
-            QStringList { QStringLiteral("Noční – dnes, pátek 26.3.2027 od 22:00") }, at(28, 3, 19));
+            QStringList { QStringLiteral("Noční – dnes, pátek 26.3.2027 od 22:00") },
+            at(28, 3, 19));
         row("night shift without a time: the evening before", QStringLiteral("shifts"), QString(),
             at(25, 3, 12), at(25, 3, 20),
             QStringList { QStringLiteral("Noční – zítra, pátek 26.3.2027") }, at(27, 3, 20));
         row("not yet due", QStringLiteral("shifts"), QStringLiteral("22:00"), at(26, 3, 12),
             at(26, 3, 18, 59), QStringList(), at(26, 3, 19));
-        row("changed day: a free day worked", QStringLiteral("changed"), QString(),
-            at(26, 3, 12), at(26, 3, 20),
-            QStringList { QStringLiteral("První směna – zítra, sobota 27.3.2027") }, at(27, 3, 20));
+        row("changed day: a free day worked", QStringLiteral("changed"), QString(), at(26, 3, 12),
+            at(26, 3, 20), QStringList { QStringLiteral("První směna – zítra, sobota 27.3.2027") },
+            at(27, 3, 20));
         row("irregular appointment, the day before", QStringLiteral("irregular"), QString(),
             at(31, 3, 12), at(1, 4, 8),
             QStringList { QStringLiteral("Lékař – zítra, pátek 2.4.2027") }, at(2, 4, 8));
@@ -276,10 +277,11 @@ private slots:
             QStringList { QStringLiteral("Lékař – dnes, pátek 2.4.2027") }, QDateTime());
         row("regular appointment, the day before", QStringLiteral("regular"), QString(),
             at(31, 3, 12), at(1, 4, 18),
-            QStringList { QStringLiteral("Pravidelný termín – zítra, pátek 2.4.2027") }, QDateTime());
-        row("vacation start, the day before", QStringLiteral("vacation"), QString(),
-            at(3, 4, 12), at(4, 4, 18),
-            QStringList { QStringLiteral("Dovolená – zítra, pondělí 5.4.2027") }, QDateTime());
+            QStringList { QStringLiteral("Pravidelný termín – zítra, pátek 2.4.2027") },
+            QDateTime());
+        row("vacation start, the day before", QStringLiteral("vacation"), QString(), at(3, 4, 12),
+            at(4, 4, 18), QStringList { QStringLiteral("Dovolená – zítra, pondělí 5.4.2027") },
+            QDateTime());
     }
     void notifiesDueEvents()
     {
@@ -313,7 +315,8 @@ private slots:
         if (what == QLatin1String("changed")) {
             // 26.3. worked as a free day, 27.3. (free by the plan) as a first shift.
             QVERIFY(database.setDayChange(user, { QDate(2027, 3, 26), 5, QString() }));
-            QVERIFY(database.setDayChange(user, { QDate(2027, 3, 27), 1, QStringLiteral("výměna") }));
+            QVERIFY(
+                database.setDayChange(user, { QDate(2027, 3, 27), 1, QStringLiteral("výměna") }));
         }
 
         ReminderScheduler& scheduler = *program.app->reminders();
@@ -448,8 +451,8 @@ private slots:
         settings.irregular = true;
         switchOn(program.session().database, settings, at(1, 4, 7));
         program.app->reminders()->check();
-        QCOMPARE(server.summaries(),
-            QStringList { QStringLiteral("Lékař – zítra, pátek 2.4.2027") });
+        QCOMPARE(
+            server.summaries(), QStringList { QStringLiteral("Lékař – zítra, pátek 2.4.2027") });
         program.window().hide();
         server.invoke(server.calls().at(0).value("id").toInt(), QStringLiteral("default"));
         QTRY_VERIFY_WITH_TIMEOUT(program.window().isVisible(), 30000);
@@ -518,30 +521,31 @@ private slots:
         QAction* item = program.action("me_Pripominky");
         QVERIFY(item->isEnabled());
 
-        QVERIFY(inModal([&] { item->trigger(); }, [&](QWidget& modal) {
-            QCOMPARE(modal.objectName(), QStringLiteral("FormPripominky"));
-            for (int i = 1; i <= 4; ++i) {
-                QVERIFY(childOf<QCheckBox>(modal, QStringLiteral("CheckPripominka_%1").arg(i)));
-                QVERIFY(childOf<QLineEdit>(modal, QStringLiteral("TextPripominka_%1").arg(i)));
-            }
-            childOf<QCheckBox>(modal, "CheckPripominka_1")->setChecked(true);
-            typeText(childOf<QLineEdit>(modal, "TextPripominka_1"), QStringLiteral("90"));
-            childOf<QCheckBox>(modal, "CheckPripominka_2")->setChecked(true);
-            auto* time = childOf<QLineEdit>(modal, "TextPripominka_2");
-            typeText(time, QStringLiteral("7:3"));
-            QVERIFY(!time->styleSheet().isEmpty()); // light red: not a time yet
-            QTest::mouseClick(childOf<QPushButton>(modal, "ComOKPripominky"), Qt::LeftButton);
-            QCOMPARE(program.test.dialogs.messageTexts(),
-                QStringList { QStringLiteral("Zadejte čas jako HH:MM, například 18:00.") });
-            QVERIFY(modal.isVisible());
-            typeText(time, QStringLiteral("07:30"));
-            QVERIFY(time->styleSheet().isEmpty());
-            childOf<QCheckBox>(modal, "CheckBehNaPozadi")->setChecked(true);
-            if (!qEnvironmentVariableIsEmpty("LOMVIDA_SCREENSHOTS"))
-                modal.grab().save(qEnvironmentVariable("LOMVIDA_SCREENSHOTS")
-                    + QStringLiteral("/reminders.png"));
-            QTest::mouseClick(childOf<QPushButton>(modal, "ComOKPripominky"), Qt::LeftButton);
-        }));
+        QVERIFY(inModal([&] { item->trigger(); },
+            [&](QWidget& modal) {
+                QCOMPARE(modal.objectName(), QStringLiteral("FormPripominky"));
+                for (int i = 1; i <= 4; ++i) {
+                    QVERIFY(childOf<QCheckBox>(modal, QStringLiteral("CheckPripominka_%1").arg(i)));
+                    QVERIFY(childOf<QLineEdit>(modal, QStringLiteral("TextPripominka_%1").arg(i)));
+                }
+                childOf<QCheckBox>(modal, "CheckPripominka_1")->setChecked(true);
+                typeText(childOf<QLineEdit>(modal, "TextPripominka_1"), QStringLiteral("90"));
+                childOf<QCheckBox>(modal, "CheckPripominka_2")->setChecked(true);
+                auto* time = childOf<QLineEdit>(modal, "TextPripominka_2");
+                typeText(time, QStringLiteral("7:3"));
+                QVERIFY(!time->styleSheet().isEmpty()); // light red: not a time yet
+                QTest::mouseClick(childOf<QPushButton>(modal, "ComOKPripominky"), Qt::LeftButton);
+                QCOMPARE(program.test.dialogs.messageTexts(),
+                    QStringList { QStringLiteral("Zadejte čas jako HH:MM, například 18:00.") });
+                QVERIFY(modal.isVisible());
+                typeText(time, QStringLiteral("07:30"));
+                QVERIFY(time->styleSheet().isEmpty());
+                childOf<QCheckBox>(modal, "CheckBehNaPozadi")->setChecked(true);
+                if (!qEnvironmentVariableIsEmpty("LOMVIDA_SCREENSHOTS"))
+                    modal.grab().save(qEnvironmentVariable("LOMVIDA_SCREENSHOTS")
+                        + QStringLiteral("/reminders.png"));
+                QTest::mouseClick(childOf<QPushButton>(modal, "ComOKPripominky"), Qt::LeftButton);
+            }));
         const ReminderSettings stored = reminderSettingsOf(program.session().database, user);
         QVERIFY(stored.shifts && stored.irregular && !stored.regular && !stored.vacation);
         QCOMPARE(stored.shiftLeadMinutes, 90);
@@ -560,12 +564,15 @@ private slots:
         // Zrušit keeps what was stored.
         program.app.reset();
         program.start();
-        QVERIFY(inModal([&] { program.action("me_Pripominky")->trigger(); }, [&](QWidget& modal) {
-            QVERIFY(childOf<QCheckBox>(modal, "CheckPripominka_1")->isChecked());
-            QCOMPARE(childOf<QLineEdit>(modal, "TextPripominka_2")->text(), QStringLiteral("07:30"));
-            childOf<QCheckBox>(modal, "CheckPripominka_1")->setChecked(false);
-            QTest::mouseClick(childOf<QPushButton>(modal, "ComZrusitPripominky"), Qt::LeftButton);
-        }));
+        QVERIFY(inModal([&] { program.action("me_Pripominky")->trigger(); },
+            [&](QWidget& modal) {
+                QVERIFY(childOf<QCheckBox>(modal, "CheckPripominka_1")->isChecked());
+                QCOMPARE(
+                    childOf<QLineEdit>(modal, "TextPripominka_2")->text(), QStringLiteral("07:30"));
+                childOf<QCheckBox>(modal, "CheckPripominka_1")->setChecked(false);
+                QTest::mouseClick(
+                    childOf<QPushButton>(modal, "ComZrusitPripominky"), Qt::LeftButton);
+            }));
         QVERIFY(reminderSettingsOf(program.session().database, user).shifts);
     }
 
@@ -580,7 +587,8 @@ private slots:
         program.setting("Start", "True");
         program.start();
         BackgroundTray* tray = program.app->tray();
-        QCOMPARE(tray->menu()->actions(), QList<QAction*>({ tray->openAction(), tray->quitAction() }));
+        QCOMPARE(
+            tray->menu()->actions(), QList<QAction*>({ tray->openAction(), tray->quitAction() }));
         QCOMPARE(tray->openAction()->text(), QStringLiteral("Otevřít"));
         QCOMPARE(tray->quitAction()->text(), QStringLiteral("Konec"));
         QCOMPARE(tray->icon()->isVisible(), QSystemTrayIcon::isSystemTrayAvailable());
@@ -615,7 +623,8 @@ private slots:
         ReminderSettings settings;
         settings.vacation = true;
         switchOn(database, settings, at(1, 3, 12));
-        QVERIFY(database.markRemindersSent(user, { QStringLiteral("vacation:2027-04-05:day-before") }, 1));
+        QVERIFY(database.markRemindersSent(
+            user, { QStringLiteral("vacation:2027-04-05:day-before") }, 1));
         program.test.clock.set(at(26, 3, 9));
         QVERIFY(program.session().createUser(QStringLiteral("Eva"), true));
         QVERIFY(reminderSettingsOf(database, QStringLiteral("Eva.da3")).vacation);

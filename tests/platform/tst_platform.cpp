@@ -333,12 +333,12 @@ void TestPlatform::autoStartEntry_data()
     QTest::newRow("blanks") << "/home/jan/Můj program/lomvida"
                             << QString::fromUtf8("Exec=\"/home/jan/Můj program/lomvida\"")
                             << QStringList();
-    QTest::newRow("reserved characters") << "/x/a\"b`c$d\\e%f/lomvida"
-                                         << "Exec=\"/x/a\\\\\"b\\\\`c\\\\$d\\\\\\\\e%%f/lomvida\""
-                                         << QStringList();
-    QTest::newRow("straight into the tray") << "/opt/lomvida/lomvida"
-                                            << "Exec=\"/opt/lomvida/lomvida\" \"--tray\""
-                                            << QStringList { "--tray" };
+    QTest::newRow("reserved characters")
+        << "/x/a\"b`c$d\\e%f/lomvida"
+        << "Exec=\"/x/a\\\\\"b\\\\`c\\\\$d\\\\\\\\e%%f/lomvida\"" << QStringList();
+    QTest::newRow("straight into the tray")
+        << "/opt/lomvida/lomvida"
+        << "Exec=\"/opt/lomvida/lomvida\" \"--tray\"" << QStringList { "--tray" };
 }
 
 void TestPlatform::autoStartEntry()

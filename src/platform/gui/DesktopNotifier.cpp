@@ -24,8 +24,9 @@ DesktopNotifier::DesktopNotifier(QObject* parent)
     QDBusConnection system = QDBusConnection::systemBus();
     if (system.isConnected()) {
         system.connect(QStringLiteral("org.freedesktop.login1"),
-            QStringLiteral("/org/freedesktop/login1"), QStringLiteral("org.freedesktop.login1.Manager"),
-            QStringLiteral("PrepareForSleep"), this, SLOT(prepareForSleep(bool)));
+            QStringLiteral("/org/freedesktop/login1"),
+            QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"),
+            this, SLOT(prepareForSleep(bool)));
     }
 }
 
@@ -35,9 +36,8 @@ void DesktopNotifier::setTrayIcon(QSystemTrayIcon* icon)
         disconnect(tray_, nullptr, this, nullptr);
     tray_ = icon;
     if (tray_) {
-        connect(tray_, &QSystemTrayIcon::messageClicked, this, [this] {
-            emit activated(lastTrayMessage_.user, lastTrayMessage_.day);
-        });
+        connect(tray_, &QSystemTrayIcon::messageClicked, this,
+            [this] { emit activated(lastTrayMessage_.user, lastTrayMessage_.day); });
     }
 }
 
@@ -59,16 +59,16 @@ bool DesktopNotifier::serviceAvailable()
     if (bus.interface()->isServiceRegistered(service))
         return true;
     // A notification daemon started on demand (dunst, xfce4-notifyd) is only activatable.
-    const QDBusReply<QStringList> activatable = bus.interface()->call(
-        QStringLiteral("ListActivatableNames"));
+    const QDBusReply<QStringList> activatable
+        = bus.interface()->call(QStringLiteral("ListActivatableNames"));
     return activatable.isValid() && activatable.value().contains(service);
 }
 
 Notifier::Channel DesktopNotifier::notify(const Notification& notification)
 {
     if (serviceAvailable()) {
-        QDBusMessage call = QDBusMessage::createMethodCall(service, path, service,
-            QStringLiteral("Notify"));
+        QDBusMessage call
+            = QDBusMessage::createMethodCall(service, path, service, QStringLiteral("Notify"));
         const QString appId = QGuiApplication::desktopFileName();
         QVariantMap hints;
         hints.insert(QStringLiteral("desktop-entry"), appId);
@@ -77,8 +77,8 @@ Notifier::Channel DesktopNotifier::notify(const Notification& notification)
              << notification.body
              << QStringList { QStringLiteral("default"), QStringLiteral("Otevřít") } << hints
              << int(-1);
-        const QDBusReply<uint> reply = QDBusConnection::sessionBus().call(call, QDBus::Block,
-            callTimeoutMs);
+        const QDBusReply<uint> reply
+            = QDBusConnection::sessionBus().call(call, QDBus::Block, callTimeoutMs);
         if (reply.isValid()) {
             shown_.insert(reply.value(), notification);
             return Channel::Desktop;
@@ -87,8 +87,8 @@ Notifier::Channel DesktopNotifier::notify(const Notification& notification)
     if (tray_ && QSystemTrayIcon::isSystemTrayAvailable() && tray_->isVisible()
         && tray_->supportsMessages()) {
         lastTrayMessage_ = notification;
-        tray_->showMessage(notification.summary, notification.body,
-            QSystemTrayIcon::Information, 20000);
+        tray_->showMessage(
+            notification.summary, notification.body, QSystemTrayIcon::Information, 20000);
         return Channel::Tray;
     }
     return Channel::Nowhere;

@@ -5,9 +5,9 @@
 #include "platform/Platform.h"
 #include "platform/gui/DesktopNotifier.h"
 #include "platform/gui/Dialogs.h"
-#include "ui/main/BackgroundTray.h"
 #include "ui/aux/Help.h"
 #include "ui/aux/Splash.h"
+#include "ui/main/BackgroundTray.h"
 #include "ui/main/UserCommands.h"
 
 #include <QApplication>
@@ -103,7 +103,8 @@ void App::Main()
 
     // Reminders: the desktop's notifications, the tray as the fallback and for running on
     // after the window is closed.
-    notifier_ = options_.makeNotifier ? options_.makeNotifier() : std::make_unique<DesktopNotifier>();
+    notifier_
+        = options_.makeNotifier ? options_.makeNotifier() : std::make_unique<DesktopNotifier>();
     tray_ = new BackgroundTray(*mainWindow_, *session_);
     if (auto* desktop = qobject_cast<DesktopNotifier*>(notifier_.get()))
         desktop->setTrayIcon(tray_->icon());
@@ -116,12 +117,12 @@ void App::Main()
             tray_->openWindow();
             window->showUserDay(user, day);
         });
-    QObject::connect(window, &MainWindow::remindersChanged, reminders_.get(),
-        &ReminderScheduler::check);
+    QObject::connect(
+        window, &MainWindow::remindersChanged, reminders_.get(), &ReminderScheduler::check);
     // With the tray the last window closing does not end the program; its shut-down does.
     QApplication::setQuitOnLastWindowClosed(!session_->settings.BehNaPozadi);
-    QObject::connect(&session_->settingsChanges, &SettingsChanges::changed, window,
-        [this](const QString& key) {
+    QObject::connect(
+        &session_->settingsChanges, &SettingsChanges::changed, window, [this](const QString& key) {
             if (key == QLatin1String("BehNaPozadi"))
                 QApplication::setQuitOnLastWindowClosed(!session_->settings.BehNaPozadi);
         });

@@ -29,10 +29,11 @@ BackgroundTray::BackgroundTray(MainWindow& window, Session& session)
     icon_->setObjectName(QStringLiteral("trayIcon"));
     icon_->setToolTip(QStringLiteral("Lomvida"));
     icon_->setContextMenu(menu_);
-    connect(icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
-        if (why == QSystemTrayIcon::Trigger || why == QSystemTrayIcon::DoubleClick)
-            openWindow();
-    });
+    connect(
+        icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
+            if (why == QSystemTrayIcon::Trigger || why == QSystemTrayIcon::DoubleClick)
+                openWindow();
+        });
     connect(&session_.settingsChanges, &SettingsChanges::changed, this, [this](const QString& key) {
         if (key == QLatin1String("BehNaPozadi"))
             update();

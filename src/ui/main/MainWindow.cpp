@@ -343,8 +343,8 @@ void MainWindow::buildMenus()
     control->addSeparator();
     connect(addItem(control, "me_ZmenySmen", QStringLiteral("Změny směn...")), &QAction::triggered,
         dayChanges_, &DayChangeCommands::showList);
-    connect(addItem(control, "me_Pripominky", QStringLiteral("Připomínky...")),
-        &QAction::triggered, this, &MainWindow::showReminders);
+    connect(addItem(control, "me_Pripominky", QStringLiteral("Připomínky...")), &QAction::triggered,
+        this, &MainWindow::showReminders);
 
     QMenu* programs = addMenu("miProgramy", QStringLiteral("Programy"));
     const QString programCaptions[] = { QStringLiteral("Přehled programů autora"),

@@ -181,8 +181,8 @@ void ReminderWindow::confirm()
         return;
     }
     if (*settings != stored_) {
-        problem = storeReminderSettings(session_.database, session_.userKey(), *settings,
-            session_.platform.clock.now());
+        problem = storeReminderSettings(
+            session_.database, session_.userKey(), *settings, session_.platform.clock.now());
         if (!problem.isEmpty()) {
             session_.platform.dialogs.message(this, problem, MessageIcon::Exclamation);
             return;
