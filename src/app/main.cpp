@@ -101,6 +101,7 @@ int main(int argc, char* argv[])
     StartOptions options;
     // For the package check: start, draw the main window once, end the normal way.
     options.quitWhenDrawn = qEnvironmentVariableIsSet("LOMVIDA_QUIT_WHEN_DRAWN");
+    options.startInTray = commandLine.isSet(QStringLiteral("tray"));
     options.settingsWindow
         = [](Session& session, QWidget* parent) { return SettingsWindow::run(session, parent); };
     return runLomvida(services.platform, options);

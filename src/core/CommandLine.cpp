@@ -63,6 +63,10 @@ const std::vector<OptionRow>& optionRows()
                 "Co exportovat, oddělené čárkou: smeny, dovolena, terminy, nepravidelne, "
                 "svatky; výchozí vše (směny, má-li uživatel cyklus)."),
             false, { QStringLiteral("ics") }, {} },
+        { { QStringLiteral("tray") }, {},
+            QStringLiteral("Spustí program rovnou v oznamovací oblasti panelu, bez okna "
+                           "(tak ho spouští automatické spuštění po přihlášení)."),
+            false, { QStringLiteral("okno") }, {} },
     };
     return rows;
 }

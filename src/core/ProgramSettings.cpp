@@ -53,6 +53,8 @@ const std::array settingsTable {
     SettingKey { Nastav, QLatin1String("Poradi"), SettingKind::Number, 0, Int16Min, Int16Max },
     // On unless a user unticked it: the 2002 sets are wrong for later years.
     LOMVIDA_FLAG(Lomvida, SvatkyPodleZakona, display.SvatkyPodleZakona, 1),
+    // Closing the window keeps the program in the tray, so that reminders keep coming.
+    LOMVIDA_FLAG(Lomvida, BehNaPozadi, BehNaPozadi, 0),
     // The main window's size, state and zoom, read apart when it is built and written when
     // it closes. A width or height of 0 is no size.
     SettingKey { Lomvida, QLatin1String("SirkaOkna"), SettingKind::Number, 0, 0, 20000 },

@@ -42,6 +42,7 @@ struct ProgramSettings {
     QString Oblibeny;
     bool AutoStart = false;
     bool Novinky = true;
+    bool BehNaPozadi = false; // "Po zavření okna běžet na pozadí"
     DisplaySwitches display;
     DayColors colors;
 

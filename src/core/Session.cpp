@@ -456,6 +456,15 @@ bool Session::createUser(const QString& name, bool copy)
     reachStep("file");
     endUserOperation(intent, created);
     reachStep("finished");
+    // A copy's reminders count from now: what the original was sent is not the copy's, and
+    // it must not arrive as a pile of missed reminders.
+    const QString copyKey = QFileInfo(store.pathFor(name)).fileName();
+    if (created && intent != 0
+        && !database.userSetting(copyKey, QStringLiteral("reminders.since")).isEmpty()) {
+        database.setUserSettings(copyKey,
+            { { QStringLiteral("reminders.since"),
+                QString::number(platform.clock.now().toSecsSinceEpoch()) } });
+    }
     return created;
 }
 
@@ -542,8 +551,10 @@ void Session::shutDown(int selectedPosition, int listCount)
     if (readOnly_)
         return;
     if (settings.AutoStart)
-        platform.autoStart.registerRunOnce(
-            autoStartName, platform.programFolder + QLatin1Char('/') + platform.programFileName);
+        // With the tray option the next log-on starts the program straight into the tray.
+        platform.autoStart.registerRunOnce(autoStartName,
+            platform.programFolder + QLatin1Char('/') + platform.programFileName,
+            settings.BehNaPozadi ? QStringList { QStringLiteral("--tray") } : QStringList());
     ProgramSettings::writePoradi(
         platform.settings, poradiAtShutdown(listCount > 0 ? selectedPosition : -1));
 }

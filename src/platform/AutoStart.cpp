@@ -57,13 +57,19 @@ bool XdgAutoStart::isOurs(const QString& valueName) const
     return false;
 }
 
-void XdgAutoStart::registerRunOnce(const QString& valueName, const QString& command)
+void XdgAutoStart::registerRunOnce(
+    const QString& valueName, const QString& command, const QStringList& arguments)
 {
     // A line break would end the Exec line early; such a path cannot be started.
-    for (const QChar c : command) {
-        if (c.category() == QChar::Other_Control)
-            return;
+    for (const QString& word : QStringList { command } + arguments) {
+        for (const QChar c : word) {
+            if (c.category() == QChar::Other_Control)
+                return;
+        }
     }
+    QString exec = quotedExecArgument(command);
+    for (const QString& argument : arguments)
+        exec += QLatin1Char(' ') + quotedExecArgument(argument);
     const QString path = entryPath(valueName);
     // Someone else's entry under our name starts the program anyway; leave it as it is.
     if (QFileInfo(path).exists() || QFileInfo(path).isSymLink()) {
@@ -79,7 +85,7 @@ void XdgAutoStart::registerRunOnce(const QString& valueName, const QString& comm
                                          "Terminal=false\n"
                                          "X-GNOME-Autostart-enabled=true\n"
                                          "%2\n")
-                              .arg(quotedExecArgument(command), marker);
+                              .arg(exec, marker);
     // Like a user file: never through a symbolic link, never half written.
     Files::writeReplacing(path, entry.toUtf8());
 }

@@ -816,6 +816,103 @@ bool Database::setUserSettings(const QString& user, const QHash<QString, QString
     });
 }
 
+QSet<QString> Database::remindersSent(const QString& user) const
+{
+    QSet<QString> events;
+    if (db_ == nullptr || mode_ == Mode::Closed)
+        return events;
+    Statement s(db_,
+        "SELECT event FROM reminders_sent WHERE user = (SELECT id FROM users WHERE file = ?1)");
+    s.bind(1, user);
+    while (s.step() == SQLITE_ROW)
+        events.insert(s.text(0));
+    return events;
+}
+
+namespace {
+int insertSent(sqlite3* db, const QString& user, const QStringList& events, qint64 sent)
+{
+    {
+        Statement s(db, "INSERT OR IGNORE INTO users(file) VALUES(?1)");
+        const int rc = s.bind(1, user).run();
+        if (rc != SQLITE_DONE)
+            return rc;
+    }
+    for (const QString& event : events) {
+        Statement s(db,
+            "INSERT OR IGNORE INTO reminders_sent(user, event, sent)"
+            " VALUES((SELECT id FROM users WHERE file = ?1), ?2, ?3)");
+        const int rc = s.bind(1, user).bind(2, event).bind(3, sent).run();
+        if (rc != SQLITE_DONE)
+            return rc;
+    }
+    return SQLITE_DONE;
+}
+}
+
+bool Database::markRemindersSent(const QString& user, const QStringList& events, qint64 sent)
+{
+    if (user.isEmpty()) {
+        lastError_ = QStringLiteral("Není zadán žádný uživatel.");
+        return false;
+    }
+    if (!writable())
+        return false;
+    return inTransaction([&] { return insertSent(db_, user, events, sent); });
+}
+
+bool Database::addWaitingReminder(
+    const WaitingReminder& reminder, const QStringList& events, qint64 sent)
+{
+    if (reminder.user.isEmpty()) {
+        lastError_ = QStringLiteral("Není zadán žádný uživatel.");
+        return false;
+    }
+    if (!writable())
+        return false;
+    return inTransaction([&] {
+        const int rc = insertSent(db_, reminder.user, events, sent);
+        if (rc != SQLITE_DONE)
+            return rc;
+        Statement s(db_,
+            "INSERT INTO reminders_waiting(user, due, summary, body)"
+            " VALUES((SELECT id FROM users WHERE file = ?1), ?2, ?3, ?4)");
+        return s.bind(1, reminder.user)
+            .bind(2, reminder.due)
+            .bind(3, reminder.summary)
+            .bind(4, reminder.body)
+            .run();
+    });
+}
+
+QList<Database::WaitingReminder> Database::waitingReminders() const
+{
+    QList<WaitingReminder> waiting;
+    if (db_ == nullptr || mode_ == Mode::Closed)
+        return waiting;
+    Statement s(db_,
+        "SELECT w.id, u.file, w.due, w.summary, w.body FROM reminders_waiting w"
+        " JOIN users u ON u.id = w.user ORDER BY w.due, w.id");
+    while (s.step() == SQLITE_ROW)
+        waiting.append({ s.integer(0), s.text(1), s.integer(2), s.text(3), s.text(4) });
+    return waiting;
+}
+
+bool Database::removeWaitingReminders(const QList<qint64>& ids)
+{
+    if (!writable())
+        return false;
+    return inTransaction([&] {
+        for (const qint64 id : ids) {
+            Statement s(db_, "DELETE FROM reminders_waiting WHERE id = ?1");
+            const int rc = s.bind(1, id).run();
+            if (rc != SQLITE_DONE)
+                return rc;
+        }
+        return int(SQLITE_DONE);
+    });
+}
+
 bool Database::writable() const
 {
     if (mode_ == Mode::ReadWrite && db_ != nullptr)

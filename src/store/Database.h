@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -86,6 +87,26 @@ public:
     // Stores the values in one transaction, an empty value removes its key; false, with
     // lastError(), when nothing was stored.
     bool setUserSettings(const QString& user, const QHash<QString, QString>& values);
+
+    // Reminders: which events (stable keys, "shift:2027-03-26:3") were sent to a user, and
+    // the notifications that could not be shown, kept until the next start.
+    QSet<QString> remindersSent(const QString& user) const;
+    // Marks the events sent at `sent` (seconds since the epoch) in one transaction;
+    // an event marked before keeps its first time.
+    bool markRemindersSent(const QString& user, const QStringList& events, qint64 sent);
+    struct WaitingReminder {
+        qint64 id = 0;
+        QString user;
+        qint64 due = 0; // seconds since the epoch
+        QString summary;
+        QString body;
+    };
+    // Keeps a notification for the next start and marks its events sent, in one transaction.
+    bool addWaitingReminder(
+        const WaitingReminder& reminder, const QStringList& events, qint64 sent);
+    // Every waiting notification, oldest first.
+    QList<WaitingReminder> waitingReminders() const;
+    bool removeWaitingReminders(const QList<qint64>& ids);
 
     // The user flows keep the database in step with the user files. The flow first records
     // its intent (begin), then works on the files, then finishes (rows moved, copied or

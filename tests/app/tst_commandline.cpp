@@ -140,6 +140,7 @@ void TestCommandLine::windowStartError_data()
     QTest::newRow("nothing") << QStringList() << "";
     QTest::newRow("a file") << QStringList { "Data/Adam.da3" } << "";
     QTest::newRow("option of a command alone") << QStringList { "--user", "Adam" } << "";
+    QTest::newRow("straight into the tray") << QStringList { "--tray" } << "";
     QTest::newRow("unknown option")
         << QStringList { "--no-such-option" } << "Neznámá volba --no-such-option." + hint;
     QTest::newRow("misspelled option")

@@ -53,6 +53,8 @@ void TestProgramSettings::missingKeysGiveDefaults()
     QCOMPARE(s.colors.BarvaPravTermin, 0xFF00FFu);
     // Holidays follow the law of each year unless the user unticked it.
     QCOMPARE(s.display.SvatkyPodleZakona, true);
+    // Closing the window ends the program unless the user chose the tray.
+    QCOMPARE(s.BehNaPozadi, false);
     QCOMPARE(ProgramSettings::readPoradi(store), 0);
     QVERIFY(store.writes.isEmpty()); // reading never writes
 }
@@ -137,6 +139,7 @@ const std::vector<KeyCase>& keyCases()
             [](S s) { return QString::number(s.colors.BarvaPravTermin); } },
         { "Lomvida", "SvatkyPodleZakona", "False",
             [](S s) { return flag(s.display.SvatkyPodleZakona); } },
+        { "Lomvida", "BehNaPozadi", "True", [](S s) { return flag(s.BehNaPozadi); } },
     };
     return cases;
 }

@@ -473,6 +473,8 @@ void TestIcsExport::requestErrors_data()
         << QStringList { "--ics", "x.ics", "--rok", "2025" } << "Neznámá volba --rok.";
     QTest::newRow("option of another command") << QStringList { "--ics", "x.ics", "--year", "2025" }
                                                << "Volbu --year nelze použít s volbou --ics.";
+    QTest::newRow("the window's option") << QStringList { "--ics", "x.ics", "--tray" }
+                                         << "Volbu --tray nelze použít s volbou --ics.";
     QTest::newRow("stray argument")
         << QStringList { "--ics", "x.ics", "y.ics" } << "Nadbytečný argument „y.ics“.";
     QTest::newRow("twice") << QStringList { "--ics", "x.ics", "--ics", "y.ics" }

@@ -327,23 +327,30 @@ void TestPlatform::autoStartEntry_data()
 {
     QTest::addColumn<QString>("program");
     QTest::addColumn<QString>("execLine");
+    QTest::addColumn<QStringList>("arguments");
     QTest::newRow("plain") << "/opt/lomvida/lomvida"
-                           << "Exec=\"/opt/lomvida/lomvida\"";
+                           << "Exec=\"/opt/lomvida/lomvida\"" << QStringList();
     QTest::newRow("blanks") << "/home/jan/Můj program/lomvida"
-                            << QString::fromUtf8("Exec=\"/home/jan/Můj program/lomvida\"");
-    QTest::newRow("reserved characters") << "/x/a\"b`c$d\\e%f/lomvida"
-                                         << "Exec=\"/x/a\\\\\"b\\\\`c\\\\$d\\\\\\\\e%%f/lomvida\"";
+                            << QString::fromUtf8("Exec=\"/home/jan/Můj program/lomvida\"")
+                            << QStringList();
+    QTest::newRow("reserved characters")
+        << "/x/a\"b`c$d\\e%f/lomvida"
+        << "Exec=\"/x/a\\\\\"b\\\\`c\\\\$d\\\\\\\\e%%f/lomvida\"" << QStringList();
+    QTest::newRow("straight into the tray")
+        << "/opt/lomvida/lomvida"
+        << "Exec=\"/opt/lomvida/lomvida\" \"--tray\"" << QStringList { "--tray" };
 }
 
 void TestPlatform::autoStartEntry()
 {
     QFETCH(QString, program);
     QFETCH(QString, execLine);
+    QFETCH(QStringList, arguments);
     QTemporaryDir dir;
     XdgAutoStart autoStart(dir.filePath("autostart"));
     const QString id = Installation::applicationId;
     QCOMPARE(autoStart.entryPath(id), dir.filePath("autostart/cz.lomvida.Lomvida.desktop"));
-    autoStart.registerRunOnce(id, program);
+    autoStart.registerRunOnce(id, program, arguments);
     const QStringList lines
         = QString::fromUtf8(Fixture::readFile(autoStart.entryPath(id))).split('\n');
     QCOMPARE(lines.first(), QString("[Desktop Entry]"));

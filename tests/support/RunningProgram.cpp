@@ -29,6 +29,8 @@ void RunningProgram::start(bool splash)
     options.showSplash = splash;
     options.settingsWindow
         = [](Session& session, QWidget* parent) { return SettingsWindow::run(session, parent); };
+    if (!desktopNotifications)
+        options.makeNotifier = [] { return std::make_unique<RecordingNotifier>(); };
     app = std::make_unique<App>(test.platform(), options);
     app->Main();
 }

@@ -45,4 +45,8 @@ public:
 
     TestPlatform test;
     std::unique_ptr<App> app;
+    // Reminders go to the desktop's notification service only when a test asks for it
+    // (with a bus of its own); otherwise to a RecordingNotifier, never to the desktop of
+    // whoever runs the tests.
+    bool desktopNotifications = false;
 };

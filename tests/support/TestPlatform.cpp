@@ -169,9 +169,10 @@ void ScriptedDialogs::clear()
     saveFileAnswers.clear();
 }
 
-void RecordingAutoStart::registerRunOnce(const QString& valueName, const QString& command)
+void RecordingAutoStart::registerRunOnce(
+    const QString& valueName, const QString& command, const QStringList& arguments)
 {
-    entries.insert(valueName, command);
+    entries.insert(valueName, (QStringList { command } + arguments).join(QLatin1Char(' ')));
     ++registerCount;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/AutoStart.h"
 #include "platform/Clock.h"
 #include "platform/DateSetter.h"
+#include "platform/Notifier.h"
 #include "platform/Platform.h"
 #include "platform/SettingsStore.h"
 #include "platform/gui/Desktop.h"
@@ -10,6 +11,7 @@
 #include "platform/gui/Printing.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QImage>
 #include <QList>
 #include <QMap>
@@ -27,9 +29,16 @@ public:
     {
     }
     QDate today() const override { return date; }
+    QDateTime now() const override { return QDateTime(date, time); }
     void set(QDate d) { date = d; }
+    void set(const QDateTime& moment)
+    {
+        date = moment.date();
+        time = moment.time();
+    }
 
     QDate date;
+    QTime time { 12, 0 }; // noon unless a test needs another time
 };
 
 // Settings in memory; `values` may be filled or inspected directly.
@@ -126,7 +135,8 @@ public:
 // The autostart entries in memory: value name -> command.
 class RecordingAutoStart final : public AutoStart {
 public:
-    void registerRunOnce(const QString& valueName, const QString& command) override;
+    void registerRunOnce(const QString& valueName, const QString& command,
+        const QStringList& arguments = {}) override;
     void removeRunOnce(const QString& valueName) override;
 
     QMap<QString, QString> entries;
@@ -144,6 +154,18 @@ public:
     bool refuse = false;
     QString refusal = QStringLiteral("Změna data byla odmítnuta.");
     FixedClock* clock = nullptr;
+};
+
+// Notifications kept in a list; shown on the "desktop" unless told otherwise.
+class RecordingNotifier final : public Notifier {
+public:
+    Channel notify(const Notification& notification) override
+    {
+        sent.append(notification);
+        return channel;
+    }
+    QList<Notification> sent;
+    Channel channel = Channel::Desktop;
 };
 
 // All doubles together with a temporary program folder.

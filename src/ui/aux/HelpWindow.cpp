@@ -96,6 +96,7 @@ const QList<HelpChapter>& HelpWindow::chapters()
         { QStringLiteral("smenovy-cyklus"), QStringLiteral("Směnový cyklus a šablona") },
         { QStringLiteral("zmeny-smen"), QStringLiteral("Změny směn v jednotlivých dnech") },
         { QStringLiteral("casy-smen"), QStringLiteral("Časy směn") },
+        { QStringLiteral("pripominky"), QStringLiteral("Připomínky na ploše") },
         { QStringLiteral("paleta"), QStringLiteral("Barvy a názvy směn") },
         { QStringLiteral("tisk"), QStringLiteral("Tisk") },
         { QStringLiteral("data"), QStringLiteral("Kde jsou uložena data") },

@@ -1,9 +1,15 @@
 #include "ui/main/App.h"
 
+#include "core/CalendarWatch.h"
 #include "core/Session.h"
 #include "exchange/KeptCalendarFile.h"
+#include "exchange/ReminderScheduler.h"
+#include "platform/Platform.h"
+#include "platform/gui/DesktopNotifier.h"
+#include "platform/gui/Dialogs.h"
 #include "ui/aux/Help.h"
 #include "ui/aux/Splash.h"
+#include "ui/main/BackgroundTray.h"
 #include "ui/main/UserCommands.h"
 
 #include <QApplication>
@@ -11,6 +17,7 @@
 #include <QEvent>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolTip>
 #include <cstdio>
@@ -57,7 +64,9 @@ App::~App()
 {
     // The splash refers to the main window; it goes first.
     splash_.reset();
+    reminders_.reset();
     mainWindow_.reset();
+    notifier_.reset();
 }
 
 QPalette lightPalette()
@@ -97,6 +106,57 @@ void App::Main()
     if (options_.quitWhenDrawn)
         new CloseWhenDrawn(mainWindow_.get());
 
+    // Reminders: the desktop's notifications, the tray as the fallback and for running on
+    // after the window is closed.
+    notifier_
+        = options_.makeNotifier ? options_.makeNotifier() : std::make_unique<DesktopNotifier>();
+    tray_ = new BackgroundTray(*mainWindow_, *session_);
+    if (auto* desktop = qobject_cast<DesktopNotifier*>(notifier_.get()))
+        desktop->setTrayIcon(tray_->icon());
+    reminders_ = std::make_unique<ReminderScheduler>(*session_, *notifier_);
+    MainWindow* window = mainWindow_.get();
+    QObject::connect(notifier_.get(), &Notifier::activated, window,
+        [this, window](const QString& user, QDate day) {
+            if (splash_)
+                splash_->close();
+            tray_->openWindow();
+            window->showUserDay(user, day);
+        });
+    QObject::connect(
+        window, &MainWindow::remindersChanged, reminders_.get(), &ReminderScheduler::check);
+    // A changed calendar (shift times, day changes, a saved record) may move what is due.
+    QObject::connect(&session_->calendarWatch, &CalendarWatch::calendarChanged, reminders_.get(),
+        &ReminderScheduler::check);
+    // With the tray the last window closing does not end the program; its shut-down does.
+    QApplication::setQuitOnLastWindowClosed(!session_->settings.BehNaPozadi);
+    QObject::connect(
+        &session_->settingsChanges, &SettingsChanges::changed, window, [this](const QString& key) {
+            if (key == QLatin1String("BehNaPozadi"))
+                QApplication::setQuitOnLastWindowClosed(!session_->settings.BehNaPozadi);
+        });
+    QObject::connect(window, &MainWindow::closedForGood, window, [] {
+        if (!QApplication::quitOnLastWindowClosed())
+            QCoreApplication::quit();
+    });
+    const QList<Notification> undelivered = reminders_->deliverWaiting();
+    reminders_->check();
+
+    if (options_.startInTray && tray_->icon()->isVisible()) {
+        showUndelivered(undelivered);
+        return;
+    }
+    if (!undelivered.isEmpty()) {
+        // Once the window is there to carry the message.
+        auto shown = std::make_shared<QMetaObject::Connection>();
+        *shown = QObject::connect(
+            window, &MainWindow::activated, window,
+            [this, shown, undelivered] {
+                QObject::disconnect(*shown);
+                showUndelivered(undelivered);
+            },
+            Qt::QueuedConnection);
+    }
+
     if (!options_.showSplash) {
         mainWindow_->show();
         return;
@@ -105,6 +165,19 @@ void App::Main()
     // The main window's activation unloads the splash.
     QObject::connect(mainWindow_.get(), &MainWindow::activated, splash_.get(), &QWidget::close);
     splash_->show();
+}
+
+void App::showUndelivered(const QList<Notification>& waiting)
+{
+    if (waiting.isEmpty())
+        return;
+    QStringList lines;
+    for (const Notification& n : waiting)
+        lines.append(n.summary + (n.body.isEmpty() ? QString() : QStringLiteral("\n") + n.body));
+    platform_.dialogs.message(mainWindow_.get(),
+        QStringLiteral("Připomínky, které se nepodařilo zobrazit:\n\n")
+            + lines.join(QStringLiteral("\n\n")),
+        MessageIcon::Information);
 }
 
 int runLomvida(Platform& platform, const StartOptions& options)

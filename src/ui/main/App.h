@@ -1,11 +1,16 @@
 #pragma once
 
+#include "platform/Notifier.h"
 #include "ui/main/MainWindow.h"
 
 #include <QPalette>
 
+#include <functional>
 #include <memory>
 
+class BackgroundTray;
+class Notifier;
+class ReminderScheduler;
 class Session;
 class Splash;
 struct Platform;
@@ -16,6 +21,11 @@ struct StartOptions {
     MainWindow::SettingsWindow settingsWindow;
     // Close the main window (the normal way, with its shut-down) once it has been drawn.
     bool quitWhenDrawn = false;
+    // "--tray" (the autostart with "BehNaPozadi" on): only the tray icon, no window, where
+    // the desktop has a tray.
+    bool startInTray = false;
+    // The notifications' way out; empty: the desktop's notification service.
+    std::function<std::unique_ptr<Notifier>()> makeNotifier {};
 };
 
 // The program's start: settings, data folder, user list, main window and splash.
@@ -32,6 +42,9 @@ public:
     Session& session() { return *session_; }
     MainWindow* mainWindow() const { return mainWindow_.get(); }
     Splash* splash() const { return splash_.get(); }
+    Notifier* notifier() const { return notifier_.get(); }
+    ReminderScheduler* reminders() const { return reminders_.get(); }
+    BackgroundTray* tray() const { return tray_; }
 
 private:
     Platform& platform_;
@@ -39,6 +52,11 @@ private:
     std::unique_ptr<Session> session_;
     std::unique_ptr<MainWindow> mainWindow_;
     std::unique_ptr<Splash> splash_;
+    std::unique_ptr<Notifier> notifier_;
+    std::unique_ptr<ReminderScheduler> reminders_;
+    BackgroundTray* tray_ = nullptr; // owned by the main window
+    // Reminders kept from an earlier run that nothing could show: shown in the window.
+    void showUndelivered(const QList<Notification>& waiting);
 };
 
 // The program's windows are light whatever the desktop theme: a complete light palette

@@ -24,6 +24,7 @@
 #include "ui/main/MonthOverviewWindow.h"
 #include "ui/main/NewsPanel.h"
 #include "ui/main/ShiftTimesWindow.h"
+#include "ui/main/ReminderWindow.h"
 #include "ui/main/StatusPanels.h"
 #include "ui/main/UserCommands.h"
 #include "ui/main/YearGridWidget.h"
@@ -39,6 +40,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolBar>
 
@@ -352,6 +354,8 @@ void MainWindow::buildMenus()
         dayChanges_, &DayChangeCommands::showList);
     connect(addItem(control, "me_CasySmen", QStringLiteral("Časy směn...")), &QAction::triggered,
         this, [this] { editShiftTimes(session_, this); });
+    connect(addItem(control, "me_Pripominky", QStringLiteral("Připomínky...")), &QAction::triggered,
+        this, &MainWindow::showReminders);
 
     QMenu* programs = addMenu("miProgramy", QStringLiteral("Programy"));
     const QString programCaptions[] = { QStringLiteral("Přehled programů autora"),
@@ -585,6 +589,13 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // Running in the background: the window goes, the program and its reminders stay.
+    if (!quitting_ && !shutDownDone_ && session_.settings.BehNaPozadi && backgroundTray_
+        && backgroundTray_->isVisible()) {
+        event->ignore();
+        hide();
+        return;
+    }
     // The unload handler never cancels.
     if (!shutDownDone_) {
         shutDownDone_ = true;
@@ -592,14 +603,25 @@ void MainWindow::closeEvent(QCloseEvent* event)
         dayTimer_->stop();
         reminderTimer_->stop();
         session_.shutDown(userList()->currentIndex(), userList()->count());
+        emit closedForGood();
     }
     event->accept();
 }
 
 void MainWindow::endProgram()
 {
+    quitting_ = true;
     session_.saveViewChoiceIfChanged();
     close();
+}
+
+void MainWindow::showReminders()
+{
+    if (session_.userKey().isEmpty())
+        return;
+    ReminderWindow window(session_, this);
+    if (window.exec() == QDialog::Accepted)
+        emit remindersChanged();
 }
 
 void MainWindow::showMonthOverview()
@@ -727,6 +749,7 @@ void MainWindow::updateMenuEnabling()
     action("me_Nastaveni")->setEnabled(haveUsers);
     action("me_ZmenySmen")->setEnabled(haveUsers);
     action("me_CasySmen")->setEnabled(haveUsers);
+    action("me_Pripominky")->setEnabled(haveUsers);
 }
 
 void MainWindow::setUserActionsEnabled(bool enabled)
@@ -875,6 +898,8 @@ void MainWindow::Nastaveni()
         if (session_.ViewMode == 1 && !session_.hasShiftCycle())
             session_.setViewMode(0);
         Start();
+        // Appointments, vacation or the cycle may have changed what is reminded of.
+        emit remindersChanged();
     }
 }
 

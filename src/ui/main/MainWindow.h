@@ -18,6 +18,7 @@ class MonthOverviewWindow;
 class NewsPanel;
 class QComboBox;
 class QMenu;
+class QSystemTrayIcon;
 class QTimer;
 class QToolBar;
 class Session;
@@ -60,6 +61,11 @@ public:
     // FormPrehled: a month of all users (read again at every opening).
     void showMonthOverview();
     MonthOverviewWindow* monthOverview() const { return overview_; }
+    // FormPripominky for the shown user; remindersChanged after its OK.
+    void showReminders();
+    // The tray icon that keeps the program running when the window is closed (while
+    // "BehNaPozadi" is on and the icon is shown).
+    void setBackgroundTray(QSystemTrayIcon* icon) { backgroundTray_ = icon; }
     // The user of a file ("Jan.da3") on date: the calendar of date's year with the day panel.
     void showUserDay(const QString& userKey, QDate date);
 
@@ -86,6 +92,11 @@ public:
 signals:
     // Every activation, after the favourite check: the splash closes on it.
     void activated();
+    // FormPripominky or the settings window was closed with OK: the reminders are planned
+    // again.
+    void remindersChanged();
+    // The window closed for good (the shut-down ran), not just into the tray.
+    void closedForGood();
 
 protected:
     bool event(QEvent* event) override;
@@ -151,4 +162,6 @@ private:
     bool userActionsEnabled_ = true; // false once the last user is deleted
     bool nepFromDrawing_ = true; // "nep" as the last drawing left it
     bool shutDownDone_ = false;
+    bool quitting_ = false; // "&Konec" or the tray's Konec: close even with the tray
+    QSystemTrayIcon* backgroundTray_ = nullptr;
 };
