@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QStandardPaths>
 
 #include <memory>
 
@@ -102,6 +103,7 @@ int main(int argc, char* argv[])
     // For the package check: start, draw the main window once, end the normal way.
     options.quitWhenDrawn = qEnvironmentVariableIsSet("LOMVIDA_QUIT_WHEN_DRAWN");
     options.startInTray = commandLine.isSet(QStringLiteral("tray"));
+    options.cacheFolder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     options.settingsWindow
         = [](Session& session, QWidget* parent) { return SettingsWindow::run(session, parent); };
     return runLomvida(services.platform, options);
