@@ -3,6 +3,7 @@
 #include "ui/aux/AboutDialog.h"
 #include "ui/aux/Artwork.h"
 #include "ui/aux/Splash.h"
+#include "ui/common/PaintedIcon.h"
 #include "ui/main/App.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/NameDialog.h"
@@ -156,6 +157,40 @@ private slots:
         QVERIFY(Files::writeReplacing(path, Files::read(path).left(first + 100)));
         QCOMPARE(render(kept), expected);
         QCOMPARE(Files::read(path).size(), first + pixels);
+    }
+
+    // The window icon's files are read only when it is drawn, and it draws as the files do.
+    void fileIconDrawsAsItsFiles()
+    {
+        QTemporaryDir folder;
+        QList<std::pair<QString, QSize>> files;
+        QIcon eager;
+        for (const int side : { 32, 256 }) {
+            QImage image(side, side, QImage::Format_ARGB32);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.setBrush(side == 32 ? Qt::red : Qt::blue);
+            painter.drawEllipse(image.rect().adjusted(1, 1, -1, -1));
+            painter.end();
+            const QString path = folder.filePath(QStringLiteral("icon-%1.png").arg(side));
+            QVERIFY(image.save(path));
+            files.append({ path, QSize(side, side) });
+            eager.addFile(path);
+        }
+        const QIcon lazy = fileIcon(files);
+        QVERIFY(!lazy.isNull());
+        QCOMPARE(lazy.availableSizes(), eager.availableSizes());
+        for (const qreal scale : { 1.0, 2.0 }) {
+            for (const int side : { 16, 32, 48, 256, 512 }) {
+                const QPixmap expected = eager.pixmap(QSize(side, side), scale);
+                const QPixmap got = lazy.pixmap(QSize(side, side), scale);
+                QCOMPARE(got.size(), expected.size());
+                QCOMPARE(got.devicePixelRatio(), expected.devicePixelRatio());
+                QCOMPARE(got.toImage(), expected.toImage());
+            }
+        }
+        QCOMPARE(lazy.actualSize(QSize(100, 100)), eager.actualSize(QSize(100, 100)));
+        QCOMPARE(lazy.availableSizes(), eager.availableSizes());
     }
 
     // Pictures for a look by eye; written only when LOMVIDA_SCREENSHOTS names a folder.
