@@ -85,10 +85,11 @@ void Splash::paintEvent(QPaintEvent*)
                                      .arg(pixels.height()));
     const QByteArray key = pictureKey(pixels);
     const qsizetype bytes = qsizetype(pixels.width()) * pixels.height() * 4;
-    const QByteArray kept = Files::read(path, nullptr, key.size() + bytes);
+    const Files::MappedFile file(path);
+    const QByteArrayView kept = file.bytes();
     if (kept.size() == key.size() + bytes && kept.startsWith(key)) {
-        // The pixels as read, without a copy; the bytes outlive the drawing.
-        QImage picture(reinterpret_cast<const uchar*>(kept.constData()) + key.size(),
+        // The pixels straight from the file; the mapping outlives the drawing.
+        QImage picture(reinterpret_cast<const uchar*>(kept.data()) + key.size(),
             pixels.width(), pixels.height(), pixels.width() * 4,
             QImage::Format_ARGB32_Premultiplied);
         picture.setDevicePixelRatio(ratio);
