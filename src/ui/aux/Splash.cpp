@@ -130,5 +130,8 @@ void Splash::showMainWindow()
         mainWindow_->activateWindow();
     }
     hide();
+    // It is never shown again: its window and the pixels behind it go before the main window
+    // draws, which is the start's peak of memory.
+    destroy();
     emit mainWindowShown();
 }
