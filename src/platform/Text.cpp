@@ -4,18 +4,35 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
+
 namespace {
 constexpr char codePage[] = "windows-1250";
+
+// The code page is ASCII below 0x80, and so are most texts of a record. They need no
+// converter: the first one costs a megabyte of ICU code and tables.
+bool isAscii(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+}
+bool isAscii(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
 }
 
 QString fromCp1250(QByteArrayView bytes)
 {
+    if (isAscii(bytes))
+        return QString::fromLatin1(bytes);
     QStringDecoder decoder(codePage);
     return decoder.decode(bytes);
 }
 
 QByteArray toCp1250(const QString& text)
 {
+    if (isAscii(text))
+        return text.toLatin1();
     QStringEncoder encoder(codePage);
     QByteArray bytes = encoder.encode(text);
     if (!encoder.hasError())

@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -97,6 +98,17 @@ void TestPlatform::codePage_data()
     QTest::newRow("euro") << QString::fromUtf8("€") << QByteArray("\x80") << QString::fromUtf8("€");
     QTest::newRow("not in the code page")
         << QString::fromUtf8("aЖ😀b") << QByteArray("a??b") << "a??b";
+    // ASCII takes a shorter way than the converter; every byte below 0x80 reads as the
+    // converter reads it, also the control characters and NUL.
+    QByteArray ascii;
+    for (int c = 0; c < 0x80; ++c)
+        ascii += char(c);
+    const QString asciiText = QStringDecoder("windows-1250").decode(ascii);
+    QCOMPARE(asciiText.size(), 128);
+    QTest::newRow("every ASCII byte") << asciiText << ascii << asciiText;
+    QTest::newRow("ASCII with one Czech letter at the end")
+        << QString::fromUtf8("Jan Novák") << QByteArray("Jan Nov\xe1k")
+        << QString::fromUtf8("Jan Novák");
 }
 
 void TestPlatform::codePage()
