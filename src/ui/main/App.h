@@ -27,7 +27,7 @@ struct StartOptions {
     // The notifications' way out; empty: the desktop's notification service.
     std::function<std::unique_ptr<Notifier>()> makeNotifier {};
     // Where pictures drawn at one start are kept for the next (the splash); empty: none.
-    QString cacheFolder;
+    QString cacheFolder = {};
 };
 
 // The program's start: settings, data folder, user list, main window and splash.
