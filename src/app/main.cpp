@@ -9,6 +9,7 @@
 #include "platform/gui/Desktop.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/Printing.h"
+#include "ui/common/PaintedIcon.h"
 #include "ui/common/Translation.h"
 #include "ui/main/App.h"
 #include "ui/main/PdfCommand.h"
@@ -18,6 +19,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QStandardPaths>
 
 #include <memory>
 
@@ -91,9 +93,8 @@ int main(int argc, char* argv[])
     // Standard dialogs and context menus in Czech; without the translation, Qt's English.
     installCzechQtTranslation(application);
     // The installed theme icon, else the copy built in; a missing icon is no obstacle.
-    QIcon builtIn;
-    builtIn.addFile(QStringLiteral(":/icons/lomvida-32.png"));
-    builtIn.addFile(QStringLiteral(":/icons/lomvida-256.png"));
+    const QIcon builtIn = fileIcon({ { QStringLiteral(":/icons/lomvida-32.png"), QSize(32, 32) },
+        { QStringLiteral(":/icons/lomvida-256.png"), QSize(256, 256) } });
     QApplication::setWindowIcon(QIcon::fromTheme(Installation::applicationId, builtIn));
 
     SystemServices services;
@@ -102,6 +103,7 @@ int main(int argc, char* argv[])
     // For the package check: start, draw the main window once, end the normal way.
     options.quitWhenDrawn = qEnvironmentVariableIsSet("LOMVIDA_QUIT_WHEN_DRAWN");
     options.startInTray = commandLine.isSet(QStringLiteral("tray"));
+    options.cacheFolder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     options.settingsWindow
         = [](Session& session, QWidget* parent) { return SettingsWindow::run(session, parent); };
     return runLomvida(services.platform, options);

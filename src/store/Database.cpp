@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QStringList>
 
 #include <sqlite3.h>
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <iterator>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -158,25 +160,26 @@ QList<QByteArray> schemaRows(sqlite3* db)
     return rows;
 }
 
-// The schema our migrations make for each version, built once in memory.
+// The schema our migrations make for a version, built in memory once it is first asked for:
+// a start asks for one version only.
 const QList<QByteArray>& expectedSchema(int version)
 {
-    static const auto schemas = [] {
-        std::array<QList<QByteArray>, std::size(migrations) + 1> all;
-        for (std::size_t v = 0; v < all.size(); ++v) {
-            sqlite3* db = nullptr;
-            if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY,
-                    nullptr)
-                == SQLITE_OK) {
-                for (std::size_t step = 0; step < v; ++step)
-                    sqlite3_exec(db, migrations[step], nullptr, nullptr, nullptr);
-                all[v] = schemaRows(db);
-            }
-            sqlite3_close_v2(db);
+    static std::array<std::optional<QList<QByteArray>>, std::size(migrations) + 1> schemas;
+    static QBasicMutex mutex;
+    const QMutexLocker lock(&mutex);
+    std::optional<QList<QByteArray>>& schema = schemas[std::size_t(version)];
+    if (!schema) {
+        schema.emplace();
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr)
+            == SQLITE_OK) {
+            for (int step = 0; step < version; ++step)
+                sqlite3_exec(db, migrations[step], nullptr, nullptr, nullptr);
+            *schema = schemaRows(db);
         }
-        return all;
-    }();
-    return schemas[std::size_t(version)];
+        sqlite3_close_v2(db);
+    }
+    return *schema;
 }
 
 const char* const sideFiles[] = { "-wal", "-shm", "-journal" };

@@ -17,6 +17,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -51,6 +53,7 @@ private slots:
 
     void codePage_data();
     void codePage();
+    void codePageIsTheConvertersCodePage();
     void regionalLocaleIsCzechWithoutSystemLocale();
     void namesCompareByCzechCollation_data();
     void namesCompareByCzechCollation();
@@ -97,6 +100,32 @@ void TestPlatform::codePage_data()
     QTest::newRow("euro") << QString::fromUtf8("€") << QByteArray("\x80") << QString::fromUtf8("€");
     QTest::newRow("not in the code page")
         << QString::fromUtf8("aЖ😀b") << QByteArray("a??b") << "a??b";
+    QTest::newRow("unassigned byte") << QString(QChar(0x81)) << QByteArray("\x81")
+                                     << QString(QChar(0x81));
+    QTest::newRow("lone surrogates")
+        << QString(QChar(0xD800)) + QStringLiteral("x") + QChar(0xDC00) << QByteArray("?x?")
+        << "?x?";
+}
+
+// The program's own table against Qt's (ICU's) converter: every byte read, every character
+// of the basic plane written, a character the code page lacks as '?'.
+void TestPlatform::codePageIsTheConvertersCodePage()
+{
+    for (int b = 0; b < 0x100; ++b) {
+        const char c = char(b);
+        QStringDecoder decoder("windows-1250");
+        QCOMPARE(fromCp1250(QByteArrayView(&c, 1)), decoder.decode(QByteArrayView(&c, 1)));
+    }
+    for (int u = 0; u < 0x10000; ++u) {
+        if (QChar::isSurrogate(char32_t(u)))
+            continue;
+        const QString text { QChar(char16_t(u)) };
+        QStringEncoder encoder("windows-1250");
+        const QByteArray expected = encoder.encode(text);
+        const QByteArray got = toCp1250(text);
+        if (got != (encoder.hasError() || expected.isEmpty() ? QByteArray("?") : expected))
+            QFAIL(qPrintable(QStringLiteral("U+%1").arg(u, 4, 16, QLatin1Char('0'))));
+    }
 }
 
 void TestPlatform::codePage()

@@ -1,7 +1,9 @@
 #include "core/Session.h"
 #include "support/TestPlatform.h"
 #include "ui/aux/AboutDialog.h"
+#include "ui/aux/Artwork.h"
 #include "ui/aux/Splash.h"
+#include "ui/common/PaintedIcon.h"
 #include "ui/main/App.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/NameDialog.h"
@@ -13,8 +15,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -86,6 +90,107 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(splash->timer(), "timeout"));
         QVERIFY(app.mainWindow()->isVisible());
         QVERIFY(!splash->isVisible());
+    }
+
+    // The splash drawn once is kept and shown again pixel for pixel, at either scale; a
+    // picture of another version (or any other key) is drawn anew and replaced.
+    void splashPictureIsKeptAndShownAgain_data()
+    {
+        QTest::addColumn<qreal>("scale");
+        QTest::newRow("1x") << 1.0;
+        QTest::newRow("2x") << 2.0;
+    }
+    void splashPictureIsKeptAndShownAgain()
+    {
+        QFETCH(qreal, scale);
+        QTemporaryDir cache;
+        const QString folder = cache.filePath(QStringLiteral("Lomvida"));
+        const auto render = [scale](QWidget& widget) {
+            QImage image(widget.size() * scale, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(scale);
+            image.fill(Qt::transparent);
+            widget.render(&image);
+            return image;
+        };
+        // As a screen of that scale shows it: the artwork painted at the device's pixel ratio.
+        // Qt's first text of a new size and scale may differ by a shade from the later ones,
+        // so the drawing compared with is the second.
+        Splash drawn(nullptr);
+        const auto paint = [&] {
+            QImage image(drawn.size() * scale, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(scale);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            paintSplashArtwork(painter, drawn.rect());
+            return image;
+        };
+        paint();
+        const QImage expected = paint();
+        if (scale == 1)
+            QCOMPARE(render(drawn), expected);
+        Splash kept(nullptr);
+        kept.setPictureFolder(folder);
+        QCOMPARE(render(kept), expected); // drawn, then written
+        const QStringList files = QDir(folder).entryList(QDir::Files);
+        QCOMPARE(files.size(), 1);
+        const QString path = QDir(folder).filePath(files.first());
+        QByteArray bytes = Files::read(path);
+        const qsizetype pixels = qsizetype(expected.width()) * expected.height() * 4;
+        QCOMPARE(bytes.size() % 16, 0);
+        QVERIFY(bytes.size() > pixels);
+        QVERIFY(bytes.startsWith("Lomvida splash 2.0.3 "));
+        QCOMPARE(render(kept), expected); // read back
+
+        // The kept pixels are what is shown: a changed pixel shows.
+        const qsizetype first = bytes.size() - pixels;
+        bytes[first] = char(0x11);
+        bytes[first + 1] = char(0x22);
+        bytes[first + 2] = char(0x33);
+        QVERIFY(Files::writeReplacing(path, bytes));
+        QCOMPARE(render(kept).pixel(0, 0), qRgb(0x33, 0x22, 0x11));
+
+        // Another key, or a cut file: drawn anew and kept again.
+        bytes.replace("2.0.3", "1.9.9");
+        QVERIFY(Files::writeReplacing(path, bytes));
+        QCOMPARE(render(kept), expected);
+        QVERIFY(Files::read(path).startsWith("Lomvida splash 2.0.3 "));
+        QVERIFY(Files::writeReplacing(path, Files::read(path).left(first + 100)));
+        QCOMPARE(render(kept), expected);
+        QCOMPARE(Files::read(path).size(), first + pixels);
+    }
+
+    // The window icon's files are read only when it is drawn, and it draws as the files do.
+    void fileIconDrawsAsItsFiles()
+    {
+        QTemporaryDir folder;
+        QList<std::pair<QString, QSize>> files;
+        QIcon eager;
+        for (const int side : { 32, 256 }) {
+            QImage image(side, side, QImage::Format_ARGB32);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.setBrush(side == 32 ? Qt::red : Qt::blue);
+            painter.drawEllipse(image.rect().adjusted(1, 1, -1, -1));
+            painter.end();
+            const QString path = folder.filePath(QStringLiteral("icon-%1.png").arg(side));
+            QVERIFY(image.save(path));
+            files.append({ path, QSize(side, side) });
+            eager.addFile(path);
+        }
+        const QIcon lazy = fileIcon(files);
+        QVERIFY(!lazy.isNull());
+        QCOMPARE(lazy.availableSizes(), eager.availableSizes());
+        for (const qreal scale : { 1.0, 2.0 }) {
+            for (const int side : { 16, 32, 48, 256, 512 }) {
+                const QPixmap expected = eager.pixmap(QSize(side, side), scale);
+                const QPixmap got = lazy.pixmap(QSize(side, side), scale);
+                QCOMPARE(got.size(), expected.size());
+                QCOMPARE(got.devicePixelRatio(), expected.devicePixelRatio());
+                QCOMPARE(got.toImage(), expected.toImage());
+            }
+        }
+        QCOMPARE(lazy.actualSize(QSize(100, 100)), eager.actualSize(QSize(100, 100)));
+        QCOMPARE(lazy.availableSizes(), eager.availableSizes());
     }
 
     // Pictures for a look by eye; written only when LOMVIDA_SCREENSHOTS names a folder.

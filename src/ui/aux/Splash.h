@@ -13,6 +13,8 @@ public:
     explicit Splash(QWidget* mainWindow, QWidget* parent = nullptr);
 
     QTimer* timer() const { return timer1_; }
+    // Where the drawn artwork is kept between starts; empty: drawn each time.
+    void setPictureFolder(const QString& folder);
 
 signals:
     void mainWindowShown();
@@ -25,6 +27,7 @@ private:
     void showMainWindow();
 
     QPointer<QWidget> mainWindow_;
+    QString pictureFolder_;
     QTimer* timer1_;
     bool started_ = false;
 };

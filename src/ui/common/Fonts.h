@@ -15,10 +15,13 @@ inline QFont arialFont(double points, bool bold = false, bool italic = false)
     return font;
 }
 
-// Arial in points, for the fonts of whole windows and standard controls.
+// Arial in points, for the fonts of whole windows and standard controls. The same style hint
+// as above: a font of the same size and weight then shares one loaded font (a font match and
+// its rendered glyphs) with the painted texts.
 inline QFont arialPointFont(double points, bool bold = false)
 {
     QFont font(QStringLiteral("Arial"));
+    font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(points);
     font.setBold(bold);
     return font;

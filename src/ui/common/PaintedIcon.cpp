@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <optional>
+
 namespace {
 
 class PaintedIconEngine final : public QIconEngine {
@@ -71,7 +73,72 @@ private:
     IconPainter painter_;
 };
 
+class FileIconEngine final : public QIconEngine {
+public:
+    explicit FileIconEngine(QList<std::pair<QString, QSize>> files)
+        : files_(std::move(files))
+    {
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        loaded().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return loaded().pixmap(size, 1.0, mode, state);
+    }
+
+    // size is in device pixels here.
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        if (scale <= 0)
+            scale = 1.0;
+        return loaded().pixmap(QSizeF(size / scale).toSize(), scale, mode, state);
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return loaded().actualSize(size, mode, state);
+    }
+
+    // The sizes are known without reading the files.
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        if (icon_)
+            return icon_->availableSizes(mode, state);
+        if (mode != QIcon::Normal || state != QIcon::Off)
+            return {};
+        QList<QSize> sizes;
+        for (const auto& file : files_)
+            sizes.append(file.second);
+        return sizes;
+    }
+
+    QIconEngine* clone() const override { return new FileIconEngine(files_); }
+
+private:
+    const QIcon& loaded()
+    {
+        if (!icon_) {
+            icon_.emplace();
+            for (const auto& file : files_)
+                icon_->addFile(file.first);
+        }
+        return *icon_;
+    }
+
+    QList<std::pair<QString, QSize>> files_;
+    std::optional<QIcon> icon_;
+};
+
 } // namespace
+
+QIcon fileIcon(QList<std::pair<QString, QSize>> files)
+{
+    return QIcon(new FileIconEngine(std::move(files)));
+}
 
 QIcon paintedIcon(IconPainter painter)
 {

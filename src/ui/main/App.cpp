@@ -162,6 +162,7 @@ void App::Main()
         return;
     }
     splash_ = std::make_unique<Splash>(mainWindow_.get());
+    splash_->setPictureFolder(options_.cacheFolder);
     // The main window's activation unloads the splash.
     QObject::connect(mainWindow_.get(), &MainWindow::activated, splash_.get(), &QWidget::close);
     splash_->show();

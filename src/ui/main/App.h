@@ -26,6 +26,8 @@ struct StartOptions {
     bool startInTray = false;
     // The notifications' way out; empty: the desktop's notification service.
     std::function<std::unique_ptr<Notifier>()> makeNotifier {};
+    // Where pictures drawn at one start are kept for the next (the splash); empty: none.
+    QString cacheFolder = {};
 };
 
 // The program's start: settings, data folder, user list, main window and splash.
