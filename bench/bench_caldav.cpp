@@ -43,6 +43,7 @@ int main(int argc, char* argv[])
         QDir().mkpath(tp.dataFolder());
         UserRecord r;
         ApplyNewUserDefaults(r, 2025);
+        r.Initialized = -1;
         const int cycle[] = { 1, 1, 5, 2, 2, 5, 3, 3, 5, 4, 4, 5 };
         for (std::size_t d = 0; d < std::size(cycle); ++d)
             r.ShiftCycle[d + 1] = int16_t(cycle[d]);
@@ -64,6 +65,10 @@ int main(int argc, char* argv[])
             // Everything a run does: the events from the user's file, then the publish.
             const PublishEvents collected = publishEventsOf(tp.platform(), QStringLiteral("Jana"),
                 settings.what, settings.years, QDateTime::currentDateTimeUtc());
+            if (!collected.error.isEmpty() || collected.events.empty()) {
+                out << "no events: " << collected.error << "\n";
+                return 1;
+            }
             const PublishReport report = publishOnce(database, collected, account, settings);
             const double seconds = clock.nsecsElapsed() / 1e9;
             if (!report.ok()) {

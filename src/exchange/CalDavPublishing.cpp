@@ -533,18 +533,30 @@ void CalDavPublishing::setResult(const QString& userKey, const QString& text)
     emit statusChanged(userKey);
 }
 
-void CalDavPublishing::userRenamed(const QString& fromKey, const QString& toKey)
+void CalDavPublishing::forget(const QString& userKey)
 {
+    // A run still going would write its state under a name that is gone.
+    if (const std::shared_ptr<Run> run = running_.take(userKey); run && run->publisher) {
+        run->publisher->disconnect(this);
+        run->publisher.release()->deleteLater();
+        emit statusChanged(userKey);
+    }
+    again_.remove(userKey);
     for (QHash<QString, QTimer*>* timers : { &soon_, &retry_ }) {
-        if (QTimer* t = timers->take(fromKey))
+        if (QTimer* t = timers->take(userKey))
             t->deleteLater();
     }
+    told_.remove(userKey);
+    retryCount_.remove(userKey);
+}
+
+void CalDavPublishing::userRenamed(const QString& fromKey, const QString& toKey)
+{
+    forget(fromKey);
     if (passwords_.contains(fromKey))
         passwords_.insert(toKey, passwords_.take(fromKey));
     if (passwordRefused_.remove(fromKey))
         passwordRefused_.insert(toKey);
-    told_.remove(fromKey);
-    retryCount_.remove(fromKey);
     // Only a user who publishes has an entry; everyone else never wakes the keyring.
     if (CalDavSettings::read(session_.database, toKey).url.isEmpty())
         return;
@@ -559,20 +571,16 @@ void CalDavPublishing::userRenamed(const QString& fromKey, const QString& toKey)
 
 void CalDavPublishing::userDeleting(const QString& userKey)
 {
+    forget(userKey);
     if (!CalDavSettings::read(session_.database, userKey).url.isEmpty())
         deleting_.insert(userKey);
 }
 
 void CalDavPublishing::userDeleted(const QString& userKey)
 {
-    for (QHash<QString, QTimer*>* timers : { &soon_, &retry_ }) {
-        if (QTimer* t = timers->take(userKey))
-            t->deleteLater();
-    }
+    forget(userKey);
     passwords_.remove(userKey);
     passwordRefused_.remove(userKey);
-    told_.remove(userKey);
-    retryCount_.remove(userKey);
     if (!deleting_.remove(userKey))
         return;
     Keyring::removeNow(Keyring::keyFor(session_.store.dataFolder(), userKey), keyringTimeoutMs_);

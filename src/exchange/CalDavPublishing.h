@@ -141,6 +141,8 @@ private:
     void ended(const QString& userKey, const PublishReport& report, bool automatic);
     void scheduleRetry(const QString& userKey);
     void tell(const QString& userKey, const QString& text);
+    // Stops what runs or waits for the user.
+    void forget(const QString& userKey);
     void setResult(const QString& userKey, const QString& text);
     QTimer* timerFor(QHash<QString, QTimer*>& timers, const QString& userKey);
 
