@@ -50,6 +50,12 @@ QByteArray resourceBody(const QByteArray& calendarText, const QDateTime& now)
     return bytes;
 }
 
+// The stored address as the requests use it, so the calendar found belongs to one spelling.
+QString addressKey(const QString& url)
+{
+    return QUrl(url.trimmed(), QUrl::StrictMode).toString();
+}
+
 QString nowText(const QDateTime& when)
 {
     return when.toUTC().toString(Qt::ISODate);
@@ -199,7 +205,7 @@ PublishReport publishOnce(Database& database, const PublishEvents& events,
     publisher.publish(std::move(job));
     if (!ended)
         loop.exec();
-    if (report.calendar.isValid() && account.url.toString() == settings.url.trimmed()
+    if (report.calendar.isValid() && account.url.toString() == addressKey(settings.url)
         && report.calendar.toString() != settings.calendar) {
         database.setUserSettings(events.userKey,
             { { prefix + QStringLiteral("calendar"), report.calendar.toString() },
@@ -450,7 +456,7 @@ void CalDavPublishing::launch(const QString& userKey, const QString& password, b
     }
     CalDavPublisher::Job job;
     job.account = { QUrl(settings.url, QUrl::StrictMode), settings.login, password };
-    if (!settings.calendar.isEmpty() && settings.calendarFor == settings.url)
+    if (!settings.calendar.isEmpty() && settings.calendarFor == addressKey(settings.url))
         job.knownCalendar = QUrl(settings.calendar);
     job.collectionName = calendarCollectionName(events.userName);
     job.displayName = calendarDisplayName(events.userName);
@@ -464,7 +470,7 @@ void CalDavPublishing::launch(const QString& userKey, const QString& password, b
             session_.database.updatePublishedEvents(userKey, entries, removed);
         });
     connect(run->publisher.get(), &CalDavPublisher::finished, this,
-        [this, userKey, automatic, url = settings.url, known = settings.calendar](
+        [this, userKey, automatic, url = addressKey(settings.url), known = settings.calendar](
             const PublishReport& report) {
             if (report.calendar.isValid() && report.calendar.toString() != known)
                 session_.database.setUserSettings(userKey,
@@ -483,7 +489,6 @@ void CalDavPublishing::ended(const QString& userKey, const PublishReport& report
     using P = PublishReport::Problem;
     if (report.ok()) {
         retryCount_.remove(userKey);
-        told_.remove(userKey);
         setResult(userKey, publishSummary(report.counts));
     } else {
         setResult(userKey, report.message);

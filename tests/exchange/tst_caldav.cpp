@@ -14,6 +14,8 @@
 #include <QNetworkReply>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QSslKey>
+#include <QSslServer>
 #include <QtTest>
 
 #include <libical/ical.h>
@@ -133,7 +135,9 @@ private slots:
     void scriptedAnswers_data();
     void scriptedAnswers();
     void preconditionFailedIsWrittenAgain();
+    void untrustedCertificate();
     void keyringWithoutBus();
+    void retriesWhileTheServerIsAway();
     void keyringRoundTrip();
     void passwordFile();
 };
@@ -461,6 +465,47 @@ void TestCalDav::preconditionFailedIsWrittenAgain()
     QVERIFY(f.database.publishedEvents(f.key()).at(0).etag != QStringLiteral("\"old\""));
 }
 
+void TestCalDav::untrustedCertificate()
+{
+    // A server with a certificate it signed itself: refused, with the reason, before any
+    // request (and so the password) goes out.
+    QTemporaryDir dir;
+    QProcess openssl;
+    openssl.start("openssl", { "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
+                                 "-subj", "/CN=localhost", "-keyout", dir.filePath("key.pem"),
+                                 "-out", dir.filePath("cert.pem") });
+    if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
+        QSKIP("openssl could not make a certificate");
+    QFile keyFile(dir.filePath("key.pem"));
+    QFile certFile(dir.filePath("cert.pem"));
+    QVERIFY(keyFile.open(QIODevice::ReadOnly) && certFile.open(QIODevice::ReadOnly));
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa));
+    tls.setLocalCertificate(QSslCertificate(certFile.readAll()));
+    QSslServer server;
+    server.setSslConfiguration(tls);
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    QByteArray received;
+    connect(&server, &QSslServer::pendingConnectionAvailable, &server, [&] {
+        while (QTcpSocket* socket = server.nextPendingConnection())
+            connect(socket, &QTcpSocket::readyRead, socket, [&, socket] { received += socket->readAll(); });
+    });
+    CalDavPublisher publisher;
+    CalDavPublisher::Job job;
+    job.account = { QUrl(QStringLiteral("https://localhost:%1/").arg(server.serverPort())), login,
+        password };
+    job.ownSuffix = ownUidSuffix(QStringLiteral("Jan"));
+    QSignalSpy finished(&publisher, &CalDavPublisher::finished);
+    publisher.publish(job);
+    QVERIFY(finished.wait(30000));
+    const auto report = finished.first().first().value<PublishReport>();
+    QCOMPARE(report.problem, PublishReport::Problem::Server);
+    QVERIFY2(report.message.contains("není bezpečné") && report.message.contains("podepsal sám"),
+        qPrintable(report.message));
+    QVERIFY(!received.contains(password.toUtf8()));
+    QVERIFY(!received.contains("Authorization"));
+}
+
 void TestCalDav::keyringWithoutBus()
 {
     // No session bus: the real QtKeychain job answers, quickly, that there is no keyring.
@@ -501,6 +546,36 @@ void TestCalDav::keyringWithoutBus()
     const auto report = published.last().at(1).value<PublishReport>();
     QVERIFY2(report.ok(), qPrintable(report.message));
     QVERIFY(publishing.status(f.key()).contains("publikován"));
+    QCOMPARE(messages.size(), 1);
+}
+
+void TestCalDav::retriesWhileTheServerIsAway()
+{
+    Published f;
+    QVERIFY2(f.server.problem().isEmpty(), qPrintable(f.server.problem()));
+    f.server.stop();
+    f.settings.automatic = true;
+    QVERIFY(f.settings.write(f.database, f.key()));
+    f.database.close();
+    Session session(f.tp.platform());
+    session.startUp();
+    CalDavPublishing publishing(session);
+    publishing.setDebounceMs(10);
+    publishing.setRetryMs(20, 200);
+    publishing.setPassword(f.key(), password);
+    QSignalSpy published(&publishing, &CalDavPublishing::published);
+    QSignalSpy messages(&publishing, &CalDavPublishing::message);
+    publishing.publishSoon(f.key());
+    // Tried again by itself, with one message for all the failures.
+    QTRY_VERIFY_WITH_TIMEOUT(published.size() >= 3, 60000);
+    for (const QList<QVariant>& run : std::as_const(published))
+        QCOMPARE(run.at(1).value<PublishReport>().problem, PublishReport::Problem::Network);
+    QCOMPARE(messages.size(), 1);
+    QVERIFY(publishing.status(f.key()).contains("nepřijímá spojení"));
+    // The server back: the next try publishes everything.
+    QVERIFY(f.server.restart());
+    QTRY_VERIFY_WITH_TIMEOUT(published.last().at(1).value<PublishReport>().ok(), 60000);
+    QCOMPARE(f.server.events(collection), expected(f.events()));
     QCOMPARE(messages.size(), 1);
 }
 
