@@ -1,10 +1,10 @@
 #include "exchange/CalDavPublisher.h"
 
 #include <QHostAddress>
-#include <QRegularExpression>
-#include <QSet>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTimer>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -282,7 +282,8 @@ QString calDavAddressProblem(const QUrl& url)
 
 QString publishSummary(const PublishCounts& c)
 {
-    return QStringLiteral("Kalendář publikován: nových %1, změněných %2, smazaných %3, beze změny %4.")
+    return QStringLiteral(
+        "Kalendář publikován: nových %1, změněných %2, smazaných %3, beze změny %4.")
         .arg(c.created)
         .arg(c.changed)
         .arg(c.deleted)
@@ -335,11 +336,13 @@ void CalDavPublisher::publish(Job job)
     queue_ = new QList<Planned>;
     calendar_.clear();
     if (const QString problem = calDavAddressProblem(job_.account.url); !problem.isEmpty()) {
-        QTimer::singleShot(0, this, [this, problem] { fail(PublishReport::Problem::Refused, problem); });
+        QTimer::singleShot(
+            0, this, [this, problem] { fail(PublishReport::Problem::Refused, problem); });
         return;
     }
     if (job_.knownCalendar.isValid() && calDavAddressProblem(job_.knownCalendar).isEmpty())
-        QTimer::singleShot(0, this, [this] { checkCalendar(asCollection(job_.knownCalendar), false); });
+        QTimer::singleShot(
+            0, this, [this] { checkCalendar(asCollection(job_.knownCalendar), false); });
     else
         QTimer::singleShot(0, this, [this] { discover(job_.account.url, false); });
 }
@@ -353,9 +356,10 @@ void CalDavPublisher::send(const QByteArray& verb, const QUrl& url, const QByteA
         return;
     }
     QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-        QNetworkRequest::ManualRedirectPolicy);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(
+        QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(
+        QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setTransferTimeout(timeoutMs_);
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Lomvida"));
     if (!job_.account.login.isEmpty() || !job_.account.password.isEmpty()) {
@@ -415,31 +419,33 @@ void CalDavPublisher::discover(const QUrl& url, bool wellKnownTried)
     const QByteArray body = propfindBody({ { davNs, QStringLiteral("resourcetype") },
         { davNs, QStringLiteral("current-user-principal") },
         { calDavNs, QStringLiteral("calendar-home-set") } });
-    send("PROPFIND", url, body, { { "Depth", "0" } }, [this, url, wellKnownTried](const Response& r) {
-        const bool atRoot = url.path().isEmpty() || url.path() == QLatin1String("/");
-        if (r.status == 207) {
-            const QList<DavResource> found = parseMultistatus(r.body, r.url);
-            const DavResource self = found.isEmpty() ? DavResource() : found.first();
-            if (self.isCalendar)
-                return calendarReady(asCollection(r.url));
-            if (!self.home.isEmpty())
-                return useHome(self.home);
-            if (!self.principal.isEmpty())
-                return findPrincipalHome(self.principal);
-            if (!wellKnownTried && atRoot)
+    send("PROPFIND", url, body, { { "Depth", "0" } },
+        [this, url, wellKnownTried](const Response& r) {
+            const bool atRoot = url.path().isEmpty() || url.path() == QLatin1String("/");
+            if (r.status == 207) {
+                const QList<DavResource> found = parseMultistatus(r.body, r.url);
+                const DavResource self = found.isEmpty() ? DavResource() : found.first();
+                if (self.isCalendar)
+                    return calendarReady(asCollection(r.url));
+                if (!self.home.isEmpty())
+                    return useHome(self.home);
+                if (!self.principal.isEmpty())
+                    return findPrincipalHome(self.principal);
+                if (!wellKnownTried && atRoot)
+                    return discover(
+                        url.resolved(QUrl(QStringLiteral("/.well-known/caldav"))), true);
+                return fail(PublishReport::Problem::Server,
+                    QStringLiteral("Na adrese %1 není kalendář ani server CalDAV.")
+                        .arg(url.toDisplayString()));
+            }
+            if (r.status == 404 && !wellKnownTried && atRoot)
                 return discover(url.resolved(QUrl(QStringLiteral("/.well-known/caldav"))), true);
-            return fail(PublishReport::Problem::Server,
-                QStringLiteral("Na adrese %1 není kalendář ani server CalDAV.")
-                    .arg(url.toDisplayString()));
-        }
-        if (r.status == 404 && !wellKnownTried && atRoot)
-            return discover(url.resolved(QUrl(QStringLiteral("/.well-known/caldav"))), true);
-        if (r.status == 404 && !wellKnownTried) {
-            // A calendar's own address that is not there yet: create it.
-            return checkCalendar(asCollection(url), true, true);
-        }
-        failFor(r, QStringLiteral("hledání kalendáře"));
-    });
+            if (r.status == 404 && !wellKnownTried) {
+                // A calendar's own address that is not there yet: create it.
+                return checkCalendar(asCollection(url), true, true);
+            }
+            failFor(r, QStringLiteral("hledání kalendáře"));
+        });
 }
 
 void CalDavPublisher::findPrincipalHome(const QUrl& principal)
@@ -468,34 +474,35 @@ void CalDavPublisher::checkCalendar(const QUrl& calendar, bool create, bool dire
     const QByteArray body = propfindBody({ { davNs, QStringLiteral("resourcetype") } });
     send("PROPFIND", calendar, body, { { "Depth", "0" } },
         [this, calendar, create, direct](const Response& r) {
-        if (r.status == 207) {
-            const QList<DavResource> found = parseMultistatus(r.body, r.url);
-            if (!found.isEmpty() && found.first().isCalendar)
-                return calendarReady(asCollection(r.url));
-            return fail(PublishReport::Problem::Server,
-                QStringLiteral("Adresa %1 není kalendář.").arg(calendar.toDisplayString()));
-        }
-        if (r.status == 404 && !create && job_.knownCalendar.isValid()) {
-            // The calendar found before is gone: find it again from the address.
-            job_.knownCalendar.clear();
-            return discover(job_.account.url, false);
-        }
-        if (r.status != 404)
-            return failFor(r, QStringLiteral("hledání kalendáře"));
-        send("MKCALENDAR", calendar, mkcalendarBody(job_.displayName), {},
-            [this, calendar, direct](const Response& made) {
-                if (made.status == 201 || made.status == 200)
-                    return calendarReady(calendar);
-                if (direct && (made.status == 405 || made.status == 409 || made.status == 403))
-                    // Nothing can be created there: the address itself is wrong.
-                    return fail(PublishReport::Problem::Server,
-                        QStringLiteral("Adresa %1 na serveru neexistuje (404) a kalendář se tam "
-                                       "vytvořit nedá (%2).")
-                            .arg(calendar.toDisplayString())
-                            .arg(made.status));
-                failFor(made, QStringLiteral("vytvoření kalendáře"));
-            });
-    });
+            if (r.status == 207) {
+                const QList<DavResource> found = parseMultistatus(r.body, r.url);
+                if (!found.isEmpty() && found.first().isCalendar)
+                    return calendarReady(asCollection(r.url));
+                return fail(PublishReport::Problem::Server,
+                    QStringLiteral("Adresa %1 není kalendář.").arg(calendar.toDisplayString()));
+            }
+            if (r.status == 404 && !create && job_.knownCalendar.isValid()) {
+                // The calendar found before is gone: find it again from the address.
+                job_.knownCalendar.clear();
+                return discover(job_.account.url, false);
+            }
+            if (r.status != 404)
+                return failFor(r, QStringLiteral("hledání kalendáře"));
+            send("MKCALENDAR", calendar, mkcalendarBody(job_.displayName), {},
+                [this, calendar, direct](const Response& made) {
+                    if (made.status == 201 || made.status == 200)
+                        return calendarReady(calendar);
+                    if (direct && (made.status == 405 || made.status == 409 || made.status == 403))
+                        // Nothing can be created there: the address itself is wrong.
+                        return fail(PublishReport::Problem::Server,
+                            QStringLiteral(
+                                "Adresa %1 na serveru neexistuje (404) a kalendář se tam "
+                                "vytvořit nedá (%2).")
+                                .arg(calendar.toDisplayString())
+                                .arg(made.status));
+                    failFor(made, QStringLiteral("vytvoření kalendáře"));
+                });
+        });
 }
 
 void CalDavPublisher::calendarReady(const QUrl& calendar)
@@ -726,7 +733,8 @@ void CalDavPublisher::failFor(const Response& r, const QString& what)
                     .arg(host));
         default:
             return fail(P::Network,
-                QStringLiteral("Spojení se serverem %1 se nepodařilo: %2.").arg(host, r.errorString));
+                QStringLiteral("Spojení se serverem %1 se nepodařilo: %2.")
+                    .arg(host, r.errorString));
         }
     }
     switch (r.status) {
@@ -738,7 +746,8 @@ void CalDavPublisher::failFor(const Response& r, const QString& what)
             QStringLiteral("Server %1 nedovolil tomuto účtu přístup k adrese %2 (403)%3.")
                 .arg(host, address, during));
     case 404:
-        return fail(P::Server, QStringLiteral("Adresa %1 na serveru neexistuje (404).").arg(address));
+        return fail(
+            P::Server, QStringLiteral("Adresa %1 na serveru neexistuje (404).").arg(address));
     case 405:
         return fail(P::Server,
             QStringLiteral("Server %1 tuto operaci na adrese %2 nedovoluje (405)%3; je to adresa "
@@ -755,11 +764,10 @@ void CalDavPublisher::failFor(const Response& r, const QString& what)
                            "prosím znovu.")
                 .arg(host));
     case 415:
-        return fail(P::Server,
-            QStringLiteral("Server %1 nepřijal formát kalendáře (415).").arg(host));
+        return fail(
+            P::Server, QStringLiteral("Server %1 nepřijal formát kalendáře (415).").arg(host));
     case 507:
-        return fail(P::Server,
-            QStringLiteral("Na serveru %1 není dost místa (507).").arg(host));
+        return fail(P::Server, QStringLiteral("Na serveru %1 není dost místa (507).").arg(host));
     default:
         break;
     }
@@ -772,7 +780,10 @@ void CalDavPublisher::failFor(const Response& r, const QString& what)
         return fail(P::Server,
             QStringLiteral("Server %1 přesměroval bez udání adresy (%2).").arg(host).arg(r.status));
     fail(P::Server,
-        QStringLiteral("Server %1 odpověděl neočekávaně (%2)%3.").arg(host).arg(r.status).arg(during));
+        QStringLiteral("Server %1 odpověděl neočekávaně (%2)%3.")
+            .arg(host)
+            .arg(r.status)
+            .arg(during));
 }
 
 void CalDavPublisher::fail(PublishReport::Problem problem, const QString& message)

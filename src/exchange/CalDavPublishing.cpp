@@ -34,14 +34,16 @@ QByteArray resourceBody(const QByteArray& calendarText, const QDateTime& now)
     icalcomponent* calendar = icalparser_parse_string(calendarText.constData());
     if (calendar == nullptr)
         return calendarText;
-    while (icalproperty* method = icalcomponent_get_first_property(calendar, ICAL_METHOD_PROPERTY)) {
+    while (
+        icalproperty* method = icalcomponent_get_first_property(calendar, ICAL_METHOD_PROPERTY)) {
         icalcomponent_remove_property(calendar, method);
         icalproperty_free(method);
     }
     const icaltimetype stamp = icaltime_from_timet_with_zone(
         time_t(now.toSecsSinceEpoch()), 0, icaltimezone_get_utc_timezone());
     for (icalcomponent* event = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT);
-         event != nullptr; event = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT))
+         event != nullptr;
+         event = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT))
         icalcomponent_set_dtstamp(event, stamp);
     char* text = icalcomponent_as_ical_string_r(calendar);
     const QByteArray bytes(text);
@@ -87,8 +89,7 @@ bool CalDavSettings::write(Database& database, const QString& userKey) const
 {
     return database.setUserSettings(userKey,
         { { prefix + QStringLiteral("url"), url.trimmed() },
-            { prefix + QStringLiteral("login"), login },
-            { prefix + QStringLiteral("what"), what },
+            { prefix + QStringLiteral("login"), login }, { prefix + QStringLiteral("what"), what },
             { prefix + QStringLiteral("years"), QString::number(years) },
             { prefix + QStringLiteral("auto"), automatic ? QStringLiteral("1") : QString() } });
 }
@@ -133,7 +134,8 @@ PublishEvents publishEventsOf(Platform& platform, const QString& userName, const
     if (session.store.CycleLength <= 0)
         kinds &= ~EventKinds(EventKind::Shift);
     const QDate from(session.currentYear(), 1, 1);
-    const QDate to(session.currentYear() + std::clamp(years, 1, CalDavSettings::maxYears) - 1, 12, 31);
+    const QDate to(
+        session.currentYear() + std::clamp(years, 1, CalDavSettings::maxYears) - 1, 12, 31);
     const EventSource source { session.store.record, session.ViewMode, session.holidayRules(),
         session.currentYear(), shiftChangesBetween(session, from, to) };
     const std::vector<CalendarEvent> events = buildCalendarEvents(source, from, to, kinds);
@@ -161,8 +163,8 @@ PublishLock::PublishLock(const QString& dataFolder, const QString& userKey)
         QCryptographicHash::Sha256)
                                .toHex()
                                .left(24);
-    file_ = std::make_unique<QLockFile>(
-        folder + QStringLiteral("/lomvida-caldav-") + QString::fromLatin1(who) + QStringLiteral(".lock"));
+    file_ = std::make_unique<QLockFile>(folder + QStringLiteral("/lomvida-caldav-")
+        + QString::fromLatin1(who) + QStringLiteral(".lock"));
     file_->setStaleLockTime(0); // a lock whose process is gone is taken over
 }
 
@@ -217,13 +219,14 @@ PublishReport publishOnce(Database& database, const PublishEvents& events,
 QString readPasswordFile(const QString& path, QString* password)
 {
     const QByteArray name = QFile::encodeName(path);
-    struct stat st {};
+    struct stat st { };
     if (::stat(name.constData(), &st) != 0)
         return QStringLiteral("Soubor s heslem %1 nelze přečíst.").arg(path);
     if (!S_ISREG(st.st_mode))
         return QStringLiteral("Soubor s heslem %1 není obyčejný soubor.").arg(path);
     if ((st.st_mode & 077) != 0 || st.st_uid != ::geteuid())
-        return QStringLiteral("Soubor s heslem %1 smí číst jen jeho vlastník (chmod 600).").arg(path);
+        return QStringLiteral("Soubor s heslem %1 smí číst jen jeho vlastník (chmod 600).")
+            .arg(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("Soubor s heslem %1 nelze přečíst.").arg(path);
@@ -413,7 +416,8 @@ void CalDavPublishing::start(const QString& userKey, bool automatic)
     run->userKey = userKey;
     run->lock = std::make_unique<PublishLock>(session_.store.dataFolder(), userKey);
     if (!run->lock->tryLock(0)) {
-        setResult(userKey, QStringLiteral("Publikování už běží jinde (příkaz --caldav); zkusím to později."));
+        setResult(userKey,
+            QStringLiteral("Publikování už běží jinde (příkaz --caldav); zkusím to později."));
         scheduleRetry(userKey);
         return;
     }
@@ -466,7 +470,8 @@ void CalDavPublishing::launch(const QString& userKey, const QString& password, b
     run->publisher = std::make_unique<CalDavPublisher>();
     run->publisher->setTransferTimeout(transferTimeoutMs_);
     connect(run->publisher.get(), &CalDavPublisher::stateChanged, this,
-        [this, userKey](const QList<Database::PublishedEvent>& entries, const QStringList& removed) {
+        [this, userKey](
+            const QList<Database::PublishedEvent>& entries, const QStringList& removed) {
             session_.database.updatePublishedEvents(userKey, entries, removed);
         });
     connect(run->publisher.get(), &CalDavPublisher::finished, this,
@@ -566,7 +571,8 @@ void CalDavPublishing::userRenamed(const QString& fromKey, const QString& toKey)
     if (CalDavSettings::read(session_.database, toKey).url.isEmpty())
         return;
     const QString folder = session_.store.dataFolder();
-    const auto [result, password] = Keyring::readNow(Keyring::keyFor(folder, fromKey), keyringTimeoutMs_);
+    const auto [result, password]
+        = Keyring::readNow(Keyring::keyFor(folder, fromKey), keyringTimeoutMs_);
     if (result != Keyring::Result::Ok)
         return;
     if (Keyring::writeNow(Keyring::keyFor(folder, toKey), password, keyringTimeoutMs_)

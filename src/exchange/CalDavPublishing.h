@@ -53,8 +53,8 @@ struct PublishEvents {
     QString dataFolder;
     QString error; // one Czech line, or empty
 };
-PublishEvents publishEventsOf(Platform& platform, const QString& userName,
-    const QString& what, int years, const QDateTime& now);
+PublishEvents publishEventsOf(Platform& platform, const QString& userName, const QString& what,
+    int years, const QDateTime& now);
 
 // At most one publish per user at a time, between the window and the command line: a lock
 // file in the runtime folder (outside the data folder).

@@ -25,8 +25,8 @@ Keyring::Result resultOf(QKeychain::Error error)
 
 // Starts the job and calls done once: when it finishes or when the time is up, whichever
 // comes first. A job that answers late deletes itself unheard.
-void run(QKeychain::Job* job, QObject* context, std::function<void(QKeychain::Job*)> done,
-    int timeoutMs)
+void run(
+    QKeychain::Job* job, QObject* context, std::function<void(QKeychain::Job*)> done, int timeoutMs)
 {
     job->setInsecureFallback(false);
     job->setAutoDelete(true);
@@ -47,8 +47,7 @@ void run(QKeychain::Job* job, QObject* context, std::function<void(QKeychain::Jo
 
 QString Keyring::keyFor(const QString& dataFolder, const QString& userKey)
 {
-    return QStringLiteral("caldav ") + QDir(dataFolder).absolutePath() + QLatin1Char('/')
-        + userKey;
+    return QStringLiteral("caldav ") + QDir(dataFolder).absolutePath() + QLatin1Char('/') + userKey;
 }
 
 void Keyring::read(const QString& key, QObject* context,
@@ -56,7 +55,8 @@ void Keyring::read(const QString& key, QObject* context,
 {
     auto* job = new QKeychain::ReadPasswordJob(service);
     job->setKey(key);
-    run(job, context,
+    run(
+        job, context,
         [done](QKeychain::Job* j) {
             if (j == nullptr)
                 return done(Result::Unavailable, {});
@@ -74,8 +74,10 @@ void Keyring::write(const QString& key, const QString& password, QObject* contex
     auto* job = new QKeychain::WritePasswordJob(service);
     job->setKey(key);
     job->setTextData(password);
-    run(job, context,
-        [done](QKeychain::Job* j) { done(j == nullptr ? Result::Unavailable : resultOf(j->error())); },
+    run(
+        job, context,
+        [done](
+            QKeychain::Job* j) { done(j == nullptr ? Result::Unavailable : resultOf(j->error())); },
         timeoutMs);
 }
 
@@ -84,8 +86,10 @@ void Keyring::remove(
 {
     auto* job = new QKeychain::DeletePasswordJob(service);
     job->setKey(key);
-    run(job, context,
-        [done](QKeychain::Job* j) { done(j == nullptr ? Result::Unavailable : resultOf(j->error())); },
+    run(
+        job, context,
+        [done](
+            QKeychain::Job* j) { done(j == nullptr ? Result::Unavailable : resultOf(j->error())); },
         timeoutMs);
 }
 

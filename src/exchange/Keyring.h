@@ -24,8 +24,7 @@ QString keyFor(const QString& dataFolder, const QString& userKey);
 
 // Asynchronous: done runs once, on context's thread, at the latest after timeoutMs.
 void read(const QString& key, QObject* context,
-    std::function<void(Result, const QString& password)> done,
-    int timeoutMs = defaultTimeoutMs);
+    std::function<void(Result, const QString& password)> done, int timeoutMs = defaultTimeoutMs);
 void write(const QString& key, const QString& password, QObject* context,
     std::function<void(Result)> done, int timeoutMs = defaultTimeoutMs);
 void remove(const QString& key, QObject* context, std::function<void(Result)> done,

@@ -34,8 +34,8 @@ public:
         env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home.filePath("no-bus"));
         env.insert("XDG_RUNTIME_DIR", home.path());
         process.setProcessEnvironment(env);
-        const QStringList user = arguments.contains("--user") ? QStringList()
-                                                              : QStringList { "--user", "Jana" };
+        const QStringList user
+            = arguments.contains("--user") ? QStringList() : QStringList { "--user", "Jana" };
         process.start(program, QStringList { "--caldav" } + user + arguments);
         Run result;
         if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
@@ -78,12 +78,10 @@ void TestCalDavCommand::refusals_data()
         << QStringList { "--url", "http://192.0.2.1:5232/", "--login", "jana" } << "https://";
     QTest::newRow("no keyring") << QStringList { "--url", "RADICALE", "--login", "jana" }
                                 << "Klíčenka systému není dostupná";
-    QTest::newRow("password file others may read")
-        << QStringList { "--url", "RADICALE", "--login", "jana", "--password-file", "OPEN" }
-        << "jen jeho vlastník";
-    QTest::newRow("wrong password")
-        << QStringList { "--url", "RADICALE", "--login", "jana", "--password-file", "WRONG" }
-        << "(401)";
+    QTest::newRow("password file others may read") << QStringList { "--url", "RADICALE", "--login",
+        "jana", "--password-file", "OPEN" } << "jen jeho vlastník";
+    QTest::newRow("wrong password") << QStringList { "--url", "RADICALE", "--login", "jana",
+        "--password-file", "WRONG" } << "(401)";
     QTest::newRow("unknown user") << QStringList { "--user", "Nikdo" } << "neexistuje";
 }
 

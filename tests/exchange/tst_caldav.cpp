@@ -29,8 +29,8 @@ const QString login = QStringLiteral("jana");
 const QString password = QStringLiteral("tajne-heslo");
 const QString collection = QStringLiteral("jana/lomvida-") + userName;
 // Few working days, so a publish to a server that syncs every write to the disk stays short.
-const int cycle[] = { 1, 5, 5, 5, 5, 5, 5, 2, 5, 5, 5, 5, 5, 5, 3, 5, 5, 5, 5, 5, 5, 4, 5, 5, 5,
-    5, 5, 5 };
+const int cycle[]
+    = { 1, 5, 5, 5, 5, 5, 5, 2, 5, 5, 5, 5, 5, 5, 3, 5, 5, 5, 5, 5, 5, 4, 5, 5, 5, 5, 5, 5 };
 
 UserRecord shiftWorker()
 {
@@ -81,10 +81,12 @@ struct Published {
         return publishEventsOf(const_cast<TestPlatform&>(tp).platform(), userName, settings.what,
             settings.years, QDateTime::currentDateTimeUtc());
     }
-    PublishReport publish(const QString& pass = password, const std::function<void()>& progress = {})
+    PublishReport publish(
+        const QString& pass = password, const std::function<void()>& progress = {})
     {
         CalDavAccount account { QUrl(settings.url), settings.login, pass };
-        const PublishReport report = publishOnce(database, events(), account, settings, 30000, progress);
+        const PublishReport report
+            = publishOnce(database, events(), account, settings, 30000, progress);
         // The calendar found is kept beside the stored address.
         const CalDavSettings stored = CalDavSettings::read(database, key());
         settings.calendar = stored.calendar;
@@ -239,7 +241,9 @@ void TestCalDav::publishCycle()
             if (!worked.isValid())
                 worked = day;
             if (!free.isValid() && day.addDays(-1) > worked
-                && !f.server.events(collection).contains(QString(e.uid).replace(0, 8, day.addDays(-1).toString("yyyyMMdd"))))
+                && !f.server.events(collection)
+                        .contains(
+                            QString(e.uid).replace(0, 8, day.addDays(-1).toString("yyyyMMdd"))))
                 free = day.addDays(-1);
         }
     }
@@ -321,10 +325,10 @@ void TestCalDav::renameReplacesUids()
     QCOMPARE(f.database.publishedEvents(newKey).size(), count);
     const CalDavSettings carried = CalDavSettings::read(f.database, newKey);
     QVERIFY(!carried.calendar.isEmpty());
-    PublishEvents events = publishEventsOf(f.tp.platform(), QStringLiteral("Jana Nová"), {}, 1,
-        QDateTime::currentDateTimeUtc());
-    const PublishReport r = publishOnce(f.database, events, { QUrl(carried.url), login, password },
-        carried);
+    PublishEvents events = publishEventsOf(
+        f.tp.platform(), QStringLiteral("Jana Nová"), {}, 1, QDateTime::currentDateTimeUtc());
+    const PublishReport r
+        = publishOnce(f.database, events, { QUrl(carried.url), login, password }, carried);
     QVERIFY2(r.ok(), qPrintable(r.message));
     QCOMPARE(r.counts.deleted, int(count));
     QCOMPARE(r.counts.created, int(events.events.size()));
@@ -338,20 +342,21 @@ void TestCalDav::refusals_data()
     QTest::addColumn<int>("problem");
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("sent");
-    QTest::newRow("wrong password") << "http://127.0.0.1:PORT/" << "spatne"
-                                    << int(PublishReport::Problem::Password) << "401" << true;
-    QTest::newRow("path that does not exist") << "http://127.0.0.1:PORT/jana/nic/dalsi/" << password
-                                              << int(PublishReport::Problem::Server)
-                                              << "neexistuje" << true;
-    QTest::newRow("another user's calendar") << "http://127.0.0.1:PORT/petr/kalendar/" << password
-                                             << int(PublishReport::Problem::Server) << "403" << true;
+    QTest::newRow("wrong password")
+        << "http://127.0.0.1:PORT/"
+        << "spatne" << int(PublishReport::Problem::Password) << "401" << true;
+    QTest::newRow("path that does not exist")
+        << "http://127.0.0.1:PORT/jana/nic/dalsi/" << password
+        << int(PublishReport::Problem::Server) << "neexistuje" << true;
+    QTest::newRow("another user's calendar")
+        << "http://127.0.0.1:PORT/petr/kalendar/" << password << int(PublishReport::Problem::Server)
+        << "403" << true;
     QTest::newRow("no server there") << "http://127.0.0.1:CLOSED/" << password
-                                     << int(PublishReport::Problem::Network) << "nepřijímá"
-                                     << true;
+                                     << int(PublishReport::Problem::Network) << "nepřijímá" << true;
     // Documentation addresses: refused before any connection is tried.
-    QTest::newRow("plain http elsewhere") << "http://192.0.2.1:5232/" << password
-                                          << int(PublishReport::Problem::Refused) << "https://"
-                                          << false;
+    QTest::newRow("plain http elsewhere")
+        << "http://192.0.2.1:5232/" << password << int(PublishReport::Problem::Refused)
+        << "https://" << false;
 }
 
 void TestCalDav::refusals()
@@ -367,7 +372,9 @@ void TestCalDav::refusals()
     closed.listen(QHostAddress::LocalHost, 0);
     const QString closedPort = QString::number(closed.serverPort());
     closed.close();
-    f.settings.url = QString(url).replace("PORT", QString::number(f.server.port())).replace("CLOSED", closedPort);
+    f.settings.url = QString(url)
+                         .replace("PORT", QString::number(f.server.port()))
+                         .replace("CLOSED", closedPort);
     const PublishReport r = f.publish(pass);
     QCOMPARE(int(r.problem), problem);
     QVERIFY2(r.message.contains(message), qPrintable(r.message));
@@ -397,7 +404,8 @@ void TestCalDav::scriptedAnswers_data()
     QTest::newRow("507") << 507 << QByteArray() << "místa" << int(PublishReport::Problem::Server);
     QTest::newRow("500") << 500 << QByteArray() << "(500)" << int(PublishReport::Problem::Network);
     QTest::newRow("503") << 503 << QByteArray() << "(503)" << int(PublishReport::Problem::Network);
-    QTest::newRow("409") << 409 << QByteArray() << "konflikt" << int(PublishReport::Problem::Server);
+    QTest::newRow("409") << 409 << QByteArray() << "konflikt"
+                         << int(PublishReport::Problem::Server);
     QTest::newRow("redirect elsewhere") << 302 << QByteArray("http://127.0.0.2:1/cal/x.ics")
                                         << "jiný server" << int(PublishReport::Problem::Server);
     QTest::newRow("timeout") << 0 << QByteArray() << "neodpověděl včas"
@@ -432,7 +440,8 @@ void TestCalDav::scriptedAnswers()
     publisher.setTransferTimeout(status == 0 ? 500 : 30000);
     CalDavPublisher::Job job;
     job.account = { server.url("/cal/"), login, password };
-    job.events = { { QStringLiteral("20250101-shift-Jan@cz.lomvida.Lomvida"), "BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n", "h" } };
+    job.events = { { QStringLiteral("20250101-shift-Jan@cz.lomvida.Lomvida"),
+        "BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n", "h" } };
     job.ownSuffix = ownUidSuffix(QStringLiteral("Jan"));
     QSignalSpy finished(&publisher, &CalDavPublisher::finished);
     publisher.publish(job);
@@ -471,9 +480,9 @@ void TestCalDav::untrustedCertificate()
     // request (and so the password) goes out.
     QTemporaryDir dir;
     QProcess openssl;
-    openssl.start("openssl", { "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
-                                 "-subj", "/CN=localhost", "-keyout", dir.filePath("key.pem"),
-                                 "-out", dir.filePath("cert.pem") });
+    openssl.start("openssl",
+        { "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=localhost",
+            "-keyout", dir.filePath("key.pem"), "-out", dir.filePath("cert.pem") });
     if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
         QSKIP("openssl could not make a certificate");
     QFile keyFile(dir.filePath("key.pem"));
@@ -488,7 +497,8 @@ void TestCalDav::untrustedCertificate()
     QByteArray received;
     connect(&server, &QSslServer::pendingConnectionAvailable, &server, [&] {
         while (QTcpSocket* socket = server.nextPendingConnection())
-            connect(socket, &QTcpSocket::readyRead, socket, [&, socket] { received += socket->readAll(); });
+            connect(socket, &QTcpSocket::readyRead, socket,
+                [&, socket] { received += socket->readAll(); });
     });
     CalDavPublisher publisher;
     CalDavPublisher::Job job;
@@ -534,7 +544,8 @@ void TestCalDav::keyringWithoutBus()
     // Without a password nothing can go: one message for the background run.
     publishing.publishSoon(f.key());
     QVERIFY(published.wait(30000));
-    QCOMPARE(published.last().at(1).value<PublishReport>().problem, PublishReport::Problem::Password);
+    QCOMPARE(
+        published.last().at(1).value<PublishReport>().problem, PublishReport::Problem::Password);
     QCOMPARE(messages.size(), 1);
     QVERIFY(messages.first().first().toString().contains("Klíčenka"));
     publishing.setPassword(f.key(), password);

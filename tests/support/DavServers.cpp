@@ -21,21 +21,36 @@ int freePort()
 QByteArray reason(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 201: return "Created";
-    case 204: return "No Content";
-    case 207: return "Multi-Status";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 401: return "Unauthorized";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 412: return "Precondition Failed";
-    case 415: return "Unsupported Media Type";
-    case 500: return "Internal Server Error";
-    case 503: return "Service Unavailable";
-    case 507: return "Insufficient Storage";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 204:
+        return "No Content";
+    case 207:
+        return "Multi-Status";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 401:
+        return "Unauthorized";
+    case 404:
+        return "Not Found";
+    case 405:
+        return "Method Not Allowed";
+    case 412:
+        return "Precondition Failed";
+    case 415:
+        return "Unsupported Media Type";
+    case 500:
+        return "Internal Server Error";
+    case 503:
+        return "Service Unavailable";
+    case 507:
+        return "Insufficient Storage";
+    default:
+        return "Status";
     }
 }
 }
@@ -122,7 +137,8 @@ QUrl RadicaleServer::url(const QString& path) const
 QMap<QString, QByteArray> RadicaleServer::files(const QString& collectionPath) const
 {
     QMap<QString, QByteArray> out;
-    const QString folder = dir_.filePath(QStringLiteral("storage/collection-root/") + collectionPath);
+    const QString folder
+        = dir_.filePath(QStringLiteral("storage/collection-root/") + collectionPath);
     QDirIterator it(folder, { QStringLiteral("*.ics") }, QDir::Files);
     while (it.hasNext()) {
         it.next();

@@ -18,8 +18,7 @@
 using namespace Fixture;
 
 namespace {
-template <typename T>
-T* control(QWidget* window, const char* name)
+template <typename T> T* control(QWidget* window, const char* name)
 {
     auto* c = window->findChild<T*>(QString::fromLatin1(name));
     if (c == nullptr)
@@ -58,7 +57,8 @@ private slots:
         // The defaults: everything, this year and the next, by hand.
         QCOMPARE(control<QSpinBox>(w, "PocetLet")->value(), 2);
         for (int i = 0; i < 5; ++i)
-            QVERIFY(control<QCheckBox>(w, qPrintable(QStringLiteral("CheckDruh_%1").arg(i)))->isChecked());
+            QVERIFY(control<QCheckBox>(w, qPrintable(QStringLiteral("CheckDruh_%1").arg(i)))
+                        ->isChecked());
         QVERIFY(!control<QCheckBox>(w, "CheckAutomaticky")->isChecked());
 
         // Plain http to another computer is refused, and nothing is stored.
@@ -77,14 +77,17 @@ private slots:
         control<QCheckBox>(w, "CheckAutomaticky")->setChecked(true);
         control<QPushButton>(w, "ComUlozit")->click();
         const QHash<QString, QString> stored = p.session().database.userSettings(key, "caldav.");
-        QCOMPARE(stored.value("caldav.url"), QStringLiteral("https://cloud.example.org/remote.php/dav"));
+        QCOMPARE(
+            stored.value("caldav.url"), QStringLiteral("https://cloud.example.org/remote.php/dav"));
         QCOMPARE(stored.value("caldav.login"), QStringLiteral("eva"));
-        QCOMPARE(stored.value("caldav.what"), QStringLiteral("smeny,dovolena,terminy,nepravidelne"));
+        QCOMPARE(
+            stored.value("caldav.what"), QStringLiteral("smeny,dovolena,terminy,nepravidelne"));
         QCOMPARE(stored.value("caldav.years"), QStringLiteral("1"));
         QCOMPARE(stored.value("caldav.auto"), QStringLiteral("1"));
         // Never shown back, never in a file of ours: without a keyring it lives in memory.
         QVERIFY(control<QLineEdit>(w, "TextHeslo")->text().isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(control<QLabel>(w, "LabelHeslo")->text().contains("jen do ukončení"), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            control<QLabel>(w, "LabelHeslo")->text().contains("jen do ukončení"), 30000);
         QVERIFY(p.window().publishing()->hasPasswordInMemory(key));
         p.session().database.close();
         for (const QByteArray& bytes : snapshot(p.test.dataFolder()))
@@ -110,7 +113,8 @@ private slots:
         publishing->setDebounceMs(10);
         QSignalSpy published(publishing, &CalDavPublishing::published);
         p.window().publishSoon(p.session().userKey());
-        QTRY_VERIFY_WITH_TIMEOUT(publishing->isRunning(p.session().userKey()) || !published.isEmpty(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            publishing->isRunning(p.session().userKey()) || !published.isEmpty(), 30000);
         QVERIFY(published.wait(60000) || !published.isEmpty());
         const auto report = published.first().at(1).value<PublishReport>();
         QVERIFY2(report.ok(), qPrintable(report.message));

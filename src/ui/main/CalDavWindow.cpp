@@ -133,7 +133,8 @@ void CalDavWindow::showUser()
     passwordNote_->setText(publishing_.hasPasswordInMemory(userKey_)
             ? QStringLiteral("Heslo je zadané pro tento běh programu.")
             : QString());
-    const EventKinds kinds = s.what.isEmpty() ? allEventKinds : eventKindsOf(s.what).value_or(allEventKinds);
+    const EventKinds kinds
+        = s.what.isEmpty() ? allEventKinds : eventKindsOf(s.what).value_or(allEventKinds);
     for (std::size_t i = 0; i < std::size(kindBoxes); ++i)
         kinds_[i]->setChecked(kinds.testFlag(kindBoxes[i].kind));
     years_->setValue(s.years);
@@ -172,7 +173,8 @@ bool CalDavWindow::store()
     s.years = years_->value();
     s.automatic = automatic_->isChecked();
     if (!s.write(session_.database, userKey_)) {
-        session_.platform.dialogs.message(this, session_.database.lastError(), MessageIcon::Exclamation);
+        session_.platform.dialogs.message(
+            this, session_.database.lastError(), MessageIcon::Exclamation);
         return false;
     }
     if (!password_->text().isEmpty()) {
