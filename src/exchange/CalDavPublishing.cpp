@@ -2,10 +2,10 @@
 
 #include "core/CommandLine.h"
 #include "core/Session.h"
-#include "core/ShiftChangeBook.h"
 #include "exchange/IcsCommand.h"
 #include "exchange/IcsFile.h"
 #include "exchange/Keyring.h"
+#include "exchange/UserCalendar.h"
 #include "platform/Clock.h"
 #include "platform/Installation.h"
 #include "platform/Text.h"
@@ -136,13 +136,14 @@ PublishEvents publishEventsOf(Platform& platform, const QString& userName, const
     const QDate from(session.currentYear(), 1, 1);
     const QDate to(
         session.currentYear() + std::clamp(years, 1, CalDavSettings::maxYears) - 1, 12, 31);
-    const EventSource source { session.store.record, session.ViewMode, session.holidayRules(),
-        session.currentYear(), shiftChangesBetween(session, from, to) };
-    const std::vector<CalendarEvent> events = buildCalendarEvents(source, from, to, kinds);
+    // As every export builds it: day changes, shift times and alarms included.
+    const std::vector<CalendarEvent> events
+        = buildCalendarEvents(userEventSource(session, from, to), from, to, kinds);
+    const QString zone = icsTimeZone(session.CzechHolidaysShown);
     out.events.reserve(events.size());
     for (const CalendarEvent& event : events) {
         // Hashed with a fixed stamp: only a change of the event itself makes it differ.
-        const QByteArray text = icsCalendar({ event }, out.userName, fixedStamp);
+        const QByteArray text = icsCalendar({ event }, out.userName, fixedStamp, zone);
         OutgoingEvent outgoing;
         outgoing.uid = icsUid(event, out.userName);
         outgoing.hash = QString::fromLatin1(
