@@ -105,7 +105,7 @@ std::vector<Reminder> plannedReminders(
 
     // Vacation from well before `from`, so that a period already running does not look
     // as if it began on `from`.
-    EventSource events { r, source.mode, source.holidayRules, source.currentYear, source.changes };
+    EventSource events { r, source.mode, source.holidayRules, source.currentYear, source.changes, {}, {} };
     const std::vector<CalendarEvent> vacations
         = buildCalendarEvents(events, from.addDays(-62), to.addDays(1), EventKind::Vacation);
     const auto onVacation = [&](QDate day) {
