@@ -1,4 +1,5 @@
 #include "core/CommandLine.h"
+#include "exchange/CalDavPublishing.h"
 #include "exchange/IcsCommand.h"
 #include "platform/AutoStart.h"
 #include "platform/Clock.h"
@@ -46,6 +47,8 @@ int runCommand(const CommandLine& commandLine, Platform& platform)
         return runIcsCommand(platform, commandLine);
     if (commandLine.command() == QStringLiteral("pdf"))
         return runPdfCommand(commandLine, platform);
+    if (commandLine.command() == QLatin1String("caldav"))
+        return runCalDavCommand(platform, commandLine);
     printErrorLine(QStringLiteral("Neznámý příkaz %1.").arg(commandLine.command()));
     return 1;
 }

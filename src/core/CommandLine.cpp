@@ -34,6 +34,21 @@ const std::vector<OptionRow>& optionRows()
                            "[--view pracovni|nepretrzity]\n"
                            "        lomvida --pdf SOUBOR --month MĚSÍC [--year ROK] "
                            "[--users all|JMÉNO|JMÉNO…]") },
+        { { QStringLiteral("caldav") }, {},
+            QStringLiteral("Jednou publikuje kalendář uživatele na server CalDAV a skončí."), true,
+            {},
+            QStringLiteral("lomvida --caldav [--user JMÉNO] [--url ADRESA] [--login JMÉNO] "
+                           "[--password-file SOUBOR]") },
+        { { QStringLiteral("url") }, QStringLiteral("adresa"),
+            QStringLiteral("Adresa serveru nebo kalendáře jen pro tento běh; výchozí uložená."),
+            false, { QStringLiteral("caldav") }, {} },
+        { { QStringLiteral("login") }, QStringLiteral("jméno"),
+            QStringLiteral("Přihlašovací jméno jen pro tento běh; výchozí uložené."), false,
+            { QStringLiteral("caldav") }, {} },
+        { { QStringLiteral("password-file") }, QStringLiteral("soubor"),
+            QStringLiteral("Heslo z prvního řádku souboru, který smí číst jen jeho vlastník; "
+                           "bez této volby z klíčenky systému."),
+            false, { QStringLiteral("caldav") }, {} },
         { { QStringLiteral("year") }, QStringLiteral("rok"),
             QStringLiteral("Rok čtyřmi číslicemi; bez této volby letošní rok."), false,
             { QStringLiteral("pdf") }, {} },

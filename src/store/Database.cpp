@@ -916,6 +916,75 @@ bool Database::removeWaitingReminders(const QList<qint64>& ids)
     });
 }
 
+QList<Database::PublishedEvent> Database::publishedEvents(const QString& user) const
+{
+    QList<PublishedEvent> entries;
+    if (db_ == nullptr || mode_ == Mode::Closed)
+        return entries;
+    Statement s(db_,
+        "SELECT uid, calendar, href, etag, hash FROM publish_state"
+        " WHERE user = (SELECT id FROM users WHERE file = ?1) ORDER BY uid");
+    s.bind(1, user);
+    while (s.step() == SQLITE_ROW)
+        entries.append({ s.text(0), s.text(1), s.text(2), s.text(3), s.text(4) });
+    return entries;
+}
+
+bool Database::updatePublishedEvents(
+    const QString& user, const QList<PublishedEvent>& entries, const QStringList& removed)
+{
+    if (user.isEmpty()) {
+        lastError_ = QStringLiteral("Není zadán žádný uživatel.");
+        return false;
+    }
+    if (!writable())
+        return false;
+    return inTransaction([&] {
+        {
+            Statement s(db_, "INSERT OR IGNORE INTO users(file) VALUES(?1)");
+            const int rc = s.bind(1, user).run();
+            if (rc != SQLITE_DONE)
+                return rc;
+        }
+        for (const QString& uid : removed) {
+            Statement s(db_,
+                "DELETE FROM publish_state"
+                " WHERE user = (SELECT id FROM users WHERE file = ?1) AND uid = ?2");
+            const int rc = s.bind(1, user).bind(2, uid).run();
+            if (rc != SQLITE_DONE)
+                return rc;
+        }
+        for (const PublishedEvent& e : entries) {
+            Statement s(db_,
+                "INSERT INTO publish_state(user, uid, calendar, href, etag, hash)"
+                " VALUES((SELECT id FROM users WHERE file = ?1), ?2, ?3, ?4, ?5, ?6)"
+                " ON CONFLICT(user, uid) DO UPDATE SET calendar = excluded.calendar,"
+                " href = excluded.href, etag = excluded.etag, hash = excluded.hash");
+            const int rc = s.bind(1, user)
+                               .bind(2, e.uid)
+                               .bind(3, e.calendar)
+                               .bind(4, e.href)
+                               .bind(5, e.etag)
+                               .bind(6, e.hash)
+                               .run();
+            if (rc != SQLITE_DONE)
+                return rc;
+        }
+        return int(SQLITE_DONE);
+    });
+}
+
+bool Database::clearPublishedEvents(const QString& user)
+{
+    if (!writable())
+        return false;
+    return inTransaction([&] {
+        Statement s(db_,
+            "DELETE FROM publish_state WHERE user = (SELECT id FROM users WHERE file = ?1)");
+        return s.bind(1, user).run();
+    });
+}
+
 bool Database::writable() const
 {
     if (mode_ == Mode::ReadWrite && db_ != nullptr)

@@ -108,6 +108,25 @@ public:
     QList<WaitingReminder> waitingReminders() const;
     bool removeWaitingReminders(const QList<qint64>& ids);
 
+    // What was published of each event of a user to a CalDAV calendar: the resource's
+    // address and ETag, and a hash of the content sent. A rename carries it, a copy does not
+    // take it, a delete drops it.
+    struct PublishedEvent {
+        QString uid;
+        QString calendar; // the calendar's address
+        QString href;
+        QString etag;
+        QString hash;
+        bool operator==(const PublishedEvent&) const = default;
+    };
+    QList<PublishedEvent> publishedEvents(const QString& user) const;
+    // Stores the entries (replacing those of their UIDs) and removes those of `removed`, in
+    // one transaction; false, with lastError(), when nothing was stored.
+    bool updatePublishedEvents(
+        const QString& user, const QList<PublishedEvent>& entries, const QStringList& removed);
+    // Forgets everything published for the user (another calendar was chosen).
+    bool clearPublishedEvents(const QString& user);
+
     // The user flows keep the database in step with the user files. The flow first records
     // its intent (begin), then works on the files, then finishes (rows moved, copied or
     // deleted and the intent removed, in one transaction) or abandons. An intent left by a

@@ -32,6 +32,7 @@ private slots:
     void readOnlyFolder_data();
     void readOnlyFolder();
     void writeErrorsInCzech();
+    void publishedEvents();
     void userOperations_data();
     void userOperations();
     void recoveryFollowsTheFiles_data();
@@ -588,6 +589,28 @@ void TestDatabase::writeErrorsInCzech()
         (QStringList { "2026-01-05 1 ", "2026-01-07 4 " }));
 }
 
+void TestDatabase::publishedEvents()
+{
+    QTemporaryDir dir;
+    Database db;
+    QCOMPARE(db.open(dir.path()), QString());
+    using E = Database::PublishedEvent;
+    const E a { "a", "https://s/c/", "https://s/c/a.ics", "\"1\"", "h1" };
+    const E b { "b", "https://s/c/", "https://s/c/b.ics", "\"2\"", "h2" };
+    QVERIFY(db.updatePublishedEvents(jan, { a, b }, {}));
+    QCOMPARE(db.publishedEvents(jan), (QList<E> { a, b }));
+    // One step: b replaced, a removed.
+    E b2 = b;
+    b2.etag = "\"3\"";
+    b2.hash = "h3";
+    QVERIFY(db.updatePublishedEvents(jan, { b2 }, { "a" }));
+    QCOMPARE(db.publishedEvents(jan), QList<E> { b2 });
+    QCOMPARE(db.publishedEvents(eva), QList<E>());
+    QVERIFY(db.clearPublishedEvents(jan));
+    QCOMPARE(db.publishedEvents(jan), QList<E>());
+    QVERIFY(!db.updatePublishedEvents(QString(), { a }, {}));
+}
+
 void TestDatabase::userOperations_data()
 {
     QTest::addColumn<int>("operation");
@@ -622,6 +645,9 @@ void TestDatabase::userOperations()
     const QHash<QString, QString> settings { { "times.1", "06:00" }, { "caldav.url", "https://a/" },
         { "file.path", "/tmp/a.ics" } };
     QVERIFY(db.setUserSettings(jan, settings));
+    const Database::PublishedEvent published { "20260302-shift-Jan@cz.lomvida.Lomvida",
+        "https://a/cal/", "https://a/cal/x.ics", "\"1\"", "h" };
+    QVERIFY(db.updatePublishedEvents(jan, { published }, {}));
     const auto op = Database::UserOperation(operation);
     const qint64 id = db.beginUserOperation(op, jan, op == Database::UserOperation::Delete ? QString() : eva);
     QVERIFY(id > 0);
@@ -645,6 +671,10 @@ void TestDatabase::userOperations()
     const Settings copied { { "times.1", "06:00" } };
     QCOMPARE(db.userSettings(eva),
         moved ? settings : (finish && op == Database::UserOperation::Copy ? copied : Settings()));
+    // What was published goes with a rename, never to a copy, and with a delete.
+    using Published = QList<Database::PublishedEvent>;
+    QCOMPARE(db.publishedEvents(jan), moved || deleted ? Published() : Published { published });
+    QCOMPARE(db.publishedEvents(eva), moved ? Published { published } : Published());
     // Done once: a second finish changes nothing, nothing is left to recover.
     QVERIFY(db.finishUserOperation(id));
     QCOMPARE(all(db, jan).size(), janRows);

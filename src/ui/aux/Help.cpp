@@ -28,6 +28,7 @@ const QHash<QString, QString>& chapterByName()
         { QStringLiteral("Form10"), QStringLiteral("uzivatele") },
         { QStringLiteral("FormPrehled"), QStringLiteral("uzivatele") },
         { QStringLiteral("IcsExportDialog"), QStringLiteral("prenos-dat") },
+        { QStringLiteral("FormCalDav"), QStringLiteral("publikovani") },
         { QStringLiteral("Form4"), QStringLiteral("nastaveni") },
         { QStringLiteral("Picture2"), QStringLiteral("paleta") },
         { QStringLiteral("RegularAppointmentPanel"), QStringLiteral("nastaveni-terminu") },

@@ -97,6 +97,7 @@ const QList<HelpChapter>& HelpWindow::chapters()
         { QStringLiteral("zmeny-smen"), QStringLiteral("Změny směn v jednotlivých dnech") },
         { QStringLiteral("casy-smen"), QStringLiteral("Časy směn") },
         { QStringLiteral("pripominky"), QStringLiteral("Připomínky na ploše") },
+        { QStringLiteral("publikovani"), QStringLiteral("Publikování kalendáře na server") },
         { QStringLiteral("paleta"), QStringLiteral("Barvy a názvy směn") },
         { QStringLiteral("tisk"), QStringLiteral("Tisk") },
         { QStringLiteral("data"), QStringLiteral("Kde jsou uložena data") },

@@ -14,6 +14,8 @@
 #include "ui/common/Fonts.h"
 #include "ui/common/Icons.h"
 #include "ui/common/Twips.h"
+#include "exchange/CalDavPublishing.h"
+#include "ui/main/CalDavWindow.h"
 #include "ui/main/CalendarArea.h"
 #include "ui/main/CalendarPrinting.h"
 #include "ui/main/CalendarViewport.h"
@@ -114,6 +116,7 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     printing_ = new CalendarPrinting(session_, *this);
     calendar_->setObjectName(QStringLiteral("Picture1"));
     dayChanges_ = new DayChangeCommands(session_, session_.platform.dialogs, this);
+    publishing_ = new CalDavPublishing(session_, this);
     viewport_ = new CalendarViewport(calendar_, this);
     setCentralWidget(viewport_);
 
@@ -162,6 +165,9 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
         else
             calendarFileNotice_ = text;
     });
+    connect(dayChanges_, &DayChangeCommands::changed, this,
+        [this] { publishSoon(session_.userKey()); });
+    connect(publishing_, &CalDavPublishing::message, this, &MainWindow::inform);
     connect(calendar_->gridWidget(), &YearGridWidget::todayRequested, this, [this] {
         if (!calendar_->dayPanelOpen())
             RokyDnesniDen();
@@ -243,6 +249,10 @@ void MainWindow::buildToolbar()
     connect(users_, &UserCommands::userShown, this, &MainWindow::showUser);
     connect(users_, &UserCommands::usersPresent, this, &MainWindow::setUserActionsEnabled);
     connect(users_, &UserCommands::favouriteToCheck, this, &MainWindow::KontrolaOblibeneho);
+    // The keyring entry and what publishing keeps in memory follow the user.
+    connect(users_, &UserCommands::userRenamed, publishing_, &CalDavPublishing::userRenamed);
+    connect(users_, &UserCommands::userDeleting, publishing_, &CalDavPublishing::userDeleting);
+    connect(users_, &UserCommands::userDeleted, publishing_, &CalDavPublishing::userDeleted);
     toolbar->installEventFilter(this);
 
     connect(action("new"), &QAction::triggered, users_, &UserCommands::NovyUzivatel);
@@ -356,6 +366,8 @@ void MainWindow::buildMenus()
         this, [this] { editShiftTimes(session_, this); });
     connect(addItem(control, "me_Pripominky", QStringLiteral("Připomínky...")), &QAction::triggered,
         this, &MainWindow::showReminders);
+    connect(addItem(control, "me_CalDav", QStringLiteral("Publikování kalendáře...")),
+        &QAction::triggered, this, &MainWindow::showCalDav);
 
     QMenu* programs = addMenu("miProgramy", QStringLiteral("Programy"));
     const QString programCaptions[] = { QStringLiteral("Přehled programů autora"),
@@ -662,6 +674,8 @@ void MainWindow::showUser(bool switched)
     // The overview marks the shown user and shows that user's choice of rows.
     if (overview_ && overview_->isVisible())
         overview_->reload();
+    if (calDav_ && calDav_->isVisible())
+        calDav_->showUser();
     if (switched) {
         action("dnes")->setEnabled(false);
         repaint();
@@ -750,6 +764,7 @@ void MainWindow::updateMenuEnabling()
     action("me_ZmenySmen")->setEnabled(haveUsers);
     action("me_CasySmen")->setEnabled(haveUsers);
     action("me_Pripominky")->setEnabled(haveUsers);
+    action("me_CalDav")->setEnabled(haveUsers);
 }
 
 void MainWindow::setUserActionsEnabled(bool enabled)
@@ -895,12 +910,31 @@ void MainWindow::Nastaveni()
     }
     const bool redraw = settingsWindow_(session_, this);
     if (redraw) {
+        publishSoon(session_.userKey());
         if (session_.ViewMode == 1 && !session_.hasShiftCycle())
             session_.setViewMode(0);
         Start();
         // Appointments, vacation or the cycle may have changed what is reminded of.
         emit remindersChanged();
     }
+}
+
+void MainWindow::showCalDav()
+{
+    if (session_.userKey().isEmpty())
+        return;
+    if (!calDav_)
+        calDav_ = new CalDavWindow(session_, *publishing_, this);
+    else
+        calDav_->showUser();
+    calDav_->show();
+    calDav_->raise();
+    calDav_->activateWindow();
+}
+
+void MainWindow::publishSoon(const QString& userKey)
+{
+    publishing_->publishSoon(userKey);
 }
 
 void MainWindow::Tisk()

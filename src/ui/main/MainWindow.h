@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class CalDavPublishing;
+class CalDavWindow;
 class CalendarArea;
 class CalendarViewport;
 class DayChangeCommands;
@@ -66,6 +68,13 @@ public:
     // The tray icon that keeps the program running when the window is closed (while
     // "BehNaPozadi" is on and the icon is shown).
     void setBackgroundTray(QSystemTrayIcon* icon) { backgroundTray_ = icon; }
+    // FormCalDav: publishing the shown user's calendar to a CalDAV server.
+    void showCalDav();
+    CalDavWindow* calDavWindow() const { return calDav_; }
+    CalDavPublishing* publishing() const { return publishing_; }
+    // After a change of a user's data: publishes it in the background when the user
+    // publishes automatically.
+    void publishSoon(const QString& userKey);
     // The user of a file ("Jan.da3") on date: the calendar of date's year with the day panel.
     void showUserDay(const QString& userKey, QDate date);
 
@@ -158,6 +167,8 @@ private:
     MonthOverviewWindow* overview_ = nullptr; // FormPrehled, made at first use
     KeptCalendarFile* keptFile_ = nullptr;
     QString calendarFileNotice_; // a failure before the window was shown, told at activation
+    CalDavPublishing* publishing_ = nullptr;
+    CalDavWindow* calDav_ = nullptr; // FormCalDav, made at first use
 
     bool userActionsEnabled_ = true; // false once the last user is deleted
     bool nepFromDrawing_ = true; // "nep" as the last drawing left it

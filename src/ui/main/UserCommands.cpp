@@ -1,5 +1,7 @@
 #include "ui/main/UserCommands.h"
 
+#include <QFileInfo>
+
 #include "core/Session.h"
 #include "platform/gui/Dialogs.h"
 #include "ui/common/Fonts.h"
@@ -116,11 +118,14 @@ bool UserCommands::createUser(const QString& name, bool copy)
 
 bool UserCommands::renameUser(const QString& oldName, const QString& newName)
 {
+    const QString fromKey = QFileInfo(session_.store.renameSource(oldName)).fileName();
+    const QString toKey = QFileInfo(session_.store.pathFor(newName)).fileName();
     if (!session_.renameUser(oldName, newName)) {
         complain(
             QStringLiteral("Uživatele se nepodařilo přejmenovat. Jeho data zůstala beze změny."));
         return false;
     }
+    emit userRenamed(fromKey, toKey);
     FillUserList();
     selectPosition(session_.store.positionOf(newName));
     return true;
@@ -138,11 +143,14 @@ void UserCommands::Vymazat()
         MessageIcon::Critical, MessageButtons::YesNo, MessageResult::No);
     if (answer != MessageResult::Yes)
         return;
+    const QString key = session_.userKey();
+    emit userDeleting(key);
     if (!session_.deleteCurrentUser()) {
         complain(
             QStringLiteral("Uživatele se nepodařilo odstranit. Jeho soubor zůstal beze změny."));
         return;
     }
+    emit userDeleted(key);
     FillUserList();
     if (userList_->count() > 0) {
         selectPosition(0, false);

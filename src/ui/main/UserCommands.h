@@ -38,6 +38,10 @@ signals:
     void usersPresent(bool present);
     // The favourite may name a user that is gone or renamed.
     void favouriteToCheck();
+    // The user flows, by the users' files ("Jan.da3"), for what follows a user elsewhere.
+    void userRenamed(const QString& fromKey, const QString& toKey);
+    void userDeleting(const QString& key);
+    void userDeleted(const QString& key);
 
 private:
     void userSwitch(int index, bool saveOnLeave);

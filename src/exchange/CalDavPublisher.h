@@ -1,0 +1,143 @@
+#pragma once
+
+#include "store/Database.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QNetworkReply>
+#include <QObject>
+#include <QPointer>
+#include <QSslError>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <vector>
+
+class QNetworkAccessManager;
+
+// One event as it goes to the server: its UID, the resource text and the hash of its content
+// (taken with a fixed DTSTAMP, so only a real change makes it differ).
+struct OutgoingEvent {
+    QString uid;
+    QByteArray body;
+    QString hash;
+};
+
+// Where and as whom to publish.
+struct CalDavAccount {
+    QUrl url; // a server, a principal, a calendar home or a calendar
+    QString login;
+    QString password;
+};
+
+struct PublishCounts {
+    int created = 0;
+    int changed = 0;
+    int deleted = 0;
+    int unchanged = 0;
+};
+
+struct PublishReport {
+    enum class Problem {
+        None,
+        Refused, // refused before connecting (address, plain http)
+        Network, // no connection, a timeout: worth trying again later
+        Password, // 401: no further tries until the password changes
+        Server, // any other answer
+    };
+    Problem problem = Problem::None;
+    QString message; // one Czech line when problem != None
+    PublishCounts counts;
+    QUrl calendar; // the calendar published to, once known
+    int requests = 0; // requests sent
+    int writes = 0; // PUTs and DELETEs sent
+    bool ok() const { return problem == Problem::None; }
+};
+
+// Why an address may not be used, checked before anything is sent: empty when it may.
+// Plain http is allowed only to the loopback (127.0.0.0/8, ::1, localhost).
+QString calDavAddressProblem(const QUrl& url);
+// The Czech line of what was sent.
+QString publishSummary(const PublishCounts& counts);
+// A UID of ours: the day and kind, then ownSuffix (the user's part and the application id).
+bool isOwnUid(const QString& uid, const QString& ownSuffix);
+// The resource name of a UID: one percent-encoded path segment plus ".ics".
+QString resourceName(const QString& uid);
+
+// Publishes a user's events to a CalDAV calendar (RFC 4791), one way: finds the calendar
+// (well-known address, principal, calendar home) or creates it, then sends only what changed
+// since the stored state: PUT with If-None-Match: * for new events, with If-Match for changed
+// ones, DELETE with If-Match for ours no longer exported. Resources whose UID does not end
+// with ownSuffix are never changed. A 412 fetches the current ETag and writes ours again.
+class CalDavPublisher : public QObject {
+    Q_OBJECT
+public:
+    using PublishedEvent = Database::PublishedEvent;
+
+    explicit CalDavPublisher(QObject* parent = nullptr);
+    ~CalDavPublisher() override;
+
+    // Per request; a server silent for this long is a timeout.
+    void setTransferTimeout(int ms) { timeoutMs_ = ms; }
+    // Requests in flight at once.
+    void setParallelRequests(int n) { parallel_ = std::max(1, n); }
+
+    struct Job {
+        CalDavAccount account;
+        QUrl knownCalendar; // the calendar found before for this address; empty: find it
+        QString collectionName; // a new calendar's path segment below the calendar home
+        QString displayName; // a new calendar's name
+        std::vector<OutgoingEvent> events;
+        QList<PublishedEvent> state;
+        QString ownSuffix; // the end of the UIDs that are ours
+    };
+    // Starts; finished() follows once (also for a refusal, from the event loop).
+    void publish(Job job);
+    bool isRunning() const { return running_; }
+
+signals:
+    // The sync state as it changes, in batches: entries stored or replaced, UIDs gone.
+    void stateChanged(const QList<Database::PublishedEvent>& entries, const QStringList& removed);
+    void finished(const PublishReport& report);
+
+private:
+    struct Response;
+    using Handler = std::function<void(const Response&)>;
+    struct Planned;
+
+    void send(const QByteArray& verb, const QUrl& url, const QByteArray& body,
+        const QHash<QByteArray, QByteArray>& headers, Handler handler, int redirects = 0);
+    void discover(const QUrl& url, bool wellKnownTried);
+    void findPrincipalHome(const QUrl& principal);
+    void useHome(const QUrl& home);
+    // direct: the address given was the calendar's own.
+    void checkCalendar(const QUrl& calendar, bool create, bool direct = false);
+    void calendarReady(const QUrl& calendar);
+    void rebuildState();
+    void plan();
+    void pump();
+    void put(const Planned& item, int attempt);
+    void remove(const Planned& item, int attempt);
+    void refetchEtag(const Planned& item, int attempt, bool forDelete);
+    void itemDone();
+    void flushState(bool force);
+    void fail(PublishReport::Problem problem, const QString& message);
+    void failFor(const Response& response, const QString& what);
+    void finish();
+
+    QNetworkAccessManager* network_ = nullptr;
+    int timeoutMs_ = 30000;
+    int parallel_ = 4;
+    bool running_ = false;
+    bool failed_ = false;
+    Job job_;
+    QUrl calendar_;
+    PublishReport report_;
+    QList<Planned>* queue_ = nullptr;
+    int inFlight_ = 0;
+    QList<PublishedEvent> pendingEntries_;
+    QStringList pendingRemoved_;
+    QList<QPointer<QNetworkReply>> replies_;
+};

@@ -1,0 +1,152 @@
+#include "core/UserRecord.h"
+#include "support/ByteFixture.h"
+#include "support/DavServers.h"
+#include "support/ProgramProcess.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Fixture;
+
+namespace {
+struct Run {
+    int exitCode = -1;
+    QByteArray out, err;
+};
+
+// The program in a folder of its own with one user, and no keyring to reach.
+class Program {
+public:
+    Program()
+    {
+        program = folder.path() + "/lomvida";
+        QFile::copy(LOMVIDA_BIN, program);
+        QDir().mkpath(folder.path() + "/Data");
+        UserRecord r;
+        ApplyNewUserDefaults(r, QDate::currentDate().year());
+        writeFile(folder.path() + "/Data/Jana.da3", encodeUserRecord(r));
+    }
+    Run run(const QStringList& arguments)
+    {
+        QProcess process;
+        QProcessEnvironment env = isolatedEnvironment(home.path());
+        env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home.filePath("no-bus"));
+        env.insert("XDG_RUNTIME_DIR", home.path());
+        process.setProcessEnvironment(env);
+        const QStringList user
+            = arguments.contains("--user") ? QStringList() : QStringList { "--user", "Jana" };
+        process.start(program, QStringList { "--caldav" } + user + arguments);
+        Run result;
+        if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+            return result;
+        result.exitCode = process.exitCode();
+        result.out = process.readAllStandardOutput();
+        result.err = process.readAllStandardError();
+        return result;
+    }
+    QString passwordFile(const QByteArray& text, QFile::Permissions permissions)
+    {
+        const QString path = home.filePath("heslo");
+        QFile::remove(path);
+        writeFile(path, text);
+        QFile::setPermissions(path, permissions);
+        return path;
+    }
+
+    QTemporaryDir folder, home;
+    QString program;
+};
+
+constexpr QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+}
+
+class TestCalDavCommand : public QObject {
+    Q_OBJECT
+private slots:
+    void refusals_data();
+    void refusals();
+    void publishesOnce();
+};
+
+void TestCalDavCommand::refusals_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // "RADICALE" is the server's address
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no address") << QStringList() << "nemá nastavenou adresu";
+    QTest::newRow("plain http elsewhere")
+        << QStringList { "--url", "http://192.0.2.1:5232/", "--login", "jana" } << "https://";
+    QTest::newRow("no keyring") << QStringList { "--url", "RADICALE", "--login", "jana" }
+                                << "Klíčenka systému není dostupná";
+    QTest::newRow("password file others may read") << QStringList { "--url", "RADICALE", "--login",
+        "jana", "--password-file", "OPEN" } << "jen jeho vlastník";
+    QTest::newRow("wrong password") << QStringList { "--url", "RADICALE", "--login", "jana",
+        "--password-file", "WRONG" } << "(401)";
+    QTest::newRow("unknown user") << QStringList { "--user", "Nikdo" } << "neexistuje";
+}
+
+void TestCalDavCommand::refusals()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    RadicaleServer server({ { "jana", "heslo" } });
+    QVERIFY2(server.problem().isEmpty(), qPrintable(server.problem()));
+    Program p;
+    const QString open = p.passwordFile("heslo\n", ownerOnly | QFile::ReadGroup | QFile::ReadOther);
+    const QString wrongPath = p.home.filePath("spatne");
+    writeFile(wrongPath, "spatne\n");
+    QFile::setPermissions(wrongPath, ownerOnly);
+    for (QString& a : arguments) {
+        a.replace("RADICALE", server.url().toString());
+        if (a == "OPEN")
+            a = open;
+        if (a == "WRONG")
+            a = wrongPath;
+    }
+    const auto before = snapshot(p.folder.path() + "/Data");
+    const Run r = p.run(arguments);
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY(r.out.isEmpty());
+    QCOMPARE(r.err.count('\n'), 1);
+    QVERIFY2(QString::fromUtf8(r.err).contains(message), r.err.constData());
+    // Nothing of the user's changed; nothing was published.
+    QCOMPARE(snapshot(p.folder.path() + "/Data").value("Jana.da3"), before.value("Jana.da3"));
+    QVERIFY(server.files("jana/lomvida-Jana").isEmpty());
+}
+
+void TestCalDavCommand::publishesOnce()
+{
+    RadicaleServer server({ { "jana", "heslo" } });
+    QVERIFY2(server.problem().isEmpty(), qPrintable(server.problem()));
+    Program p;
+    const QString password = p.passwordFile("heslo\n", ownerOnly);
+    const QStringList arguments { "--url", server.url().toString(), "--login", "jana",
+        "--password-file", password };
+    const QByteArray user = readFile(p.folder.path() + "/Data/Jana.da3");
+    Run r = p.run(arguments);
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+    QVERIFY(r.err.isEmpty());
+    const QRegularExpression line(
+        "^Kalendář publikován: nových (\\d+), změněných 0, smazaných 0, beze změny 0\\.\n$");
+    const QRegularExpressionMatch m = line.match(QString::fromUtf8(r.out));
+    QVERIFY2(m.hasMatch(), r.out.constData());
+    const int created = m.captured(1).toInt();
+    QVERIFY(created > 0);
+    QCOMPARE(server.events("jana/lomvida-Jana").size(), created);
+
+    // Again: nothing to send.
+    r = p.run(arguments);
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(r.out),
+        QStringLiteral("Kalendář publikován: nových 0, změněných 0, smazaných 0, beze změny %1.\n")
+            .arg(created));
+    // Only the database holds what was sent; the user file is as it was.
+    QCOMPARE(readFile(p.folder.path() + "/Data/Jana.da3"), user);
+    QStringList files = QDir(p.folder.path() + "/Data").entryList(QDir::Files | QDir::Hidden);
+    files.removeAll("Jana.da3");
+    for (const QString& f : std::as_const(files))
+        QVERIFY2(f.startsWith("lomvida.db"), qPrintable(f));
+}
+
+QTEST_GUILESS_MAIN(TestCalDavCommand)
+#include "tst_caldavcommand.moc"

@@ -1,0 +1,670 @@
+#include "core/Session.h"
+#include "core/UserRecord.h"
+#include "exchange/CalDavPublisher.h"
+#include "exchange/CalDavPublishing.h"
+#include "exchange/Keyring.h"
+#include "store/Database.h"
+#include "support/ByteFixture.h"
+#include "support/DavServers.h"
+#include "support/TestPlatform.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QSslKey>
+#include <QSslServer>
+#include <QtTest>
+
+#include <libical/ical.h>
+
+using namespace Fixture;
+
+namespace {
+const QDate today(2025, 3, 10);
+const QString userName = QString::fromUtf8("Jana Dvořáková");
+const QString login = QStringLiteral("jana");
+const QString password = QStringLiteral("tajne-heslo");
+const QString collection = QStringLiteral("jana/lomvida-") + userName;
+// Few working days, so a publish to a server that syncs every write to the disk stays short.
+const int cycle[]
+    = { 1, 5, 5, 5, 5, 5, 5, 2, 5, 5, 5, 5, 5, 5, 3, 5, 5, 5, 5, 5, 5, 4, 5, 5, 5, 5, 5, 5 };
+
+UserRecord shiftWorker()
+{
+    UserRecord r;
+    ApplyNewUserDefaults(r, 2025);
+    r.Initialized = -1;
+    r.LastViewMode = 1;
+    for (std::size_t d = 0; d < std::size(cycle); ++d)
+        r.ShiftCycle[d + 1] = int16_t(cycle[d]);
+    r.CycleStartIndex = 4;
+    r.CycleYear.set("2025");
+    r.ShiftNames[2].set("Odpolední");
+    r.VacationDates[std::size_t(1 * 2 + 1)].set("28.7.");
+    r.VacationDates[std::size_t(2 * 2 + 1)].set("5.8.");
+    return r;
+}
+
+// The UID and summary of each event as it goes out.
+QMap<QString, QString> expected(const PublishEvents& events)
+{
+    QMap<QString, QString> out;
+    for (const OutgoingEvent& e : events.events) {
+        icalcomponent* c = icalparser_parse_string(e.body.constData());
+        icalcomponent* v = icalcomponent_get_first_component(c, ICAL_VEVENT_COMPONENT);
+        out.insert(e.uid, QString::fromUtf8(icalcomponent_get_summary(v)));
+        icalcomponent_free(c);
+    }
+    return out;
+}
+
+// A user in a program folder of its own, its database, and the server.
+struct Published {
+    Published()
+        : tp(today)
+        , server({ { login, password }, { QStringLiteral("petr"), QStringLiteral("jine") } })
+    {
+        QDir().mkpath(tp.dataFolder());
+        writeRecord(shiftWorker());
+        database.open(tp.dataFolder());
+        settings.url = server.url().toString();
+        settings.login = login;
+        settings.years = 1;
+    }
+    void writeRecord(const UserRecord& r) { writeFile(tp.userFile(userName), encodeUserRecord(r)); }
+    QString key() const { return userName + QStringLiteral(".da3"); }
+    PublishEvents events() const
+    {
+        return publishEventsOf(const_cast<TestPlatform&>(tp).platform(), userName, settings.what,
+            settings.years, QDateTime::currentDateTimeUtc());
+    }
+    PublishReport publish(
+        const QString& pass = password, const std::function<void()>& progress = {})
+    {
+        CalDavAccount account { QUrl(settings.url), settings.login, pass };
+        const PublishReport report
+            = publishOnce(database, events(), account, settings, 30000, progress);
+        // The calendar found is kept beside the stored address.
+        const CalDavSettings stored = CalDavSettings::read(database, key());
+        settings.calendar = stored.calendar;
+        settings.calendarFor = stored.calendarFor;
+        return report;
+    }
+
+    TestPlatform tp;
+    RadicaleServer server;
+    Database database;
+    CalDavSettings settings;
+};
+
+// Sends one request as another client would.
+int put(const QUrl& url, const QByteArray& body, const QString& user, const QString& pass)
+{
+    QNetworkAccessManager network;
+    QNetworkRequest request(url);
+    request.setRawHeader("Authorization", "Basic " + (user + ":" + pass).toUtf8().toBase64());
+    request.setRawHeader("Content-Type", "text/calendar");
+    QNetworkReply* reply = network.put(request, body);
+    QSignalSpy done(reply, &QNetworkReply::finished);
+    done.wait(30000);
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    delete reply;
+    return status;
+}
+
+const QByteArray foreignEvent = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\n"
+                                "BEGIN:VEVENT\r\nUID:dentist-1@example.org\r\n"
+                                "DTSTAMP:20250101T000000Z\r\nDTSTART;VALUE=DATE:20250320\r\n"
+                                "SUMMARY:Zubař\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+}
+
+class TestCalDav : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void addressCheck_data();
+    void addressCheck();
+    void ownUids();
+    void publishCycle();
+    void stateRebuiltAndForeignUntouched();
+    void serverStoppedInTheMiddle();
+    void renameReplacesUids();
+    void refusals_data();
+    void refusals();
+    void scriptedAnswers_data();
+    void scriptedAnswers();
+    void preconditionFailedIsWrittenAgain();
+    void untrustedCertificate();
+    void keyringWithoutBus();
+    void retriesWhileTheServerIsAway();
+    void keyringRoundTrip();
+    void passwordFile();
+};
+
+void TestCalDav::initTestCase()
+{
+    // No test may reach a keyring of the machine: a bus that is not there.
+    static QTemporaryDir noBus;
+    qputenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + noBus.filePath("none")).toUtf8());
+    // The publishing locks go to a runtime folder of the test's own.
+    qputenv("XDG_RUNTIME_DIR", noBus.path().toUtf8());
+}
+
+void TestCalDav::addressCheck_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("https") << "https://cloud.example.org/remote.php/dav" << true;
+    QTest::newRow("http localhost") << "http://localhost:5232/" << true;
+    QTest::newRow("http 127.x") << "http://127.0.3.4:5232/" << true;
+    QTest::newRow("http ::1") << "http://[::1]:5232/" << true;
+    QTest::newRow("http lan") << "http://192.168.1.10:5232/" << false;
+    QTest::newRow("http name") << "http://cloud.example.org/" << false;
+    QTest::newRow("http localhost lookalike") << "http://localhost.example.org/" << false;
+    QTest::newRow("ftp") << "ftp://127.0.0.1/" << false;
+    QTest::newRow("password in address") << "https://jana:heslo@cloud.example.org/" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void TestCalDav::addressCheck()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, allowed);
+    QCOMPARE(calDavAddressProblem(QUrl(url)).isEmpty(), allowed);
+}
+
+void TestCalDav::ownUids()
+{
+    const QString suffix = ownUidSuffix(QStringLiteral("Jan"));
+    QVERIFY(isOwnUid(QStringLiteral("20250101-shift-Jan@cz.lomvida.Lomvida"), suffix));
+    QVERIFY(isOwnUid(QStringLiteral("20250101-irregular1-Jan@cz.lomvida.Lomvida"), suffix));
+    // Another user whose name ends the same, another program, a stranger.
+    QVERIFY(!isOwnUid(QStringLiteral("20250101-shift-Petr-Jan@cz.lomvida.Lomvida"), suffix));
+    QVERIFY(!isOwnUid(QStringLiteral("20250101-shift-Jan@example.org"), suffix));
+    QVERIFY(!isOwnUid(QStringLiteral("dentist-Jan@cz.lomvida.Lomvida"), suffix));
+    QCOMPARE(resourceName(QStringLiteral("a%20b@c")), QStringLiteral("a%2520b%40c.ics"));
+}
+
+void TestCalDav::publishCycle()
+{
+    Published f;
+    QVERIFY2(f.server.problem().isEmpty(), qPrintable(f.server.problem()));
+
+    // First: the calendar is made and holds exactly the exported events.
+    PublishEvents events = f.events();
+    QVERIFY2(events.error.isEmpty(), qPrintable(events.error));
+    QVERIFY(events.events.size() > 60);
+    PublishReport r = f.publish();
+    QVERIFY2(r.ok(), qPrintable(r.message));
+    QCOMPARE(r.counts.created, int(events.events.size()));
+    QCOMPARE(f.server.events(collection), expected(events));
+    QCOMPARE(f.database.publishedEvents(f.key()).size(), qsizetype(events.events.size()));
+
+    // Unchanged: nothing sent.
+    r = f.publish();
+    QVERIFY2(r.ok(), qPrintable(r.message));
+    QCOMPARE(r.writes, 0);
+    QCOMPARE(r.counts.unchanged, int(events.events.size()));
+    QCOMPARE(r.counts.created + r.counts.changed + r.counts.deleted, 0);
+
+    // A changed cycle: shifts change their names or go, nothing else travels twice.
+    UserRecord changed = shiftWorker();
+    changed.ShiftCycle[1] = 5;
+    changed.ShiftCycle[8] = 1;
+    f.writeRecord(changed);
+    r = f.publish();
+    QVERIFY2(r.ok(), qPrintable(r.message));
+    QVERIFY(r.counts.changed > 0);
+    QVERIFY(r.counts.deleted > 0);
+    QCOMPARE(f.server.events(collection), expected(f.events()));
+
+    // The vacation deleted: its event goes.
+    changed.VacationDates[std::size_t(1 * 2 + 1)].set("");
+    changed.VacationDates[std::size_t(2 * 2 + 1)].set("");
+    f.writeRecord(changed);
+    const int before = f.server.events(collection).size();
+    r = f.publish();
+    QVERIFY2(r.ok(), qPrintable(r.message));
+    QVERIFY(r.counts.deleted >= 1);
+    QCOMPARE(r.counts.created, 0);
+    QCOMPARE(f.server.events(collection), expected(f.events()));
+    QVERIFY(f.server.events(collection).size() < before);
+
+    // Day changes: a shift given up goes, an extra shift comes, nothing else travels.
+    QDate worked, free;
+    for (const OutgoingEvent& e : f.events().events) {
+        if (e.uid.contains("-shift-")) {
+            const QDate day = QDate::fromString(e.uid.left(8), "yyyyMMdd");
+            if (!worked.isValid())
+                worked = day;
+            if (!free.isValid() && day.addDays(-1) > worked
+                && !f.server.events(collection)
+                        .contains(
+                            QString(e.uid).replace(0, 8, day.addDays(-1).toString("yyyyMMdd"))))
+                free = day.addDays(-1);
+        }
+    }
+    QVERIFY(worked.isValid() && free.isValid());
+    QVERIFY(f.database.setDayChange(f.key(), { worked, 5, QString() }));
+    QVERIFY(f.database.setDayChange(f.key(), { free, 1, QStringLiteral("výměna") }));
+    r = f.publish();
+    QVERIFY2(r.ok(), qPrintable(r.message));
+    QCOMPARE(r.counts.created, 1);
+    QCOMPARE(r.counts.deleted, 1);
+    QCOMPARE(r.writes, 2);
+    QCOMPARE(f.server.events(collection), expected(f.events()));
+}
+
+void TestCalDav::stateRebuiltAndForeignUntouched()
+{
+    Published f;
+    QVERIFY2(f.server.problem().isEmpty(), qPrintable(f.server.problem()));
+    QVERIFY(f.publish().ok());
+    // Another client puts an event into the same calendar.
+    const QUrl foreign = f.server.url(QStringLiteral("/jana/lomvida-") + userName + "/dentist.ics");
+    QCOMPARE(put(foreign, foreignEvent, login, password), 201);
+    const QByteArray foreignStored = f.server.files(collection).value("dentist.ics");
+    QVERIFY(!foreignStored.isEmpty());
+
+    // The state lost (a new database): rebuilt from the server before anything is sent.
+    QVERIFY(f.database.clearPublishedEvents(f.key()));
+    UserRecord changed = shiftWorker();
+    changed.ShiftCycle[1] = 2; // the same days, another shift
+    f.writeRecord(changed);
+    const PublishReport r = f.publish();
+    QVERIFY2(r.ok(), qPrintable(r.message));
+    QCOMPARE(r.counts.created, 0);
+    QMap<QString, QString> want = expected(f.events());
+    want.insert(QStringLiteral("dentist-1@example.org"), QString::fromUtf8("Zubař"));
+    QCOMPARE(f.server.events(collection), want);
+    QCOMPARE(f.server.files(collection).value("dentist.ics"), foreignStored);
+}
+
+void TestCalDav::serverStoppedInTheMiddle()
+{
+    Published f;
+    QVERIFY2(f.server.problem().isEmpty(), qPrintable(f.server.problem()));
+    bool stopped = false;
+    PublishReport r = f.publish(password, [&] {
+        if (!std::exchange(stopped, true))
+            f.server.stop();
+    });
+    QVERIFY(stopped);
+    QVERIFY(!r.ok());
+    QCOMPARE(r.problem, PublishReport::Problem::Network);
+    QVERIFY(f.server.restart());
+    r = f.publish();
+    QVERIFY2(r.ok(), qPrintable(r.message));
+    QCOMPARE(f.server.events(collection), expected(f.events()));
+    QCOMPARE(f.publish().writes, 0);
+}
+
+void TestCalDav::renameReplacesUids()
+{
+    Published f;
+    QVERIFY2(f.server.problem().isEmpty(), qPrintable(f.server.problem()));
+    QVERIFY(f.publish().ok());
+    const qsizetype count = f.server.events(collection).size();
+    CalDavSettings stored;
+    stored.url = f.settings.url;
+    stored.login = login;
+    stored.years = 1;
+    QVERIFY2(stored.write(f.database, f.key()), qPrintable(f.database.lastError()));
+    f.database.close();
+    {
+        Session session(f.tp.platform());
+        session.startUp();
+        QVERIFY(session.renameUser(userName, QStringLiteral("Jana Nová")));
+    }
+    f.database.open(f.tp.dataFolder());
+    // The state and the calendar found went with the user.
+    const QString newKey = QStringLiteral("Jana Nová.da3");
+    QCOMPARE(f.database.publishedEvents(newKey).size(), count);
+    const CalDavSettings carried = CalDavSettings::read(f.database, newKey);
+    QVERIFY(!carried.calendar.isEmpty());
+    PublishEvents events = publishEventsOf(
+        f.tp.platform(), QStringLiteral("Jana Nová"), {}, 1, QDateTime::currentDateTimeUtc());
+    const PublishReport r
+        = publishOnce(f.database, events, { QUrl(carried.url), login, password }, carried);
+    QVERIFY2(r.ok(), qPrintable(r.message));
+    QCOMPARE(r.counts.deleted, int(count));
+    QCOMPARE(r.counts.created, int(events.events.size()));
+    QCOMPARE(f.server.events(collection), expected(events));
+}
+
+void TestCalDav::refusals_data()
+{
+    QTest::addColumn<QString>("url"); // "PORT" replaced by the server's
+    QTest::addColumn<QString>("pass");
+    QTest::addColumn<int>("problem");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("sent");
+    QTest::newRow("wrong password")
+        << "http://127.0.0.1:PORT/"
+        << "spatne" << int(PublishReport::Problem::Password) << "401" << true;
+    QTest::newRow("path that does not exist")
+        << "http://127.0.0.1:PORT/jana/nic/dalsi/" << password
+        << int(PublishReport::Problem::Server) << "neexistuje" << true;
+    QTest::newRow("another user's calendar")
+        << "http://127.0.0.1:PORT/petr/kalendar/" << password << int(PublishReport::Problem::Server)
+        << "403" << true;
+    QTest::newRow("no server there") << "http://127.0.0.1:CLOSED/" << password
+                                     << int(PublishReport::Problem::Network) << "nepřijímá" << true;
+    // Documentation addresses: refused before any connection is tried.
+    QTest::newRow("plain http elsewhere")
+        << "http://192.0.2.1:5232/" << password << int(PublishReport::Problem::Refused)
+        << "https://" << false;
+}
+
+void TestCalDav::refusals()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, pass);
+    QFETCH(int, problem);
+    QFETCH(QString, message);
+    QFETCH(bool, sent);
+    Published f;
+    QVERIFY2(f.server.problem().isEmpty(), qPrintable(f.server.problem()));
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost, 0);
+    const QString closedPort = QString::number(closed.serverPort());
+    closed.close();
+    f.settings.url = QString(url)
+                         .replace("PORT", QString::number(f.server.port()))
+                         .replace("CLOSED", closedPort);
+    const PublishReport r = f.publish(pass);
+    QCOMPARE(int(r.problem), problem);
+    QVERIFY2(r.message.contains(message), qPrintable(r.message));
+    QCOMPARE(r.requests > 0, sent);
+    QVERIFY(f.database.publishedEvents(f.key()).isEmpty());
+}
+
+namespace {
+QByteArray calendarPropfind()
+{
+    return "<?xml version=\"1.0\"?><d:multistatus xmlns:d=\"DAV:\" "
+           "xmlns:c=\"urn:ietf:params:xml:ns:caldav\"><d:response><d:href>/cal/</d:href>"
+           "<d:propstat><d:prop><d:resourcetype><d:collection/><c:calendar/></d:resourcetype>"
+           "<d:getetag>\"e1\"</d:getetag></d:prop><d:status>HTTP/1.1 200 OK</d:status>"
+           "</d:propstat></d:response></d:multistatus>";
+}
+}
+
+void TestCalDav::scriptedAnswers_data()
+{
+    QTest::addColumn<int>("status"); // of every PUT; 0: no answer at all
+    QTest::addColumn<QByteArray>("location");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("problem");
+    QTest::newRow("405") << 405 << QByteArray() << "(405)" << int(PublishReport::Problem::Server);
+    QTest::newRow("415") << 415 << QByteArray() << "formát" << int(PublishReport::Problem::Server);
+    QTest::newRow("507") << 507 << QByteArray() << "místa" << int(PublishReport::Problem::Server);
+    QTest::newRow("500") << 500 << QByteArray() << "(500)" << int(PublishReport::Problem::Network);
+    QTest::newRow("503") << 503 << QByteArray() << "(503)" << int(PublishReport::Problem::Network);
+    QTest::newRow("409") << 409 << QByteArray() << "konflikt"
+                         << int(PublishReport::Problem::Server);
+    QTest::newRow("redirect elsewhere") << 302 << QByteArray("http://127.0.0.2:1/cal/x.ics")
+                                        << "jiný server" << int(PublishReport::Problem::Server);
+    QTest::newRow("timeout") << 0 << QByteArray() << "neodpověděl včas"
+                             << int(PublishReport::Problem::Network);
+}
+
+void TestCalDav::scriptedAnswers()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, location);
+    QFETCH(QString, message);
+    QFETCH(int, problem);
+    ScriptedHttpServer server;
+    server.answer = [&](const ScriptedHttpServer::Request& request) {
+        ScriptedHttpServer::Answer a;
+        if (request.method == "PROPFIND") {
+            a.status = 207;
+            a.body = calendarPropfind();
+        } else if (request.method == "REPORT") {
+            a.status = 207;
+            a.body = "<d:multistatus xmlns:d=\"DAV:\"/>";
+        } else if (status == 0) {
+            a.silent = true;
+        } else {
+            a.status = status;
+            if (!location.isEmpty())
+                a.headers.append({ "Location", location });
+        }
+        return a;
+    };
+    CalDavPublisher publisher;
+    publisher.setTransferTimeout(status == 0 ? 500 : 30000);
+    CalDavPublisher::Job job;
+    job.account = { server.url("/cal/"), login, password };
+    job.events = { { QStringLiteral("20250101-shift-Jan@cz.lomvida.Lomvida"),
+        "BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n", "h" } };
+    job.ownSuffix = ownUidSuffix(QStringLiteral("Jan"));
+    QSignalSpy finished(&publisher, &CalDavPublisher::finished);
+    publisher.publish(job);
+    QVERIFY(finished.wait(30000));
+    const auto report = finished.first().first().value<PublishReport>();
+    QCOMPARE(int(report.problem), problem);
+    QVERIFY2(report.message.contains(message), qPrintable(report.message));
+    // Nothing went to another host, and the password only to this one.
+    for (const auto& request : std::as_const(server.requests))
+        QCOMPARE(request.headers.value("authorization"),
+            "Basic " + (login + ":" + password).toUtf8().toBase64());
+}
+
+void TestCalDav::preconditionFailedIsWrittenAgain()
+{
+    Published f;
+    QVERIFY2(f.server.problem().isEmpty(), qPrintable(f.server.problem()));
+    QVERIFY(f.publish().ok());
+    // The server's copy changed under us: our ETag is old. Ours is written again.
+    QList<Database::PublishedEvent> state = f.database.publishedEvents(f.key());
+    QVERIFY(!state.isEmpty());
+    state[0].etag = QStringLiteral("\"old\"");
+    state[0].hash = QStringLiteral("changed");
+    QVERIFY(f.database.updatePublishedEvents(f.key(), { state[0] }, {}));
+    const PublishReport r = f.publish();
+    QVERIFY2(r.ok(), qPrintable(r.message));
+    QCOMPARE(r.counts.changed, 1);
+    QCOMPARE(r.writes, 2);
+    QCOMPARE(f.server.events(collection), expected(f.events()));
+    QVERIFY(f.database.publishedEvents(f.key()).at(0).etag != QStringLiteral("\"old\""));
+}
+
+void TestCalDav::untrustedCertificate()
+{
+    // A server with a certificate it signed itself: refused, with the reason, before any
+    // request (and so the password) goes out.
+    QTemporaryDir dir;
+    QProcess openssl;
+    openssl.start("openssl",
+        { "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=localhost",
+            "-keyout", dir.filePath("key.pem"), "-out", dir.filePath("cert.pem") });
+    if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
+        QSKIP("openssl could not make a certificate");
+    QFile keyFile(dir.filePath("key.pem"));
+    QFile certFile(dir.filePath("cert.pem"));
+    QVERIFY(keyFile.open(QIODevice::ReadOnly) && certFile.open(QIODevice::ReadOnly));
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa));
+    tls.setLocalCertificate(QSslCertificate(certFile.readAll()));
+    QSslServer server;
+    server.setSslConfiguration(tls);
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    QByteArray received;
+    connect(&server, &QSslServer::pendingConnectionAvailable, &server, [&] {
+        while (QTcpSocket* socket = server.nextPendingConnection())
+            connect(socket, &QTcpSocket::readyRead, socket,
+                [&, socket] { received += socket->readAll(); });
+    });
+    CalDavPublisher publisher;
+    CalDavPublisher::Job job;
+    job.account = { QUrl(QStringLiteral("https://localhost:%1/").arg(server.serverPort())), login,
+        password };
+    job.ownSuffix = ownUidSuffix(QStringLiteral("Jan"));
+    QSignalSpy finished(&publisher, &CalDavPublisher::finished);
+    publisher.publish(job);
+    QVERIFY(finished.wait(30000));
+    const auto report = finished.first().first().value<PublishReport>();
+    QCOMPARE(report.problem, PublishReport::Problem::Server);
+    QVERIFY2(report.message.contains("není bezpečné") && report.message.contains("podepsal sám"),
+        qPrintable(report.message));
+    QVERIFY(!received.contains(password.toUtf8()));
+    QVERIFY(!received.contains("Authorization"));
+}
+
+void TestCalDav::keyringWithoutBus()
+{
+    // No session bus: the real QtKeychain job answers, quickly, that there is no keyring.
+    QElapsedTimer clock;
+    clock.start();
+    const auto [result, text] = Keyring::readNow(QStringLiteral("caldav test"));
+    QCOMPARE(result, Keyring::Result::Unavailable);
+    QVERIFY(text.isEmpty());
+    QCOMPARE(Keyring::writeNow(QStringLiteral("caldav test"), QStringLiteral("x")),
+        Keyring::Result::Unavailable);
+    QVERIFY(clock.elapsed() < 2 * Keyring::defaultTimeoutMs + 1000);
+
+    // The window's publishing keeps a typed password in memory for this run.
+    Published f;
+    QVERIFY2(f.server.problem().isEmpty(), qPrintable(f.server.problem()));
+    f.settings.automatic = true;
+    QVERIFY(f.settings.write(f.database, f.key()));
+    f.database.close();
+    Session session(f.tp.platform());
+    session.startUp();
+    CalDavPublishing publishing(session);
+    publishing.setDebounceMs(10);
+    QSignalSpy stored(&publishing, &CalDavPublishing::passwordStored);
+    QSignalSpy published(&publishing, &CalDavPublishing::published);
+    QSignalSpy messages(&publishing, &CalDavPublishing::message);
+    // Without a password nothing can go: one message for the background run.
+    publishing.publishSoon(f.key());
+    QVERIFY(published.wait(30000));
+    QCOMPARE(
+        published.last().at(1).value<PublishReport>().problem, PublishReport::Problem::Password);
+    QCOMPARE(messages.size(), 1);
+    QVERIFY(messages.first().first().toString().contains("Klíčenka"));
+    publishing.setPassword(f.key(), password);
+    QVERIFY(stored.wait(30000));
+    QCOMPARE(stored.first().at(1).toBool(), false);
+    QVERIFY(publishing.hasPasswordInMemory(f.key()));
+    publishing.publishSoon(f.key());
+    QVERIFY(published.wait(60000));
+    const auto report = published.last().at(1).value<PublishReport>();
+    QVERIFY2(report.ok(), qPrintable(report.message));
+    QVERIFY(publishing.status(f.key()).contains("publikován"));
+    QCOMPARE(messages.size(), 1);
+}
+
+void TestCalDav::retriesWhileTheServerIsAway()
+{
+    Published f;
+    QVERIFY2(f.server.problem().isEmpty(), qPrintable(f.server.problem()));
+    f.server.stop();
+    f.settings.automatic = true;
+    QVERIFY(f.settings.write(f.database, f.key()));
+    f.database.close();
+    Session session(f.tp.platform());
+    session.startUp();
+    CalDavPublishing publishing(session);
+    publishing.setDebounceMs(10);
+    publishing.setRetryMs(20, 200);
+    publishing.setPassword(f.key(), password);
+    QSignalSpy published(&publishing, &CalDavPublishing::published);
+    QSignalSpy messages(&publishing, &CalDavPublishing::message);
+    publishing.publishSoon(f.key());
+    // Tried again by itself, with one message for all the failures.
+    QTRY_VERIFY_WITH_TIMEOUT(published.size() >= 3, 60000);
+    for (const QList<QVariant>& run : std::as_const(published))
+        QCOMPARE(run.at(1).value<PublishReport>().problem, PublishReport::Problem::Network);
+    QCOMPARE(messages.size(), 1);
+    QVERIFY(publishing.status(f.key()).contains("nepřijímá spojení"));
+    // The server back: the next try publishes everything.
+    QVERIFY(f.server.restart());
+    QTRY_VERIFY_WITH_TIMEOUT(published.last().at(1).value<PublishReport>().ok(), 60000);
+    QCOMPARE(f.server.events(collection), expected(f.events()));
+    QCOMPARE(messages.size(), 1);
+}
+
+void TestCalDav::keyringRoundTrip()
+{
+    if (QStandardPaths::findExecutable("dbus-run-session").isEmpty()
+        || QStandardPaths::findExecutable("gnome-keyring-daemon").isEmpty())
+        QSKIP("dbus-run-session or gnome-keyring-daemon is not installed");
+    QTemporaryDir home;
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("XDG_DATA_HOME", home.filePath("data"));
+    env.insert("XDG_RUNTIME_DIR", home.path());
+    env.insert("LOMVIDA_KEYRING_CHILD", "1");
+    env.remove("DBUS_SESSION_BUS_ADDRESS");
+    child.setProcessEnvironment(env);
+    // The daemon reads the keyring's password on its standard input.
+    child.start("dbus-run-session",
+        { "--", "sh", "-c",
+            "printf 'klic' | gnome-keyring-daemon --unlock --components=secrets >/dev/null "
+            "2>&1; exec \"$0\"",
+            QCoreApplication::applicationFilePath() });
+    QVERIFY(child.waitForFinished(60000));
+    const QByteArray out = child.readAllStandardOutput();
+    if (out.startsWith("skip"))
+        QSKIP("the Secret Service did not come up within 5 s");
+    QCOMPARE(out, QByteArray("written\nread tajne\nremoved\ngone\n"));
+}
+
+void TestCalDav::passwordFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("heslo");
+    QVERIFY(writeFile(path, "tajne\nnic dalšího\n"));
+    QString pass;
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    QVERIFY(readPasswordFile(path, &pass).contains("vlastník"));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    QCOMPARE(readPasswordFile(path, &pass), QString());
+    QCOMPARE(pass, QStringLiteral("tajne"));
+    QVERIFY(readPasswordFile(dir.path(), &pass).contains("obyčejný"));
+    QVERIFY(!readPasswordFile(dir.filePath("chybi"), &pass).isEmpty());
+}
+
+// Inside a bus of its own with a keyring just started: one round trip through QtKeychain.
+static int keyringChild()
+{
+    QTextStream out(stdout);
+    const QString key = QStringLiteral("caldav round trip");
+    QElapsedTimer clock;
+    clock.start();
+    Keyring::Result written = Keyring::Result::Unavailable;
+    while (clock.elapsed() < 5000) {
+        written = Keyring::writeNow(key, QStringLiteral("tajne"), 2000);
+        if (written == Keyring::Result::Ok)
+            break;
+        QThread::msleep(100);
+    }
+    if (written != Keyring::Result::Ok) {
+        out << "skip\n";
+        return 0;
+    }
+    out << "written\n";
+    const auto [result, text] = Keyring::readNow(key);
+    out << "read " << (result == Keyring::Result::Ok ? text : QStringLiteral("failed")) << "\n";
+    out << (Keyring::removeNow(key) == Keyring::Result::Ok ? "removed\n" : "not removed\n");
+    out << (Keyring::readNow(key).first == Keyring::Result::NotFound ? "gone\n" : "still there\n");
+    return 0;
+}
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("LOMVIDA_KEYRING_CHILD"))
+        return keyringChild();
+    TestCalDav test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_caldav.moc"
