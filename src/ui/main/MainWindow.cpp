@@ -1,5 +1,6 @@
 #include "ui/main/MainWindow.h"
 
+#include "core/CalendarWatch.h"
 #include "core/Session.h"
 #include "exchange/KeptCalendarFile.h"
 #include "platform/SettingsStore.h"
@@ -165,8 +166,8 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
         else
             calendarFileNotice_ = text;
     });
-    connect(dayChanges_, &DayChangeCommands::changed, this,
-        [this] { publishSoon(session_.userKey()); });
+    // Whatever changes a user's calendar publishes it again (when the user asked for that).
+    connect(&session_.calendarWatch, &CalendarWatch::calendarChanged, this, &MainWindow::publishSoon);
     connect(publishing_, &CalDavPublishing::message, this, &MainWindow::inform);
     connect(calendar_->gridWidget(), &YearGridWidget::todayRequested, this, [this] {
         if (!calendar_->dayPanelOpen())
@@ -364,10 +365,10 @@ void MainWindow::buildMenus()
         dayChanges_, &DayChangeCommands::showList);
     connect(addItem(control, "me_CasySmen", QStringLiteral("Časy směn...")), &QAction::triggered,
         this, [this] { editShiftTimes(session_, this); });
-    connect(addItem(control, "me_Pripominky", QStringLiteral("Připomínky...")), &QAction::triggered,
-        this, &MainWindow::showReminders);
     connect(addItem(control, "me_CalDav", QStringLiteral("Publikování kalendáře...")),
         &QAction::triggered, this, &MainWindow::showCalDav);
+    connect(addItem(control, "me_Pripominky", QStringLiteral("Připomínky...")), &QAction::triggered,
+        this, &MainWindow::showReminders);
 
     QMenu* programs = addMenu("miProgramy", QStringLiteral("Programy"));
     const QString programCaptions[] = { QStringLiteral("Přehled programů autora"),
@@ -763,8 +764,8 @@ void MainWindow::updateMenuEnabling()
     action("me_Nastaveni")->setEnabled(haveUsers);
     action("me_ZmenySmen")->setEnabled(haveUsers);
     action("me_CasySmen")->setEnabled(haveUsers);
-    action("me_Pripominky")->setEnabled(haveUsers);
     action("me_CalDav")->setEnabled(haveUsers);
+    action("me_Pripominky")->setEnabled(haveUsers);
 }
 
 void MainWindow::setUserActionsEnabled(bool enabled)
@@ -910,7 +911,6 @@ void MainWindow::Nastaveni()
     }
     const bool redraw = settingsWindow_(session_, this);
     if (redraw) {
-        publishSoon(session_.userKey());
         if (session_.ViewMode == 1 && !session_.hasShiftCycle())
             session_.setViewMode(0);
         Start();
