@@ -55,7 +55,7 @@ QByteArray reason(int status)
 }
 }
 
-RadicaleServer::RadicaleServer(const QMap<QString, QString>& users)
+RadicaleServer::RadicaleServer(const QMap<QString, QString>& users, bool syncToDisk)
 {
     htpasswd_ = dir_.filePath(QStringLiteral("users"));
     QFile file(htpasswd_);
@@ -64,6 +64,13 @@ RadicaleServer::RadicaleServer(const QMap<QString, QString>& users)
             file.write((it.key() + QLatin1Char(':') + it.value() + QLatin1Char('\n')).toUtf8());
     }
     file.close();
+    if (!syncToDisk) {
+        // Only a configuration file reaches the storage's private switch.
+        config_ = dir_.filePath(QStringLiteral("config"));
+        QFile config(config_);
+        if (config.open(QIODevice::WriteOnly))
+            config.write("[storage]\n_filesystem_fsync = False\n");
+    }
     port_ = freePort();
     start();
 }
@@ -80,7 +87,7 @@ bool RadicaleServer::start()
     process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_->setStandardOutputFile(QProcess::nullDevice());
     process_->start(QStringLiteral("/usr/bin/python3"),
-        { QStringLiteral("-m"), QStringLiteral("radicale"), QStringLiteral("--config"), QString(),
+        { QStringLiteral("-m"), QStringLiteral("radicale"), QStringLiteral("--config"), config_,
             QStringLiteral("-H"), QStringLiteral("127.0.0.1:%1").arg(port_),
             QStringLiteral("--auth-type"), QStringLiteral("htpasswd"),
             QStringLiteral("--auth-htpasswd-filename"), htpasswd_,

@@ -17,8 +17,9 @@
 // stopped by its PID when the object goes (also when the test fails).
 class RadicaleServer {
 public:
-    // users: login -> password (htpasswd, plain).
-    explicit RadicaleServer(const QMap<QString, QString>& users);
+    // users: login -> password (htpasswd, plain). Without syncToDisk the server does not
+    // sync each write to the disk (for benchmarks of our side; tests keep the default).
+    explicit RadicaleServer(const QMap<QString, QString>& users, bool syncToDisk = true);
     ~RadicaleServer();
     RadicaleServer(const RadicaleServer&) = delete;
     RadicaleServer& operator=(const RadicaleServer&) = delete;
@@ -41,6 +42,7 @@ private:
 
     QTemporaryDir dir_;
     QString htpasswd_;
+    QString config_; // empty: no configuration file at all
     int port_ = 0;
     std::unique_ptr<QProcess> process_;
     QString problem_;
