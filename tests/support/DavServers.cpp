@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTcpSocket>
 #include <QThread>
 
@@ -64,13 +65,9 @@ RadicaleServer::RadicaleServer(const QMap<QString, QString>& users, bool syncToD
             file.write((it.key() + QLatin1Char(':') + it.value() + QLatin1Char('\n')).toUtf8());
     }
     file.close();
-    if (!syncToDisk) {
-        // Only a configuration file reaches the storage's private switch.
-        config_ = dir_.filePath(QStringLiteral("config"));
-        QFile config(config_);
-        if (config.open(QIODevice::WriteOnly))
-            config.write("[storage]\n_filesystem_fsync = False\n");
-    }
+    if (!syncToDisk && QFileInfo(QStringLiteral("/dev/shm")).isWritable())
+        memoryStorage_
+            = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/radicale-XXXXXX"));
     port_ = freePort();
     start();
 }
@@ -80,6 +77,12 @@ RadicaleServer::~RadicaleServer()
     stop();
 }
 
+QString RadicaleServer::storage() const
+{
+    return (memoryStorage_ && memoryStorage_->isValid() ? memoryStorage_->path() : dir_.path())
+        + QStringLiteral("/storage");
+}
+
 bool RadicaleServer::start()
 {
     problem_.clear();
@@ -87,13 +90,13 @@ bool RadicaleServer::start()
     process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_->setStandardOutputFile(QProcess::nullDevice());
     process_->start(QStringLiteral("/usr/bin/python3"),
-        { QStringLiteral("-m"), QStringLiteral("radicale"), QStringLiteral("--config"), config_,
+        { QStringLiteral("-m"), QStringLiteral("radicale"), QStringLiteral("--config"), QString(),
             QStringLiteral("-H"), QStringLiteral("127.0.0.1:%1").arg(port_),
             QStringLiteral("--auth-type"), QStringLiteral("htpasswd"),
             QStringLiteral("--auth-htpasswd-filename"), htpasswd_,
             QStringLiteral("--auth-htpasswd-encryption"), QStringLiteral("plain"),
             QStringLiteral("--rights-type"), QStringLiteral("owner_only"),
-            QStringLiteral("--storage-filesystem-folder"), dir_.filePath(QStringLiteral("storage")),
+            QStringLiteral("--storage-filesystem-folder"), storage(),
             QStringLiteral("--logging-level"), QStringLiteral("warning") });
     if (!process_->waitForStarted(10000)) {
         problem_ = QStringLiteral("Radicale did not start: ") + process_->errorString();
@@ -144,8 +147,7 @@ QUrl RadicaleServer::url(const QString& path) const
 QMap<QString, QByteArray> RadicaleServer::files(const QString& collectionPath) const
 {
     QMap<QString, QByteArray> out;
-    const QString folder
-        = dir_.filePath(QStringLiteral("storage/collection-root/") + collectionPath);
+    const QString folder = storage() + QStringLiteral("/collection-root/") + collectionPath;
     QDirIterator it(folder, { QStringLiteral("*.ics") }, QDir::Files);
     while (it.hasNext()) {
         it.next();

@@ -17,8 +17,9 @@
 // stopped by its PID when the object goes (also when the test fails).
 class RadicaleServer {
 public:
-    // users: login -> password (htpasswd, plain). Without syncToDisk the server does not
-    // sync each write to the disk (for benchmarks of our side; tests keep the default).
+    // users: login -> password (htpasswd, plain). Without syncToDisk the server keeps its
+    // calendars in memory (/dev/shm), where its sync of each write costs nothing: for
+    // benchmarks of our side; tests keep the default.
     explicit RadicaleServer(const QMap<QString, QString>& users, bool syncToDisk = true);
     ~RadicaleServer();
     RadicaleServer(const RadicaleServer&) = delete;
@@ -39,10 +40,11 @@ public:
 
 private:
     bool start();
+    QString storage() const;
 
     QTemporaryDir dir_;
     QString htpasswd_;
-    QString config_; // empty: no configuration file at all
+    std::unique_ptr<QTemporaryDir> memoryStorage_;
     int port_ = 0;
     std::unique_ptr<QProcess> process_;
     QString problem_;
