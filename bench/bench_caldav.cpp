@@ -1,3 +1,4 @@
+#include "core/ShiftTimesBook.h"
 #include "core/UserRecord.h"
 #include "exchange/CalDavPublishing.h"
 #include "store/Database.h"
@@ -8,12 +9,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include <algorithm>
 
-// Publishing two years of a 12-day cycle (about 500 shift events) to a local Radicale: the
-// first publish into an empty calendar, and a re-run with nothing changed (nothing sent).
+// Publishing two years of a 12-day cycle with shift times and an alarm (about 500 timed shift
+// events) to a local Radicale: the first publish into an empty calendar, and a re-run with
+// nothing changed (nothing sent).
 // A timed program: each first publish needs a server of its own. Prints medians, once with
 // the server syncing every write to the disk (as Radicale does by default: the disk's time,
 // not ours, decides) and once without.
@@ -57,6 +60,14 @@ int main(int argc, char* argv[])
             Fixture::writeFile(tp.userFile(QStringLiteral("Jana")), encodeUserRecord(r));
             Database database;
             database.open(tp.dataFolder());
+            ShiftTimes times;
+            times.start = { QTime(6, 0), QTime(14, 0), QTime(22, 0), QTime(18, 0) };
+            times.alarmMinutes = 60;
+            const QString key = QFileInfo(tp.userFile(QStringLiteral("Jana"))).fileName();
+            if (const QString problem = storeShiftTimes(database, key, times); !problem.isEmpty()) {
+                out << problem << "\n";
+                return 1;
+            }
             CalDavSettings settings;
             settings.url = server.url().toString();
             settings.login = QStringLiteral("jana");
@@ -72,6 +83,10 @@ int main(int argc, char* argv[])
                         settings.years, QDateTime::currentDateTimeUtc());
                 if (!collected.error.isEmpty() || collected.events.empty()) {
                     out << "no events: " << collected.error << "\n";
+                    return 1;
+                }
+                if (!collected.events.front().body.contains("DTSTART;TZID=")) {
+                    out << "the shifts have no times\n";
                     return 1;
                 }
                 const PublishReport report = publishOnce(database, collected, account, settings);

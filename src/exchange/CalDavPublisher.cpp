@@ -303,6 +303,11 @@ QString resourceName(const QString& uid)
     return QString::fromLatin1(QUrl::toPercentEncoding(uid)) + QStringLiteral(".ics");
 }
 
+int requestsInFlightFor(const QUrl& calendar)
+{
+    return isLoopbackHost(calendar.host()) ? 1 : 4;
+}
+
 CalDavPublisher::CalDavPublisher(QObject* parent)
     : QObject(parent)
     , network_(new QNetworkAccessManager(this))
@@ -593,7 +598,8 @@ void CalDavPublisher::plan()
 
 void CalDavPublisher::pump()
 {
-    while (!failed_ && inFlight_ < parallel_ && !queue_->isEmpty()) {
+    const int parallel = parallel_ > 0 ? parallel_ : requestsInFlightFor(calendar_);
+    while (!failed_ && inFlight_ < parallel && !queue_->isEmpty()) {
         Planned item = queue_->takeFirst();
         ++inFlight_;
         if (item.kind == Planned::Put)

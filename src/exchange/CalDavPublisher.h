@@ -65,6 +65,10 @@ QString publishSummary(const PublishCounts& counts);
 bool isOwnUid(const QString& uid, const QString& ownSuffix);
 // The resource name of a UID: one percent-encoded path segment plus ".ics".
 QString resourceName(const QString& uid);
+// How many writes go to a calendar at once: several hide the round trips to a server over a
+// network; a server on this machine has none to hide, and its workers would only contend
+// (Radicale with four at a time: a fifth slower, twice as slow when it syncs each write).
+int requestsInFlightFor(const QUrl& calendar);
 
 // Publishes a user's events to a CalDAV calendar (RFC 4791), one way: finds the calendar
 // (well-known address, principal, calendar home) or creates it, then sends only what changed
@@ -81,8 +85,9 @@ public:
 
     // Per request; a server silent for this long is a timeout.
     void setTransferTimeout(int ms) { timeoutMs_ = ms; }
-    // Requests in flight at once.
-    void setParallelRequests(int n) { parallel_ = std::max(1, n); }
+    // Requests in flight at once; 0 (the default): chosen by the calendar's address, see
+    // requestsInFlightFor.
+    void setParallelRequests(int n) { parallel_ = std::max(0, n); }
 
     struct Job {
         CalDavAccount account;
@@ -129,7 +134,7 @@ private:
 
     QNetworkAccessManager* network_ = nullptr;
     int timeoutMs_ = 30000;
-    int parallel_ = 4;
+    int parallel_ = 0;
     bool running_ = false;
     bool failed_ = false;
     Job job_;

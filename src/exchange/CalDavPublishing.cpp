@@ -178,10 +178,11 @@ bool PublishLock::tryLock(int waitMs)
 
 PublishReport publishOnce(Database& database, const PublishEvents& events,
     const CalDavAccount& account, const CalDavSettings& settings, int timeoutMs,
-    const std::function<void()>& progress)
+    const std::function<void()>& progress, int requestsInFlight)
 {
     CalDavPublisher publisher;
     publisher.setTransferTimeout(timeoutMs);
+    publisher.setParallelRequests(requestsInFlight);
     CalDavPublisher::Job job;
     job.account = account;
     if (!settings.calendar.isEmpty() && settings.calendarFor == account.url.toString())

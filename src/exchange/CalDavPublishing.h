@@ -74,10 +74,11 @@ QString calendarDisplayName(const QString& userName);
 
 // One publish, waiting for its end; the sync state is read from and written to database.
 // The found calendar is kept in the settings when account.url is the stored address.
-// progress runs after each batch of the state is stored.
+// progress runs after each batch of the state is stored. requestsInFlight 0: as many as suit
+// the server's address.
 PublishReport publishOnce(Database& database, const PublishEvents& events,
     const CalDavAccount& account, const CalDavSettings& settings, int timeoutMs = 30000,
-    const std::function<void()>& progress = {});
+    const std::function<void()>& progress = {}, int requestsInFlight = 0);
 
 // Whether a password file may be used: a regular file that only its owner can read. The
 // password (first line) or the Czech reason.

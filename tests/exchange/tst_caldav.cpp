@@ -86,7 +86,7 @@ struct Published {
     {
         CalDavAccount account { QUrl(settings.url), settings.login, pass };
         const PublishReport report
-            = publishOnce(database, events(), account, settings, 30000, progress);
+            = publishOnce(database, events(), account, settings, 30000, progress, inFlight);
         // The calendar found is kept beside the stored address.
         const CalDavSettings stored = CalDavSettings::read(database, key());
         settings.calendar = stored.calendar;
@@ -98,6 +98,7 @@ struct Published {
     RadicaleServer server;
     Database database;
     CalDavSettings settings;
+    int inFlight = 0; // writes at once; 0: as for the address
 };
 
 // Sends one request as another client would.
@@ -123,13 +124,24 @@ const QByteArray foreignEvent = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Oth
 
 class TestCalDav : public QObject {
     Q_OBJECT
+private:
+    // A server on this machine gets one write at a time; one over a network several.
+    static void writesAtOnce()
+    {
+        QTest::addColumn<int>("inFlight");
+        QTest::newRow("one at a time") << 1;
+        QTest::newRow("four at a time") << 4;
+    }
+
 private slots:
     void initTestCase();
     void addressCheck_data();
     void addressCheck();
     void ownUids();
+    void publishCycle_data() { writesAtOnce(); }
     void publishCycle();
     void stateRebuiltAndForeignUntouched();
+    void serverStoppedInTheMiddle_data() { writesAtOnce(); }
     void serverStoppedInTheMiddle();
     void renameReplacesUids();
     void refusals_data();
@@ -157,23 +169,28 @@ void TestCalDav::addressCheck_data()
 {
     QTest::addColumn<QString>("url");
     QTest::addColumn<bool>("allowed");
-    QTest::newRow("https") << "https://cloud.example.org/remote.php/dav" << true;
-    QTest::newRow("http localhost") << "http://localhost:5232/" << true;
-    QTest::newRow("http 127.x") << "http://127.0.3.4:5232/" << true;
-    QTest::newRow("http ::1") << "http://[::1]:5232/" << true;
-    QTest::newRow("http lan") << "http://192.168.1.10:5232/" << false;
-    QTest::newRow("http name") << "http://cloud.example.org/" << false;
-    QTest::newRow("http localhost lookalike") << "http://localhost.example.org/" << false;
-    QTest::newRow("ftp") << "ftp://127.0.0.1/" << false;
-    QTest::newRow("password in address") << "https://jana:heslo@cloud.example.org/" << false;
-    QTest::newRow("empty") << "" << false;
+    // Writes at once: one to a server on this machine, several over a network.
+    QTest::addColumn<int>("inFlight");
+    QTest::newRow("https") << "https://cloud.example.org/remote.php/dav" << true << 4;
+    QTest::newRow("https lan") << "https://192.168.1.10:5232/" << true << 4;
+    QTest::newRow("http localhost") << "http://localhost:5232/" << true << 1;
+    QTest::newRow("http 127.x") << "http://127.0.3.4:5232/" << true << 1;
+    QTest::newRow("http ::1") << "http://[::1]:5232/" << true << 1;
+    QTest::newRow("http lan") << "http://192.168.1.10:5232/" << false << 4;
+    QTest::newRow("http name") << "http://cloud.example.org/" << false << 4;
+    QTest::newRow("http localhost lookalike") << "http://localhost.example.org/" << false << 4;
+    QTest::newRow("ftp") << "ftp://127.0.0.1/" << false << 1;
+    QTest::newRow("password in address") << "https://jana:heslo@cloud.example.org/" << false << 4;
+    QTest::newRow("empty") << "" << false << 4;
 }
 
 void TestCalDav::addressCheck()
 {
     QFETCH(QString, url);
     QFETCH(bool, allowed);
+    QFETCH(int, inFlight);
     QCOMPARE(calDavAddressProblem(QUrl(url)).isEmpty(), allowed);
+    QCOMPARE(requestsInFlightFor(QUrl(url)), inFlight);
 }
 
 void TestCalDav::ownUids()
@@ -190,7 +207,9 @@ void TestCalDav::ownUids()
 
 void TestCalDav::publishCycle()
 {
+    QFETCH(int, inFlight);
     Published f;
+    f.inFlight = inFlight;
     QVERIFY2(f.server.problem().isEmpty(), qPrintable(f.server.problem()));
 
     // First: the calendar is made and holds exactly the exported events.
@@ -285,7 +304,9 @@ void TestCalDav::stateRebuiltAndForeignUntouched()
 
 void TestCalDav::serverStoppedInTheMiddle()
 {
+    QFETCH(int, inFlight);
     Published f;
+    f.inFlight = inFlight;
     QVERIFY2(f.server.problem().isEmpty(), qPrintable(f.server.problem()));
     bool stopped = false;
     PublishReport r = f.publish(password, [&] {
