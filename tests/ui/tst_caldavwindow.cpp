@@ -123,6 +123,8 @@ private slots:
         QCOMPARE(server.events("eva/lomvida-Eva").size(), qsizetype(report.counts.created));
         // Nothing was told in a message box: the run succeeded.
         QVERIFY(p.test.dialogs.messages().isEmpty());
+        if (const QString folder = qEnvironmentVariable("LOMVIDA_SCREENSHOTS"); !folder.isEmpty())
+            QVERIFY(w->grab().save(folder + QStringLiteral("/caldav-window.png")));
     }
 };
 

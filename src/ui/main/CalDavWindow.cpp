@@ -87,6 +87,10 @@ CalDavWindow::CalDavWindow(Session& session, CalDavPublishing& publishing, QWidg
     status_->setObjectName(QStringLiteral("LabelStav"));
     status_->setWordWrap(true);
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Room for a result of two lines (time, counts or a server's reason) without the window
+    // changing its height under the mouse.
+    status_->setMinimumHeight(2 * status_->fontMetrics().lineSpacing());
+    status_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     layout->addWidget(status_);
 
     auto* buttons = new QHBoxLayout;
