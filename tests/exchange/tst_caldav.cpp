@@ -28,7 +28,7 @@ const QString userName = QString::fromUtf8("Jana Dvořáková");
 const QString login = QStringLiteral("jana");
 const QString password = QStringLiteral("tajne-heslo");
 const QString collection = QStringLiteral("jana/lomvida-") + userName;
-// Few working days, so a publish to a server that syncs every write to the disk stays short.
+// Few working days, so a publish (one request per event) stays short.
 const int cycle[]
     = { 1, 5, 5, 5, 5, 5, 5, 2, 5, 5, 5, 5, 5, 5, 3, 5, 5, 5, 5, 5, 5, 4, 5, 5, 5, 5, 5, 5 };
 

@@ -5,20 +5,13 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QThread>
 
 #include <libical/ical.h>
 
 namespace {
-int freePort()
-{
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0))
-        return 0;
-    return probe.serverPort();
-}
-
 QByteArray reason(int status)
 {
     switch (status) {
@@ -68,7 +61,6 @@ RadicaleServer::RadicaleServer(const QMap<QString, QString>& users, bool syncToD
     if (!syncToDisk && QFileInfo(QStringLiteral("/dev/shm")).isWritable())
         memoryStorage_
             = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/radicale-XXXXXX"));
-    port_ = freePort();
     start();
 }
 
@@ -86,9 +78,13 @@ QString RadicaleServer::storage() const
 bool RadicaleServer::start()
 {
     problem_.clear();
+    // Its log goes to a file, never to a pipe nobody may read while a test waits.
+    const QString log = dir_.filePath(QStringLiteral("radicale.log"));
     process_ = std::make_unique<QProcess>();
-    process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_->setStandardOutputFile(QProcess::nullDevice());
+    process_->setStandardErrorFile(log);
+    // The first start lets the server take a free port itself, so servers of tests running
+    // side by side never meet on one; a restart asks for the same port again.
     process_->start(QStringLiteral("/usr/bin/python3"),
         { QStringLiteral("-m"), QStringLiteral("radicale"), QStringLiteral("--config"), QString(),
             QStringLiteral("-H"), QStringLiteral("127.0.0.1:%1").arg(port_),
@@ -97,25 +93,33 @@ bool RadicaleServer::start()
             QStringLiteral("--auth-htpasswd-encryption"), QStringLiteral("plain"),
             QStringLiteral("--rights-type"), QStringLiteral("owner_only"),
             QStringLiteral("--storage-filesystem-folder"), storage(),
-            QStringLiteral("--logging-level"), QStringLiteral("warning") });
+            QStringLiteral("--logging-level"), QStringLiteral("info") });
     if (!process_->waitForStarted(10000)) {
         problem_ = QStringLiteral("Radicale did not start: ") + process_->errorString();
         return false;
     }
-    // Ready when it accepts a connection; it may take a moment to import.
-    const QDeadlineTimer deadline(30000);
+    // Ready when this very process says so; a probe of the port could meet another server.
+    static const QRegularExpression listening(
+        QStringLiteral(R"(Listening on '\[?[0-9.]+\]?:(\d+)')"));
+    const QDeadlineTimer deadline(60000);
+    QByteArray said;
     while (!deadline.hasExpired()) {
-        if (process_->state() != QProcess::Running) {
-            problem_ = QStringLiteral("Radicale ended at start");
+        QFile file(log);
+        if (file.open(QIODevice::ReadOnly))
+            said = file.readAll();
+        const QRegularExpressionMatch port = listening.match(QString::fromUtf8(said));
+        if (port.hasMatch() && said.contains("Radicale server ready")) {
+            port_ = port.captured(1).toInt();
+            return true;
+        }
+        if (process_->state() != QProcess::Running || process_->waitForFinished(20)) {
+            problem_
+                = QStringLiteral("Radicale ended at start: ") + QString::fromUtf8(said.right(2000));
             return false;
         }
-        QTcpSocket probe;
-        probe.connectToHost(QHostAddress::LocalHost, quint16(port_));
-        if (probe.waitForConnected(1000))
-            return true;
-        process_->waitForFinished(50); // returns at once while the server starts
     }
-    problem_ = QStringLiteral("Radicale did not answer within 30 s");
+    problem_ = QStringLiteral("Radicale was not ready within 60 s: ")
+        + QString::fromUtf8(said.right(2000));
     return false;
 }
 

@@ -17,10 +17,11 @@
 // stopped by its PID when the object goes (also when the test fails).
 class RadicaleServer {
 public:
-    // users: login -> password (htpasswd, plain). Without syncToDisk the server keeps its
-    // calendars in memory (/dev/shm), where its sync of each write costs nothing: for
-    // benchmarks of our side; tests keep the default.
-    explicit RadicaleServer(const QMap<QString, QString>& users, bool syncToDisk = true);
+    // users: login -> password (htpasswd, plain). Without syncToDisk (the default) the server
+    // keeps its calendars in memory (/dev/shm), where its sync of each write costs nothing: on
+    // a disk busy with a build each of those syncs waits, and a test of a few seconds took
+    // minutes. The publishing bench measures both.
+    explicit RadicaleServer(const QMap<QString, QString>& users, bool syncToDisk = false);
     ~RadicaleServer();
     RadicaleServer(const RadicaleServer&) = delete;
     RadicaleServer& operator=(const RadicaleServer&) = delete;
