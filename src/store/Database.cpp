@@ -236,6 +236,13 @@ private:
     int rc_ = SQLITE_OK;
 };
 
+// The user's row, made when it is not there yet (settings may come before any day change).
+int addUser(sqlite3* db, const QString& user)
+{
+    Statement s(db, "INSERT OR IGNORE INTO users(file) VALUES(?1)");
+    return s.bind(1, user).run();
+}
+
 // What the file itself is to blame for (not a lock, the memory or the disk): SQLite cannot
 // use it, so it is moved aside. "unsupported file format" comes as a plain SQLITE_ERROR.
 bool isDamage(int rc)
@@ -741,12 +748,8 @@ bool Database::setHiddenInOverview(const QString& user, const QStringList& hidde
     if (!writable())
         return false;
     return inTransaction([&] {
-        {
-            Statement s(db_, "INSERT OR IGNORE INTO users(file) VALUES(?1)");
-            const int rc = s.bind(1, user).run();
-            if (rc != SQLITE_DONE)
-                return rc;
-        }
+        if (const int rc = addUser(db_, user); rc != SQLITE_DONE)
+            return rc;
         {
             Statement s(db_,
                 "DELETE FROM overview_hidden WHERE user = (SELECT id FROM users WHERE file = ?1)");
@@ -794,12 +797,8 @@ bool Database::setUserSettings(const QString& user, const QHash<QString, QString
     if (!writable())
         return false;
     return inTransaction([&] {
-        {
-            Statement s(db_, "INSERT OR IGNORE INTO users(file) VALUES(?1)");
-            const int rc = s.bind(1, user).run();
-            if (rc != SQLITE_DONE)
-                return rc;
-        }
+        if (const int rc = addUser(db_, user); rc != SQLITE_DONE)
+            return rc;
         for (auto it = values.cbegin(); it != values.cend(); ++it) {
             Statement s(db_,
                 it.value().isEmpty()
@@ -835,12 +834,8 @@ QSet<QString> Database::remindersSent(const QString& user) const
 namespace {
 int insertSent(sqlite3* db, const QString& user, const QStringList& events, qint64 sent)
 {
-    {
-        Statement s(db, "INSERT OR IGNORE INTO users(file) VALUES(?1)");
-        const int rc = s.bind(1, user).run();
-        if (rc != SQLITE_DONE)
-            return rc;
-    }
+    if (const int rc = addUser(db, user); rc != SQLITE_DONE)
+        return rc;
     for (const QString& event : events) {
         Statement s(db,
             "INSERT OR IGNORE INTO reminders_sent(user, event, sent)"
@@ -940,12 +935,8 @@ bool Database::updatePublishedEvents(
     if (!writable())
         return false;
     return inTransaction([&] {
-        {
-            Statement s(db_, "INSERT OR IGNORE INTO users(file) VALUES(?1)");
-            const int rc = s.bind(1, user).run();
-            if (rc != SQLITE_DONE)
-                return rc;
-        }
+        if (const int rc = addUser(db_, user); rc != SQLITE_DONE)
+            return rc;
         for (const QString& uid : removed) {
             Statement s(db_,
                 "DELETE FROM publish_state"

@@ -4,6 +4,7 @@
 #include "store/Database.h"
 #include "ui/aux/Artwork.h"
 #include "ui/common/ColorSwatch.h"
+#include "ui/common/DialogButtons.h"
 #include "ui/common/Fonts.h"
 #include "ui/main/YearGridAccessible.h"
 
@@ -69,16 +70,8 @@ DayChangeDialog::DayChangeDialog(QDate date, int plannedKind, const std::array<S
         = new QLabel(QStringLiteral("&Poznámka [max. %1 znaků]:").arg(DayChangeNoteLength), this);
     noteLabel->setBuddy(note_);
 
-    ok_ = new QPushButton(QStringLiteral("&OK"), this);
-    ok_->setObjectName(QStringLiteral("ComOKZmena"));
-    ok_->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("&Zrušit"), this);
-    cancel->setObjectName(QStringLiteral("ComZrusitZmena"));
-    cancel->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons
+        = okCancelRow(this, ok_, QStringLiteral("ComOKZmena"), QStringLiteral("ComZrusitZmena"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(day);
@@ -90,7 +83,6 @@ DayChangeDialog::DayChangeDialog(QDate date, int plannedKind, const std::array<S
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(ok_, &QPushButton::clicked, this, &DayChangeDialog::confirm);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     if (QAbstractButton* checked = group_->checkedButton())
         checked->setFocus(Qt::OtherFocusReason);
 }

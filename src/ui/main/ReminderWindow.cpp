@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/gui/Dialogs.h"
 #include "ui/aux/Artwork.h"
+#include "ui/common/DialogButtons.h"
 #include "ui/common/Fonts.h"
 
 #include <QCheckBox>
@@ -103,16 +104,8 @@ ReminderWindow::ReminderWindow(Session& session, QWidget* parent)
     background_->setToolTip(QStringLiteral(
         "Program zůstane v oznamovací oblasti panelu, aby připomínky chodily i po zavření okna."));
 
-    ok_ = new QPushButton(QStringLiteral("&OK"), this);
-    ok_->setObjectName(QStringLiteral("ComOKPripominky"));
-    ok_->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("&Zrušit"), this);
-    cancel->setObjectName(QStringLiteral("ComZrusitPripominky"));
-    cancel->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = okCancelRow(
+        this, ok_, QStringLiteral("ComOKPripominky"), QStringLiteral("ComZrusitPripominky"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(who);
@@ -122,7 +115,6 @@ ReminderWindow::ReminderWindow(Session& session, QWidget* parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(ok_, &QPushButton::clicked, this, &ReminderWindow::confirm);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     showValidity();
 }
 

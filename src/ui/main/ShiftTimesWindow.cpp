@@ -6,6 +6,7 @@
 #include "ui/aux/Artwork.h"
 #include "ui/common/ColorSwatch.h"
 #include "ui/common/Colors.h"
+#include "ui/common/DialogButtons.h"
 #include "ui/common/Fonts.h"
 
 #include <QCheckBox>
@@ -165,16 +166,8 @@ ShiftTimesWindow::ShiftTimesWindow(const std::array<Shift, 5>& shifts, const Shi
     connect(choosePath_, &QPushButton::clicked, this, &ShiftTimesWindow::chooseFile);
     enableFileControls();
 
-    ok_ = new QPushButton(QStringLiteral("&OK"), this);
-    ok_->setObjectName(QStringLiteral("ComOK"));
-    ok_->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("&Zrušit"), this);
-    cancel->setObjectName(QStringLiteral("ComZrusit"));
-    cancel->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons
+        = okCancelRow(this, ok_, QStringLiteral("ComOK"), QStringLiteral("ComZrusit"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(intro);
@@ -185,7 +178,6 @@ ShiftTimesWindow::ShiftTimesWindow(const std::array<Shift, 5>& shifts, const Shi
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(ok_, &QPushButton::clicked, this, &ShiftTimesWindow::confirm);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     showEnds();
     times_[1]->setFocus(Qt::OtherFocusReason);
 }
