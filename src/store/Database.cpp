@@ -417,8 +417,9 @@ Database::Verdict Database::inspect(int* version)
         return Verdict::Damaged;
     {
         // Every page of the file is read once: a cut or overwritten file shows here, not in
-        // the middle of the user's work.
-        Statement s(db_, "PRAGMA quick_check(1)");
+        // the middle of the user's work. The full check, because an index whose keys no longer
+        // match its table reads well page by page, and then finds the wrong row.
+        Statement s(db_, "PRAGMA integrity_check(1)");
         const int rc = s.step();
         if (rc != SQLITE_ROW)
             return isDamage(rc) ? Verdict::Damaged : failed(rc);

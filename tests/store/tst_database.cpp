@@ -312,6 +312,8 @@ void TestDatabase::movesAsideWhatIsNotOurs_data()
     QTest::newRow("ours without its tables") << "tablesgone" << damaged << "f";
     // One byte of a table's definition hit: it still parses, as a table without its key.
     QTest::newRow("definition damaged, still readable") << "definition" << damaged << "f";
+    // A key in a unique index hit, its table intact: every page reads well, the index lies.
+    QTest::newRow("index out of step with its table") << "index" << damaged << "f";
 }
 
 void TestDatabase::movesAsideWhatIsNotOurs()
@@ -370,6 +372,15 @@ void TestDatabase::movesAsideWhatIsNotOurs()
         QVERIFY(writeVersion1(path));
         RawSqlite raw(path);
         QVERIFY(raw.exec("PRAGMA foreign_keys = OFF; DROP TABLE day_changes;"));
+    } else if (kind == "index") {
+        QVERIFY(writeVersion1(path));
+        QByteArray bytes = Fixture::readFile(path);
+        // The users' table comes first in the file, the index of their names after it.
+        const qsizetype inTable = bytes.indexOf("Eva.da3");
+        const qsizetype inIndex = bytes.lastIndexOf("Eva.da3");
+        QVERIFY(inTable > 0 && inIndex > inTable);
+        bytes[inIndex + 5] = 'b';
+        QVERIFY(Fixture::writeFile(path, bytes));
     } else if (kind == "definition") {
         QVERIFY(writeVersion1(path));
         QByteArray bytes = Fixture::readFile(path);
