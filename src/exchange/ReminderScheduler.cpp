@@ -43,6 +43,7 @@ void ReminderScheduler::check()
         const ReminderSettings settings = reminderSettingsOf(database, user);
         if (!settings.anyOn())
             continue;
+        notifier_.watchWakeUps();
         if (!readerSession) {
             readerSession = std::make_unique<Session>(session_.platform);
             readerSession->openReadOnlyBeside(session_);

@@ -20,6 +20,9 @@ public:
     // How a notification went out; Nowhere: nothing could show it (keep it for later).
     enum class Channel { Nowhere, Desktop, Tray };
     virtual Channel notify(const Notification& notification) = 0;
+    // Something may fall due: from now on wokeUp is told. Until the first reminder is on,
+    // nothing listens for the end of a sleep (a start without reminders opens no system bus).
+    virtual void watchWakeUps() { }
 
 signals:
     // The user clicked a notification: show that user's day.

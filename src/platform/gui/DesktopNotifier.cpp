@@ -19,6 +19,13 @@ constexpr int callTimeoutMs = 5000;
 DesktopNotifier::DesktopNotifier(QObject* parent)
     : Notifier(parent)
 {
+}
+
+void DesktopNotifier::watchWakeUps()
+{
+    if (watchingWakeUps_)
+        return;
+    watchingWakeUps_ = true;
     // The login manager announces the end of a sleep; without a system bus the scheduler's
     // longest wait catches up instead.
     QDBusConnection system = QDBusConnection::systemBus();

@@ -15,6 +15,7 @@ public:
     explicit DesktopNotifier(QObject* parent = nullptr);
 
     Channel notify(const Notification& notification) override;
+    void watchWakeUps() override;
     // The tray icon whose message is the fallback (none: no fallback).
     void setTrayIcon(QSystemTrayIcon* icon);
 
@@ -33,4 +34,5 @@ private:
     QHash<uint, Notification> shown_; // by the service's id, until closed
     Notification lastTrayMessage_;
     bool subscribed_ = false;
+    bool watchingWakeUps_ = false;
 };
