@@ -2,9 +2,24 @@
 
 #include "rules/Numbers.h"
 
-#include <QRegularExpression>
-
 #include <cmath>
+
+namespace {
+// A number of minDigits to maxDigits ASCII digits and nothing else. Read by hand: a
+// regular expression would load its compiler at every start (the reminders read times).
+std::optional<int> asciiNumber(QStringView text, qsizetype minDigits, qsizetype maxDigits)
+{
+    if (text.size() < minDigits || text.size() > maxDigits)
+        return std::nullopt;
+    int value = 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+}
 
 bool ShiftTimes::anyStart() const
 {
@@ -16,11 +31,15 @@ bool ShiftTimes::anyStart() const
 
 std::optional<QTime> shiftTimeOf(const QString& text)
 {
-    static const QRegularExpression form(QStringLiteral("^([01]?\\d|2[0-3]):([0-5]\\d)$"));
-    const QRegularExpressionMatch match = form.match(text.trimmed());
-    if (!match.hasMatch())
+    // H:MM or HH:MM, 0:00 to 23:59.
+    const QString t = text.trimmed();
+    const qsizetype colon = t.indexOf(QLatin1Char(':'));
+    const std::optional<int> hours = asciiNumber(QStringView(t).left(colon), 1, 2);
+    const std::optional<int> minutes
+        = colon < 0 ? std::nullopt : asciiNumber(QStringView(t).mid(colon + 1), 2, 2);
+    if (!hours || !minutes || *hours > 23 || *minutes > 59)
         return std::nullopt;
-    return QTime(match.captured(1).toInt(), match.captured(2).toInt());
+    return QTime(*hours, *minutes);
 }
 
 QString shiftTimeText(QTime time)
@@ -30,12 +49,8 @@ QString shiftTimeText(QTime time)
 
 std::optional<int> alarmMinutesOf(const QString& text)
 {
-    static const QRegularExpression form(QStringLiteral("^\\d{1,6}$"));
-    const QString trimmed = text.trimmed();
-    if (!form.match(trimmed).hasMatch())
-        return std::nullopt;
-    const int minutes = trimmed.toInt();
-    if (minutes > MaxAlarmMinutes)
+    const std::optional<int> minutes = asciiNumber(QString(text.trimmed()), 1, 6);
+    if (!minutes || *minutes > MaxAlarmMinutes)
         return std::nullopt;
     return minutes;
 }

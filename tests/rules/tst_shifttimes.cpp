@@ -7,6 +7,8 @@ class TestShiftTimes : public QObject {
 private slots:
     void readsTimes_data();
     void readsTimes();
+    void readsAlarms_data();
+    void readsAlarms();
     void spans_data();
     void spans();
 };
@@ -24,6 +26,17 @@ void TestShiftTimes::readsTimes_data()
     QTest::newRow("point") << "6.00" << "";
     QTest::newRow("seconds") << "06:00:00" << "";
     QTest::newRow("empty") << "" << "";
+    QTest::newRow("one digit of minutes") << "6:5" << "";
+    QTest::newRow("three digits of hours") << "106:00" << "";
+    QTest::newRow("no hours") << ":30" << "";
+    QTest::newRow("no minutes") << "6:" << "";
+    QTest::newRow("sign") << "+6:00" << "";
+    QTest::newRow("blank inside") << "6 :00" << "";
+    QTest::newRow("midnight") << "0:00" << "00:00";
+    QTest::newRow("hour 19") << "19:05" << "19:05";
+    QTest::newRow("hour 20") << "20:00" << "20:00";
+    QTest::newRow("other digits") << QString::fromUtf8("٦:٣٠") << "";
+    QTest::newRow("full-width digits") << QString::fromUtf8("６:３０") << "";
 }
 
 void TestShiftTimes::readsTimes()
@@ -35,6 +48,29 @@ void TestShiftTimes::readsTimes()
     QCOMPARE(alarmMinutesOf(QStringLiteral("90")), std::optional<int>(90));
     QCOMPARE(alarmMinutesOf(QStringLiteral("-5")), std::optional<int>());
     QCOMPARE(alarmMinutesOf(QString::number(MaxAlarmMinutes + 1)), std::optional<int>());
+}
+
+void TestShiftTimes::readsAlarms_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("minutes"); // -1: refused
+    QTest::newRow("zero") << "0" << 0;
+    QTest::newRow("blanks") << " 45 " << 45;
+    QTest::newRow("leading zeros") << "000015" << 15;
+    QTest::newRow("the longest") << QString::number(MaxAlarmMinutes) << MaxAlarmMinutes;
+    QTest::newRow("seven digits") << "0000015" << -1;
+    QTest::newRow("empty") << "" << -1;
+    QTest::newRow("blank inside") << "1 5" << -1;
+    QTest::newRow("decimal") << "1.5" << -1;
+    QTest::newRow("sign") << "+15" << -1;
+    QTest::newRow("other digits") << QString::fromUtf8("٩٠") << -1;
+}
+
+void TestShiftTimes::readsAlarms()
+{
+    QFETCH(QString, text);
+    QFETCH(int, minutes);
+    QCOMPARE(alarmMinutesOf(text), minutes < 0 ? std::optional<int>() : std::optional<int>(minutes));
 }
 
 void TestShiftTimes::spans_data()
