@@ -407,31 +407,37 @@ Database::Verdict Database::inspect(int* version)
             return isDamage(rc) ? Verdict::Damaged : failed(rc);
         objects = s.integer(0);
     }
-    if (applicationId == 0 && *version == 0 && objects == 0)
-        return Verdict::Empty;
+    if (applicationId == 0 && *version == 0 && objects == 0) {
+        // Nothing in it to read, yet its first page may be broken for the first write.
+        const Verdict verdict = checkIntegrity();
+        return verdict == Verdict::Ours ? Verdict::Empty : verdict;
+    }
     if (applicationId != ApplicationId)
         return Verdict::Foreign;
     if (*version > SchemaVersion)
         return Verdict::Newer;
     if (*version < 1)
         return Verdict::Damaged;
-    {
-        // Every page of the file is read once: a cut or overwritten file shows here, not in
-        // the middle of the user's work. The full check, because an index whose keys no longer
-        // match its table reads well page by page, and then finds the wrong row.
-        Statement s(db_, "PRAGMA integrity_check(1)");
-        const int rc = s.step();
-        if (rc != SQLITE_ROW)
-            return isDamage(rc) ? Verdict::Damaged : failed(rc);
-        if (s.text(0) != QLatin1String("ok"))
-            return Verdict::Damaged;
-    }
+    if (const Verdict verdict = checkIntegrity(); verdict != Verdict::Ours)
+        return verdict;
     // A damaged byte in a table's definition may still parse, as another definition (a key
     // that is no key any more); it shows only when a write fails. Our versions' schemas are
     // known exactly.
     if (schemaRows(db_) != expectedSchema(*version))
         return Verdict::Damaged;
     return Verdict::Ours;
+}
+
+Database::Verdict Database::checkIntegrity()
+{
+    // Every page of the file is read once: a cut or overwritten file shows here, not in the
+    // middle of the user's work. The full check, because an index whose keys no longer match
+    // its table reads well page by page, and then finds the wrong row.
+    Statement s(db_, "PRAGMA integrity_check(1)");
+    const int rc = s.step();
+    if (rc != SQLITE_ROW)
+        return isDamage(rc) ? Verdict::Damaged : failed(rc);
+    return s.text(0) == QLatin1String("ok") ? Verdict::Ours : Verdict::Damaged;
 }
 
 Database::Verdict Database::failed(int rc)

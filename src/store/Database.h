@@ -146,6 +146,8 @@ private:
     void disconnect();
     int exec(const char* sql);
     Verdict inspect(int* version);
+    // Ours when SQLite's integrity check finds nothing, else Damaged (or Failed).
+    Verdict checkIntegrity();
     Verdict failed(int rc);
     // The tables and columns of `version` (as far as this version knows them).
     bool hasExpectedTables(int version) const;

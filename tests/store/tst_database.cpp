@@ -314,6 +314,8 @@ void TestDatabase::movesAsideWhatIsNotOurs_data()
     QTest::newRow("definition damaged, still readable") << "definition" << damaged << "f";
     // A key in a unique index hit, its table intact: every page reads well, the index lies.
     QTest::newRow("index out of step with its table") << "index" << damaged << "f";
+    // Nothing in it but a first page whose free space is wrong: it reads, the first write fails.
+    QTest::newRow("empty, its first page broken") << "brokenempty" << damaged << "f";
 }
 
 void TestDatabase::movesAsideWhatIsNotOurs()
@@ -380,6 +382,15 @@ void TestDatabase::movesAsideWhatIsNotOurs()
         const qsizetype inIndex = bytes.lastIndexOf("Eva.da3");
         QVERIFY(inTable > 0 && inIndex > inTable);
         bytes[inIndex + 5] = 'b';
+        QVERIFY(Fixture::writeFile(path, bytes));
+    } else if (kind == "brokenempty") {
+        {
+            RawSqlite raw(path);
+            QVERIFY(raw.exec("PRAGMA page_size = 512; CREATE TABLE t(x); DROP TABLE t; VACUUM;"));
+        }
+        QByteArray bytes = Fixture::readFile(path);
+        QCOMPARE(bytes.size(), 512);
+        bytes[105] = bytes[106] = '\0'; // where its cell content starts
         QVERIFY(Fixture::writeFile(path, bytes));
     } else if (kind == "definition") {
         QVERIFY(writeVersion1(path));
