@@ -14,6 +14,8 @@ trap 'rm -rf "$work"' EXIT
 # A copy of the program keeps its data beside itself, inside the temporary folder.
 mkdir -p "$work/bin" "$work/home"
 cp "$build/bin/lomvida" "$work/bin/lomvida"
+# Its modules where it looks for them, though a start opens none.
+[ -d "$build/lib" ] && cp -r "$build/lib" "$work/lib"
 bare="$(find "$build/bench" -name bare_window -type f | head -n 1)"
 
 run() { # command... -> "cpu_seconds peak_kb"

@@ -219,6 +219,9 @@ Files::OwnFiles Session::ownFiles() const
 
 QString Session::writeExport(const QString& path, const QByteArray& bytes) const
 {
+    // Every export has a header at least: nothing means it could not be built.
+    if (bytes.isEmpty())
+        return QStringLiteral("Kalendář se nepodařilo sestavit.");
     return Files::writeOutput(path, bytes, ownFiles());
 }
 

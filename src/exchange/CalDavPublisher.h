@@ -5,17 +5,15 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
-#include <QNetworkReply>
 #include <QObject>
-#include <QPointer>
-#include <QSslError>
 #include <QString>
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
-class QNetworkAccessManager;
+class CalDavTransfer;
 
 // One event as it goes to the server: its UID, the resource text and the hash of its content
 // (taken with a fixed DTSTAMP, so only a real change makes it differ).
@@ -100,7 +98,7 @@ public:
     };
     // Starts; finished() follows once (also for a refusal, from the event loop).
     void publish(Job job);
-    bool isRunning() const { return running_; }
+    bool isRunning() const;
 
 signals:
     // The sync state as it changes, in batches: entries stored or replaced, UIDs gone.
@@ -108,41 +106,8 @@ signals:
     void finished(const PublishReport& report);
 
 private:
-    struct Response;
-    using Handler = std::function<void(const Response&)>;
-    struct Planned;
-
-    void send(const QByteArray& verb, const QUrl& url, const QByteArray& body,
-        const QHash<QByteArray, QByteArray>& headers, Handler handler, int redirects = 0);
-    void discover(const QUrl& url, bool wellKnownTried);
-    void findPrincipalHome(const QUrl& principal);
-    void useHome(const QUrl& home);
-    // direct: the address given was the calendar's own.
-    void checkCalendar(const QUrl& calendar, bool create, bool direct = false);
-    void calendarReady(const QUrl& calendar);
-    void rebuildState();
-    void plan();
-    void pump();
-    void put(const Planned& item, int attempt);
-    void remove(const Planned& item, int attempt);
-    void refetchEtag(const Planned& item, int attempt, bool forDelete);
-    void itemDone();
-    void flushState(bool force);
-    void fail(PublishReport::Problem problem, const QString& message);
-    void failFor(const Response& response, const QString& what);
-    void finish();
-
-    QNetworkAccessManager* network_ = nullptr;
     int timeoutMs_ = 30000;
     int parallel_ = 0;
-    bool running_ = false;
-    bool failed_ = false;
-    Job job_;
-    QUrl calendar_;
-    PublishReport report_;
-    QList<Planned>* queue_ = nullptr;
-    int inFlight_ = 0;
-    QList<PublishedEvent> pendingEntries_;
-    QStringList pendingRemoved_;
-    QList<QPointer<QNetworkReply>> replies_;
+    // The work on the network, from the module "lomvida-caldav" at the first publish.
+    std::unique_ptr<CalDavTransfer> transfer_;
 };

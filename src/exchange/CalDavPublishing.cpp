@@ -19,38 +19,13 @@
 #include <QStandardPaths>
 #include <QTimer>
 
-#include <libical/ical.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 const QString prefix = QStringLiteral("caldav.");
 const QDateTime fixedStamp = QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
-
-// A stored resource holds one event and no METHOD (RFC 4791 4.1), stamped now.
-QByteArray resourceBody(const QByteArray& calendarText, const QDateTime& now)
-{
-    icalcomponent* calendar = icalparser_parse_string(calendarText.constData());
-    if (calendar == nullptr)
-        return calendarText;
-    while (
-        icalproperty* method = icalcomponent_get_first_property(calendar, ICAL_METHOD_PROPERTY)) {
-        icalcomponent_remove_property(calendar, method);
-        icalproperty_free(method);
-    }
-    const icaltimetype stamp = icaltime_from_timet_with_zone(
-        time_t(now.toSecsSinceEpoch()), 0, icaltimezone_get_utc_timezone());
-    for (icalcomponent* event = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT);
-         event != nullptr;
-         event = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT))
-        icalcomponent_set_dtstamp(event, stamp);
-    char* text = icalcomponent_as_ical_string_r(calendar);
-    const QByteArray bytes(text);
-    icalmemory_free_buffer(text);
-    icalcomponent_free(calendar);
-    return bytes;
-}
+const QString calendarNotBuilt = QStringLiteral("Kalendář se nepodařilo sestavit.");
 
 // The stored address as the requests use it, so the calendar found belongs to one spelling.
 QString addressKey(const QString& url)
@@ -144,11 +119,16 @@ PublishEvents publishEventsOf(Platform& platform, const QString& userName, const
     for (const CalendarEvent& event : events) {
         // Hashed with a fixed stamp: only a change of the event itself makes it differ.
         const QByteArray text = icsCalendar({ event }, out.userName, fixedStamp, zone);
+        if (text.isEmpty()) {
+            out.error = calendarNotBuilt;
+            out.events.clear();
+            return out;
+        }
         OutgoingEvent outgoing;
         outgoing.uid = icsUid(event, out.userName);
         outgoing.hash = QString::fromLatin1(
             QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex());
-        outgoing.body = resourceBody(text, now);
+        outgoing.body = icsResourceBody(text, now);
         out.events.push_back(std::move(outgoing));
     }
     return out;

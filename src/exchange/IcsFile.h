@@ -17,8 +17,14 @@
 // timed events, and a VALARM (DISPLAY) before its start when it has an alarm. The times stay
 // the wall-clock times given; one that the clocks skip in spring becomes the first time after
 // the jump.
+//
+// libical is a module opened at the first calendar written: when it cannot be opened, the
+// reason goes to standard error and the calendar is empty.
 QByteArray icsCalendar(const std::vector<CalendarEvent>& events, const QString& userName,
     const QDateTime& stamp, const QString& timeZone = QStringLiteral("Europe/Prague"));
+// A calendar of one event as a CalDAV resource stores it (RFC 4791 4.1): without METHOD,
+// stamped now. Empty when libical cannot be opened.
+QByteArray icsResourceBody(const QByteArray& calendarText, const QDateTime& now);
 
 // The zone of a user's timed events: Europe/Prague, Europe/Bratislava for the Slovak holidays.
 QString icsTimeZone(bool czechHolidays);

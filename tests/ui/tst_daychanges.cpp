@@ -181,7 +181,7 @@ void TestDayChanges::workingWeekCalendarOffersNoMenu()
     QCOMPARE(t.p.session().ViewMode, 0);
     t.rightClick(QDate(2024, 5, 17));
     QVERIFY(!t.menu());
-    QVERIFY(!t.p.window().calendarArea()->findChild<SymbolLegendPanel*>()->changeMarkShown());
+    QVERIFY(!t.p.window().calendarArea()->symbolPanel()->changeMarkShown());
 }
 
 void TestDayChanges::dialogRefusesBadNotesAndCancelStoresNothing_data()
@@ -233,7 +233,7 @@ void TestDayChanges::dayPanelAndLegendTellTheChange()
 {
     Program t;
     CalendarArea* area = t.p.window().calendarArea();
-    auto* legend = area->findChild<SymbolLegendPanel*>();
+    auto* legend = area->symbolPanel();
     QVERIFY(legend->changeMarkShown());
     QVERIFY(legend->findChild<QWidget*>("LbZmena")->isVisibleTo(legend));
 

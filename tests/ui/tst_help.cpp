@@ -118,6 +118,12 @@ private slots:
         program.start();
         MainWindow& main = program.window();
         main.show();
+        // The panels over the grid exist once first asked for, as when a user opens them.
+        CalendarArea* area = main.calendarArea();
+        area->dayPanel();
+        area->symbolPanel();
+        area->holidayPanel(true);
+        area->holidayPanel(false);
         std::unique_ptr<QWidget> owned; // a window of its own, made here as the program does
         QWidget* target = nullptr; // where F1 is pressed
         std::array<quint32, 6> palette {};

@@ -60,7 +60,11 @@ void TestInfoPanels::panelsToggleIndependently()
     QVERIFY(QTest::qWaitForWindowExposed(&area));
     const QStringList names { QStringLiteral("Frame1_1"), QStringLiteral("Frame1_2"),
         QStringLiteral("Frame1_3") };
-    auto shown = [&](const QString& name) { return !area.findChild<QWidget*>(name)->isHidden(); };
+    // A panel not opened yet is not built yet either.
+    auto shown = [&](const QString& name) {
+        const QWidget* frame = area.findChild<QWidget*>(name);
+        return frame && !frame->isHidden();
+    };
     for (const QString& name : names)
         QVERIFY(!shown(name));
 
@@ -118,10 +122,8 @@ void TestInfoPanels::overviewsWithEasterOfTheCurrentYear()
     f.session.settings.display.SvatkyPodleZakona = false;
     CalendarArea area(f.session);
     area.writeHolidayOverviews();
-    const QStringList czech
-        = area.findChild<HolidayOverviewPanel*>(QStringLiteral("Frame1_2"))->lines();
-    const QStringList slovak
-        = area.findChild<HolidayOverviewPanel*>(QStringLiteral("Frame1_3"))->lines();
+    const QStringList czech = area.holidayPanel(true)->lines();
+    const QStringList slovak = area.holidayPanel(false)->lines();
     QCOMPARE(czech.size(), 12);
     QCOMPARE(slovak.size(), 15);
     QCOMPARE(czech[0], QStringLiteral("1. leden - Den obnovy samostatného českého státu (1993)"));
@@ -133,9 +135,8 @@ void TestInfoPanels::overviewsWithEasterOfTheCurrentYear()
     // The Slovak set in force changes nothing in the overviews.
     f.session.setHolidaySet(false);
     area.NahrejKalendar();
-    QCOMPARE(area.findChild<HolidayOverviewPanel*>(QStringLiteral("Frame1_2"))->lines().size(), 12);
-    QCOMPARE(
-        area.findChild<HolidayOverviewPanel*>(QStringLiteral("Frame1_2"))->lines()[1], czechEaster);
+    QCOMPARE(area.holidayPanel(true)->lines().size(), 12);
+    QCOMPARE(area.holidayPanel(true)->lines()[1], czechEaster);
     // Rows alternate white and light grey.
     const auto rows
         = area.findChild<QWidget*>(QStringLiteral("Frame1_3"))
@@ -193,10 +194,9 @@ void TestInfoPanels::overviewsFollowTheLawOfTheStartYear()
     f.session.settings.display.SvatkyPodleZakona = byLaw;
     CalendarArea area(f.session);
     area.writeHolidayOverviews();
-    auto* czechPanel = area.findChild<HolidayOverviewPanel*>(QStringLiteral("Frame1_2"));
+    auto* czechPanel = area.holidayPanel(true);
     const QStringList czech = czechPanel->lines();
-    const QStringList slovak
-        = area.findChild<HolidayOverviewPanel*>(QStringLiteral("Frame1_3"))->lines();
+    const QStringList slovak = area.holidayPanel(false)->lines();
     // Good Friday stands before Easter Monday; every other Czech line stays.
     QCOMPARE(czech.size(), czechGoodFriday.isEmpty() ? 12 : 13);
     QCOMPARE(czech[0], QStringLiteral("1. leden - Den obnovy samostatného českého státu (1993)"));
@@ -242,6 +242,8 @@ void TestInfoPanels::symbolLegendFollowsTheShownCalendar()
     GridSession f;
     CalendarArea area(f.session);
     area.setUserCount(3);
+    // Built when first asked for, after the count was given.
+    area.symbolPanel();
     QCOMPARE(area.findChild<QLabel*>(QStringLiteral("Label1_46"))->text(),
         QStringLiteral("Počet osob v databázi je : 3"));
     auto caption = [&](int i) { return area.findChild<QLabel*>(QStringLiteral("Lbi_%1").arg(i)); };

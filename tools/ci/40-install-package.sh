@@ -38,6 +38,8 @@ for f in bin/lomvida \
     [ -f "$stage/$f" ] || { echo "missing after install: $f"; exit 1; }
 done
 # Clean means no finding at all, also no hint (both tools exit 0 on hints).
+[ "$(find "$stage" -name 'lomvida-*.so' -path '*/lomvida/*' | wc -l)" -eq 3 ] \
+    || { echo "the three modules are not installed"; exit 1; }
 desktop_findings="$(desktop-file-validate "$stage/share/applications/$app_id.desktop" 2>&1)" || {
     echo "$desktop_findings"; exit 1; }
 [ -z "$desktop_findings" ] || { echo "$desktop_findings"; exit 1; }
@@ -67,6 +69,15 @@ echo "$output" | grep -q "main window drawn" || { echo "$output"; exit 1; }
 [ -d "$home/.local/share/Lomvida/Data" ] || { echo "no per-user data folder"; exit 1; }
 [ ! -e /usr/bin/Data ] || { echo "data were created beside the installed program"; exit 1; }
 [ -f "$home/.config/Lomvida/Lomvida 2.0.3.conf" ] || { echo "settings not written"; exit 1; }
+
+echo "-- the installed program finds its modules (a PDF and a calendar file)"
+for command in "--pdf $work/year.pdf" "--ics $work/year.ics"; do
+    # shellcheck disable=SC2086 # the command's words
+    output="$(HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
+        timeout 120 /usr/bin/lomvida $command 2>&1)" || { echo "$output"; exit 1; }
+done
+head -c 5 "$work/year.pdf" | grep -q "%PDF-" || { echo "no PDF written"; exit 1; }
+grep -q "BEGIN:VCALENDAR" "$work/year.ics" || { echo "no calendar file written"; exit 1; }
 
 $sudo apt-get remove -y -qq -o DPkg::Lock::Timeout=120 lomvida >/dev/null
 installed_package=""

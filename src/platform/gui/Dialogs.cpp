@@ -1,11 +1,12 @@
 #include "platform/gui/Dialogs.h"
 
+#include "modules/print/PrintModule.h"
+
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QPrintDialog>
 #include <QPushButton>
 
 namespace {
@@ -75,17 +76,8 @@ quint32 QtDialogs::chooseColor(QWidget* parent, quint32 initial)
 
 bool QtDialogs::choosePrinter(QWidget* parent, QPrinter& printer)
 {
-    QPrintDialog dialog(&printer, parent);
-    // The program prints one page; there is no range to choose.
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    // The dialog only chooses the printer; the page is printed later.
-    for (QDialogButtonBox* box : dialog.findChildren<QDialogButtonBox*>()) {
-        if (QPushButton* accept = box->button(QDialogButtonBox::Ok))
-            accept->setText(QStringLiteral("Vybrat"));
-    }
-    return dialog.exec() == QDialog::Accepted;
+    const PrintModule* module = openModule<PrintModule>("print");
+    return module != nullptr && module->printerDialog(parent, printer);
 }
 
 QString QtDialogs::saveFileName(

@@ -52,8 +52,10 @@ public:
     void preview(QWidget* parent, const PaintPage& paint) override;
 
 private:
-    QPrinter& printer();
+    // The system's printing, from the module "lomvida-print" at first use; nullptr, with
+    // the reason, when the module cannot be opened.
+    Printing* system(QString* problem);
 
     Dialogs& dialogs_;
-    std::unique_ptr<QPrinter> printer_; // made at first use: it asks the print system
+    std::unique_ptr<Printing> system_;
 };

@@ -82,27 +82,15 @@ CalendarArea::CalendarArea(Session& session, QWidget* parent)
     gridWidget_->setGrid(&grid_);
     gridWidget_->setGeometry(rect());
 
-    symbolPanel_ = new SymbolLegendPanel(this);
-    czechPanel_ = new HolidayOverviewPanel(true, this);
-    slovakPanel_ = new HolidayOverviewPanel(false, this);
-    dayPanel_ = new DayInfoPanel(this);
-    placePanels();
-    for (QWidget* panel : { static_cast<QWidget*>(symbolPanel_), static_cast<QWidget*>(czechPanel_),
-             static_cast<QWidget*>(slovakPanel_), static_cast<QWidget*>(dayPanel_) })
-        panel->hide();
-
+    // The panels over the grid are built when first shown: most runs never open them.
     // The overviews follow the law of the start year only while the option is on.
     connect(&session_.settingsChanges, &SettingsChanges::changed, this, [this](const QString& key) {
         if (key == QLatin1String("SvatkyPodleZakona"))
             writeHolidayOverviews();
     });
     connect(gridWidget_, &YearGridWidget::cellClicked, this, &CalendarArea::openDayPanel);
-    connect(dayPanel_, &DayInfoPanel::closeRequested, this, &CalendarArea::closeDayPanel);
     connect(gridWidget_, &YearGridWidget::cursorMoved, this,
         [this] { emit cursorRectChanged(gridWidget_->cellRect(gridWidget_->cursorCell())); });
-    // However a panel closes, the keys go back to the grid.
-    for (QWidget* panel : overlayPanels())
-        panel->installEventFilter(this);
     resize(sizeHint());
 }
 
@@ -111,10 +99,62 @@ CalendarArea::~CalendarArea() = default;
 void CalendarArea::placePanels()
 {
     auto at = [this](int twips) { return int(std::lround(twipsToPixels(twips) * scale_)); };
-    symbolPanel_->move(at(840), at(180));
-    czechPanel_->move(at(510), at(150));
-    slovakPanel_->move(at(7590), at(150));
-    dayPanel_->move(at(dayPanelX_), at(1500));
+    if (symbolPanel_)
+        symbolPanel_->move(at(840), at(180));
+    if (czechPanel_)
+        czechPanel_->move(at(510), at(150));
+    if (slovakPanel_)
+        slovakPanel_->move(at(7590), at(150));
+    if (dayPanel_)
+        dayPanel_->move(at(dayPanelX_), at(1500));
+}
+
+void CalendarArea::adopt(QWidget* panel)
+{
+    panel->hide();
+    if (scale_ != 1.0)
+        scaleWidgetTree(panel, scale_);
+    // However a panel closes, the keys go back to the grid.
+    panel->installEventFilter(this);
+    placePanels();
+}
+
+DayInfoPanel* CalendarArea::dayPanel()
+{
+    if (!dayPanel_) {
+        dayPanel_ = new DayInfoPanel(this);
+        adopt(dayPanel_);
+        dayPanel_->setScale(scale_);
+        connect(dayPanel_, &DayInfoPanel::closeRequested, this, &CalendarArea::closeDayPanel);
+    }
+    return dayPanel_;
+}
+
+SymbolLegendPanel* CalendarArea::symbolPanel()
+{
+    if (!symbolPanel_) {
+        symbolPanel_ = new SymbolLegendPanel(this);
+        adopt(symbolPanel_);
+        if (userCount_)
+            symbolPanel_->setUserCount(*userCount_);
+        // Before the first drawing it shows the symbols as designed.
+        if (gridShown_) {
+            symbolPanel_->setSymbols(grid_.legend.symbols);
+            symbolPanel_->setChangeMarkShown(grid_.viewMode == 1, scale_);
+        }
+    }
+    return symbolPanel_;
+}
+
+HolidayOverviewPanel* CalendarArea::holidayPanel(bool czech)
+{
+    HolidayOverviewPanel*& panel = czech ? czechPanel_ : slovakPanel_;
+    if (!panel) {
+        panel = new HolidayOverviewPanel(czech, this);
+        adopt(panel);
+        writeHolidayOverview(panel, czech);
+    }
+    return panel;
 }
 
 QSize CalendarArea::designedSize()
@@ -131,7 +171,8 @@ void CalendarArea::setScale(double factor)
     gridWidget_->setScale(factor);
     for (QWidget* panel : overlayPanels())
         scaleWidgetTree(panel, factor);
-    dayPanel_->setScale(factor);
+    if (dayPanel_)
+        dayPanel_->setScale(factor);
     placePanels();
     resize(sizeHint());
 }
@@ -182,10 +223,13 @@ DrawResult CalendarArea::draw(int mode)
 void CalendarArea::showGrid(YearGrid grid)
 {
     grid_ = std::move(grid);
+    gridShown_ = true;
     slovakLabelVisible_ = !session_.CzechHolidaysShown;
     grid_.Label14.visible = slovakLabelVisible_;
-    symbolPanel_->setSymbols(grid_.legend.symbols);
-    symbolPanel_->setChangeMarkShown(grid_.viewMode == 1, scale_);
+    if (symbolPanel_) {
+        symbolPanel_->setSymbols(grid_.legend.symbols);
+        symbolPanel_->setChangeMarkShown(grid_.viewMode == 1, scale_);
+    }
     gridWidget_->gridChanged();
 }
 
@@ -200,7 +244,13 @@ void CalendarArea::setSlovakLabelVisible(bool visible)
 
 QList<QWidget*> CalendarArea::overlayPanels() const
 {
-    return { symbolPanel_, czechPanel_, slovakPanel_, dayPanel_ };
+    QList<QWidget*> panels;
+    for (QWidget* panel : { static_cast<QWidget*>(symbolPanel_), static_cast<QWidget*>(czechPanel_),
+             static_cast<QWidget*>(slovakPanel_), static_cast<QWidget*>(dayPanel_) }) {
+        if (panel)
+            panels.append(panel);
+    }
+    return panels;
 }
 
 void CalendarArea::showPanel(QWidget* panel)
@@ -257,40 +307,46 @@ bool CalendarArea::eventFilter(QObject* watched, QEvent* event)
 
 void CalendarArea::showSymbolLegend()
 {
-    showPanel(symbolPanel_);
+    showPanel(symbolPanel());
 }
 
 void CalendarArea::setUserCount(int count)
 {
-    symbolPanel_->setUserCount(count);
+    userCount_ = count;
+    if (symbolPanel_)
+        symbolPanel_->setUserCount(count);
 }
 
 void CalendarArea::showHolidayOverview(bool czech)
 {
-    showPanel(czech ? czechPanel_ : slovakPanel_);
+    showPanel(holidayPanel(czech));
 }
 
 void CalendarArea::writeHolidayOverviews()
 {
-    const int year = session_.currentYear();
+    overviewYear_ = session_.currentYear();
+    if (czechPanel_)
+        writeHolidayOverview(czechPanel_, true);
+    if (slovakPanel_)
+        writeHolidayOverview(slovakPanel_, false);
+}
+
+void CalendarArea::writeHolidayOverview(HolidayOverviewPanel* panel, bool czech)
+{
+    const int year = overviewYear_ != 0 ? overviewYear_ : session_.currentYear();
     const std::optional<QDate> sunday = easterSunday(year);
     const QString monday = sunday ? movingFeastPrefix(sunday->addDays(1)) : QString();
     const QString friday = sunday ? movingFeastPrefix(sunday->addDays(-2)) : QString();
-    czechPanel_->setMovingFeastDates(monday, friday);
-    slovakPanel_->setMovingFeastDates(monday, friday);
-    const bool byLaw = session_.holidayRules().byLaw;
-    const auto startYear = [&](bool czech) -> std::optional<HolidayTable> {
-        if (!byLaw)
-            return std::nullopt;
-        return holidaysForYear({ czech, true }, year);
-    };
-    czechPanel_->followLaw(startYear(true));
-    slovakPanel_->followLaw(startYear(false));
+    panel->setMovingFeastDates(monday, friday);
+    std::optional<HolidayTable> startYear;
+    if (session_.holidayRules().byLaw)
+        startYear = holidaysForYear({ czech, true }, year);
+    panel->followLaw(startYear);
 }
 
 bool CalendarArea::dayPanelOpen() const
 {
-    return !dayPanel_->isHidden();
+    return dayPanel_ && !dayPanel_->isHidden();
 }
 
 bool CalendarArea::openDayPanel(int cellIndex)
@@ -317,7 +373,7 @@ bool CalendarArea::openDayPanel(int cellIndex)
         if (!time.isEmpty())
             notes.prepend(time);
     }
-    dayPanel_->showDay(date, holidayName, rules, notes);
+    dayPanel()->showDay(date, holidayName, rules, notes);
 
     dayPanelX_ = grid_.inLeftHalf(cellIndex) ? 7230 : 240;
     placePanels();
@@ -332,7 +388,7 @@ bool CalendarArea::openDayPanel(int cellIndex)
 
 void CalendarArea::closeDayPanel()
 {
-    if (dayPanel_->isHidden())
+    if (!dayPanel_ || dayPanel_->isHidden())
         return;
     dayPanel_->hide();
     emit dayPanelClosed();

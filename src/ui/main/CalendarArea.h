@@ -42,7 +42,10 @@ public:
 
     const YearGrid& grid() const;
     YearGridWidget* gridWidget() const { return gridWidget_; }
-    DayInfoPanel* dayPanel() const { return dayPanel_; }
+    // Built at the first call: the panels over the grid are made when first needed.
+    DayInfoPanel* dayPanel();
+    SymbolLegendPanel* symbolPanel();
+    HolidayOverviewPanel* holidayPanel(bool czech);
 
     void setSlovakLabelVisible(bool visible); // Label14
     void showSymbolLegend(); // Frame1(1)
@@ -82,6 +85,9 @@ private:
     void showGrid(YearGrid grid);
     QList<QWidget*> overlayPanels() const;
     void placePanels();
+    // A panel just built: hidden, scaled, placed and watched like the others.
+    void adopt(QWidget* panel);
+    void writeHolidayOverview(HolidayOverviewPanel* panel, bool czech);
     void showPanel(QWidget* panel);
     // Draws calendar `mode` (0 working-week, 1 continuous-operation) of the shown year.
     DrawResult draw(int mode);
@@ -91,6 +97,9 @@ private:
     bool slovakLabelVisible_ = false;
     double scale_ = 1.0;
     int dayPanelX_ = 7230; // twips; the day panel stands beside the clicked half
+    bool gridShown_ = false; // a drawing has filled grid_
+    std::optional<int> userCount_; // for the symbol legend
+    int overviewYear_ = 0; // the year of the holiday overviews' Easter
     YearGridWidget* gridWidget_ = nullptr;
     DayInfoPanel* dayPanel_ = nullptr;
     SymbolLegendPanel* symbolPanel_ = nullptr;
