@@ -26,6 +26,7 @@ run valgrind --tool=callgrind --demangle=no --compress-strings=no \
     --callgrind-out-file="$work/start.callgrind" "$work/bin/lomvida"
 awk -v program="$work/bin/lomvida" '
     /^ob=/ { ob = substr($0, 4) }
-    /^fn=/ { if (ob == program && !seen[$0]++) print substr($0, 4) }
+    # Functions without a name (an address) cannot be placed.
+    /^fn=/ { if (ob == program && $0 !~ /^fn=0x/ && !seen[$0]++) print substr($0, 4) }
 ' "$work/start.callgrind" >"$root/src/app/start-order.txt"
 echo "$(wc -l <"$root/src/app/start-order.txt") functions in src/app/start-order.txt"
