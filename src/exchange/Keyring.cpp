@@ -6,8 +6,6 @@
 #include <QEventLoop>
 #include <QTimer>
 
-#include <memory>
-
 QString Keyring::keyFor(const QString& dataFolder, const QString& userKey)
 {
     return QStringLiteral("caldav ") + QDir(dataFolder).absolutePath() + QLatin1Char('/') + userKey;

@@ -3,7 +3,6 @@
 #include "modules/print/PrintModule.h"
 
 #include <QColorDialog>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>

@@ -10,7 +10,6 @@
 
 class Dialogs;
 class QPainter;
-class QPrinter;
 class QWidget;
 
 // Paints one page into `page`, in the painter's device coordinates.
