@@ -6,6 +6,7 @@
 #include "ui/main/CalendarArea.h"
 #include "ui/main/DayChangeCommands.h"
 #include "ui/main/DayChangeList.h"
+#include "ui/main/CalendarViewport.h"
 #include "ui/main/DayInfoPanel.h"
 #include "ui/main/InfoPanels.h"
 #include "ui/main/MainWindow.h"
@@ -373,6 +374,11 @@ void TestDayChanges::screenshots()
     area->closeDayPanel();
     t.p.window().action("me_info")->trigger();
     save(t.p.window(), QStringLiteral("daychange-legend"), 1.0);
+    t.p.window().resize(1400, 960);
+    t.p.window().viewport()->setZoom(140);
+    area->showHolidayOverview(true);
+    area->showHolidayOverview(false);
+    save(t.p.window(), QStringLiteral("overviews-zoom"), 1.0);
     t.p.action("me_ZmenySmen")->trigger();
     save(*t.p.window().dayChanges()->listWindow(), QStringLiteral("daychange-list"), 1.0);
 }

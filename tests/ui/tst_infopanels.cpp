@@ -20,6 +20,7 @@ private slots:
     void overviewsWithEasterOfTheCurrentYear();
     void overviewsFollowTheLawOfTheStartYear_data();
     void overviewsFollowTheLawOfTheStartYear();
+    void panelsOpenedAfterAZoomMatchThoseOpenedBefore();
     void symbolLegendFollowsTheShownCalendar();
     void legendStripTakesTheLegend();
     void holidayIconInsideTheFrameCorner_data();
@@ -314,6 +315,35 @@ void TestInfoPanels::holidayIconInsideTheFrameCorner()
     panel.render(&image);
     for (int x = at.left(); x <= at.right(); ++x)
         QCOMPARE(QColor(image.pixel(x, line)), QColor(0x80, 0x80, 0x80));
+}
+
+// A panel built when first opened, after a zoom, looks as one built before the zoom: its
+// rows keep their heights at the new scale.
+void TestInfoPanels::panelsOpenedAfterAZoomMatchThoseOpenedBefore()
+{
+    GridSession f;
+    auto rowHeights = [](QWidget* panel) {
+        QList<int> heights;
+        for (const QLabel* row : panel->findChildren<QLabel*>())
+            heights.append(row->minimumHeight());
+        return heights;
+    };
+    CalendarArea before(f.session);
+    before.NahrejKalendar();
+    before.writeHolidayOverviews();
+    QWidget* panelsBefore[] = { before.holidayPanel(true), before.holidayPanel(false),
+        before.symbolPanel() };
+    before.setScale(1.5);
+    CalendarArea after(f.session);
+    after.NahrejKalendar();
+    after.writeHolidayOverviews();
+    after.setScale(1.5);
+    QWidget* panelsAfter[] = { after.holidayPanel(true), after.holidayPanel(false),
+        after.symbolPanel() };
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(panelsAfter[i]->size(), panelsBefore[i]->size());
+        QCOMPARE(rowHeights(panelsAfter[i]), rowHeights(panelsBefore[i]));
+    }
 }
 
 QTEST_MAIN(TestInfoPanels)

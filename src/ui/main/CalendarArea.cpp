@@ -111,6 +111,7 @@ void CalendarArea::placePanels()
 
 void CalendarArea::adopt(QWidget* panel)
 {
+    // Filled first: its rows take their heights as built, and the scale applies to those.
     panel->hide();
     if (scale_ != 1.0)
         scaleWidgetTree(panel, scale_);
@@ -134,7 +135,6 @@ SymbolLegendPanel* CalendarArea::symbolPanel()
 {
     if (!symbolPanel_) {
         symbolPanel_ = new SymbolLegendPanel(this);
-        adopt(symbolPanel_);
         if (userCount_)
             symbolPanel_->setUserCount(*userCount_);
         // Before the first drawing it shows the symbols as designed.
@@ -142,6 +142,7 @@ SymbolLegendPanel* CalendarArea::symbolPanel()
             symbolPanel_->setSymbols(grid_.legend.symbols);
             symbolPanel_->setChangeMarkShown(grid_.viewMode == 1, scale_);
         }
+        adopt(symbolPanel_);
     }
     return symbolPanel_;
 }
@@ -151,8 +152,8 @@ HolidayOverviewPanel* CalendarArea::holidayPanel(bool czech)
     HolidayOverviewPanel*& panel = czech ? czechPanel_ : slovakPanel_;
     if (!panel) {
         panel = new HolidayOverviewPanel(czech, this);
-        adopt(panel);
         writeHolidayOverview(panel, czech);
+        adopt(panel);
     }
     return panel;
 }
