@@ -331,15 +331,15 @@ void TestInfoPanels::panelsOpenedAfterAZoomMatchThoseOpenedBefore()
     CalendarArea before(f.session);
     before.NahrejKalendar();
     before.writeHolidayOverviews();
-    QWidget* panelsBefore[] = { before.holidayPanel(true), before.holidayPanel(false),
-        before.symbolPanel() };
+    QWidget* panelsBefore[]
+        = { before.holidayPanel(true), before.holidayPanel(false), before.symbolPanel() };
     before.setScale(1.5);
     CalendarArea after(f.session);
     after.NahrejKalendar();
     after.writeHolidayOverviews();
     after.setScale(1.5);
-    QWidget* panelsAfter[] = { after.holidayPanel(true), after.holidayPanel(false),
-        after.symbolPanel() };
+    QWidget* panelsAfter[]
+        = { after.holidayPanel(true), after.holidayPanel(false), after.symbolPanel() };
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(panelsAfter[i]->size(), panelsBefore[i]->size());
         QCOMPARE(rowHeights(panelsAfter[i]), rowHeights(panelsBefore[i]));
