@@ -101,10 +101,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     Database db;
     const QString message = db.open(path);
-    // Never left without a database in a folder that can be written.
-    if (db.mode() == Database::Mode::Closed)
+    if (db.mode() == Database::Mode::Closed) {
         std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-    CHECK(db.mode() != Database::Mode::Closed);
+        // Only a file that a newer version says is its own, with tables this version does
+        // not know, stays closed: said so, never moved or written.
+        CHECK(message.contains(QStringLiteral("novější verze")));
+        CHECK(asideFiles(path).isEmpty());
+        QFile file(path + QLatin1Char('/') + Database::fileName());
+        CHECK(file.open(QIODevice::ReadOnly) && file.readAll() == bytes);
+        return 0;
+    }
+    // Otherwise never left without a database in a folder that can be written.
     if (db.mode() == Database::Mode::ReadOnly) {
         // A newer version: read, never moved or written.
         CHECK(message.contains(QStringLiteral("novější verze")));
