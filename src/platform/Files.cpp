@@ -235,6 +235,60 @@ MappedFile::~MappedFile()
 #endif
 }
 
+PartReader::PartReader(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st { };
+    if (name.isEmpty() || ::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return;
+    fd_ = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd_ < 0)
+        return;
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd_);
+        fd_ = -1;
+        return;
+    }
+    size_ = qint64(st.st_size);
+#else
+    if (kindOf(path) != Kind::Regular)
+        return;
+    file_.setFileName(path);
+    if (file_.open(QIODevice::ReadOnly))
+        size_ = file_.size();
+#endif
+}
+
+PartReader::~PartReader()
+{
+#ifdef Q_OS_UNIX
+    if (fd_ >= 0)
+        ::close(fd_);
+#endif
+}
+
+bool PartReader::read(qint64 offset, char* buffer, qint64 bytes) const
+{
+    if (size_ < 0 || offset < 0 || bytes < 0 || offset + bytes > size_)
+        return false;
+#ifdef Q_OS_UNIX
+    while (bytes > 0) {
+        const ssize_t got = ::pread(fd_, buffer, size_t(bytes), off_t(offset));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        buffer += got;
+        offset += got;
+        bytes -= got;
+    }
+    return true;
+#else
+    return file_.seek(offset) && file_.read(buffer, bytes) == bytes;
+#endif
+}
+
 bool ensureExists(const QString& path)
 {
     if (QFileInfo(path).isFile())

@@ -39,6 +39,27 @@ private:
     qsizetype size_ = 0;
     QByteArray copy_; // where the file cannot be mapped
 };
+// A regular file opened for reading parts of it, checked as read() checks it: for a large
+// file read a part at a time, without its whole size in memory.
+class PartReader {
+public:
+    explicit PartReader(const QString& path);
+    ~PartReader();
+    PartReader(const PartReader&) = delete;
+    PartReader& operator=(const PartReader&) = delete;
+    // -1 when the file cannot be read.
+    qint64 size() const { return size_; }
+    // Whether all bytes at offset were read into buffer.
+    bool read(qint64 offset, char* buffer, qint64 bytes) const;
+
+private:
+#ifdef Q_OS_UNIX
+    int fd_ = -1;
+#else
+    mutable QFile file_;
+#endif
+    qint64 size_ = -1;
+};
 // Creates the file empty when it is missing; false when that fails.
 bool ensureExists(const QString& path);
 // Replaces path with bytes, so that a crash at any moment leaves the old file or the new one:

@@ -146,6 +146,16 @@ void TestFileKinds::readers()
     // A listing of the folder names only what can be read, and says nothing of the rest.
     const QString folder = QFileInfo(scene.entry).path();
     QCOMPARE(Files::list(folder, ".da3").contains("entry.da3"), readable);
+    // Read a part at a time (a kept picture), past a pipe without waiting for a writer.
+    const Files::PartReader parts(scene.entry);
+    const QByteArray expected = kind.startsWith("link") ? outsideBytes : entryBytes;
+    QCOMPARE(parts.size(), readable ? qint64(expected.size()) : -1);
+    QByteArray part(3, '?');
+    QCOMPARE(parts.read(1, part.data(), 3), readable);
+    if (readable) {
+        QCOMPARE(part, expected.mid(1, 3));
+        QVERIFY(!parts.read(expected.size() - 2, part.data(), 3));
+    }
 
     QCOMPARE(SpecialFiles::snapshot(scene.root.path()), before);
 }
