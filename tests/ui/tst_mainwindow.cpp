@@ -1,6 +1,7 @@
 #include "core/Session.h"
 #include "core/UserRecord.h"
 #include "platform/Files.h"
+#include "support/ByteFixture.h"
 #include "support/RunningProgram.h"
 #include "ui/main/App.h"
 #include "ui/main/CalendarArea.h"
@@ -12,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -20,6 +22,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -294,6 +297,65 @@ private slots:
         QCOMPARE(panel.findChild<QLabel*>(QStringLiteral("newsOlder_1"))->text(),
             NewsPanel::olderNews().at(0));
         QVERIFY(first->indent() >= 4);
+    }
+
+    // A kept picture: a key line of whole 16 bytes, then the pixels of 513 x 616.
+    static qsizetype keptSize(const QByteArray& bytes)
+    {
+        const qsizetype key = bytes.indexOf('\n') + 1;
+        return key % 16 == 0 ? key + 513 * 616 * 4 : -1;
+    }
+    void newsPictureLooksAsDrawn_data()
+    {
+        QTest::addColumn<QString>("kept"); // what the cache folder holds before the start
+        QTest::newRow("nothing yet") << QString();
+        QTest::newRow("the picture of an earlier start") << QStringLiteral("earlier");
+        QTest::newRow("a picture of another build") << QStringLiteral("other build");
+        QTest::newRow("a cut picture") << QStringLiteral("cut");
+        QTest::newRow("a folder in its place") << QStringLiteral("folder");
+    }
+    void newsPictureLooksAsDrawn()
+    {
+        // The panel drawn from the picture kept in the cache folder is, pixel for pixel, the
+        // panel drawn anew; what is not fit to stand in is drawn anew and replaced.
+        QFETCH(QString, kept);
+        QTemporaryDir cache;
+        const QString file = cache.filePath(QStringLiteral("news-513x616.pixels"));
+        NewsPanel plain;
+        const QImage drawn = plain.grab().toImage();
+        if (!kept.isEmpty()) {
+            NewsPanel earlier;
+            earlier.setPictureFolder(cache.path());
+            QCOMPARE(earlier.grab().toImage(), drawn);
+            QByteArray bytes = Fixture::readFile(file);
+            QCOMPARE(bytes.size(), keptSize(bytes));
+            if (kept == QLatin1String("other build"))
+                bytes.replace(bytes.indexOf(" Qt "), 4, " Qx ");
+            if (kept == QLatin1String("cut"))
+                bytes.chop(513 * 4);
+            if (kept == QLatin1String("folder")) {
+                QVERIFY(QFile::remove(file));
+                QVERIFY(QDir().mkpath(file));
+            } else {
+                QVERIFY(Fixture::writeFile(file, bytes));
+            }
+        }
+        NewsPanel panel;
+        panel.setPictureFolder(cache.path());
+        QCOMPARE(panel.grab().toImage(), drawn);
+        QCOMPARE(panel.grab().toImage(), drawn);
+        if (kept != QLatin1String("folder")) {
+            const QByteArray now = Fixture::readFile(file);
+            QVERIFY(now.startsWith("Lomvida news ") && now.contains(" Qt "));
+            QCOMPARE(now.size(), keptSize(now));
+        }
+        // The lines stay the panel's own, for the screen reader; the check box stays live.
+        QCOMPARE(panel.findChild<QLabel*>(QStringLiteral("newsNewer_1"))->text(),
+            NewsPanel::newerNews().at(0));
+        panel.checkBox()->setChecked(!panel.checkBox()->isChecked());
+        plain.checkBox()->setChecked(panel.checkBox()->isChecked());
+        QCOMPARE(panel.grab().toImage(), plain.grab().toImage());
+        QVERIFY(panel.grab().toImage() != drawn);
     }
 
     void helpOpensTheFileBesideTheProgram_data()

@@ -10,6 +10,7 @@
 #include "ui/aux/Help.h"
 #include "ui/aux/Splash.h"
 #include "ui/main/BackgroundTray.h"
+#include "ui/main/NewsPanel.h"
 #include "ui/main/UserCommands.h"
 
 #include <QApplication>
@@ -97,6 +98,7 @@ void App::Main()
 
     mainWindow_ = std::make_unique<MainWindow>(*session_);
     mainWindow_->setSettingsWindow(options_.settingsWindow);
+    mainWindow_->newsPanel()->setPictureFolder(options_.cacheFolder);
     Help::attach(mainWindow_.get(), platform_.programFolder, platform_.desktop);
     mainWindow_->users()->FillUserList();
     mainWindow_->users()->selectPosition(session_->startPosition(mainWindow_->userList()->count()));

@@ -1,10 +1,13 @@
 #include "ui/main/NewsPanel.h"
 
 #include "ui/common/Fonts.h"
+#include "ui/common/KeptPicture.h"
 #include "ui/common/Twips.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 
@@ -16,16 +19,18 @@ constexpr int RowHeight = 19;
 constexpr int Margin = 12;
 constexpr int TextIndent = 8; // the text starts this far inside its row
 
-// One list of notes on rows alternately white and light grey; returns the bottom.
-int addRows(QWidget* parent, const QStringList& rows, const QString& namePrefix, int top)
+// One list of notes on rows alternately white and light grey; returns the bottom. The panel
+// paints the rows' backs.
+int addRows(QWidget* parent, const QStringList& rows, const QString& namePrefix, int top,
+    QList<QWidget*>* texts)
 {
     const QFont font = arialPointFont(9, false);
     for (int i = 0; i < rows.size(); ++i) {
         auto* label = new QLabel(rows[i], parent);
+        texts->append(label);
         label->setIndent(TextIndent);
         label->setObjectName(namePrefix + QString::number(i + 1));
         label->setFont(font);
-        label->setAutoFillBackground(true);
         QPalette palette = label->palette();
         palette.setColor(
             QPalette::Window, i % 2 == 0 ? QColor(0xFF, 0xFF, 0xFF) : QColor(0xE0, 0xE0, 0xE0));
@@ -91,20 +96,24 @@ NewsPanel::NewsPanel(QWidget* parent)
     palette.setColor(QPalette::WindowText, Qt::black);
     setPalette(palette);
 
-    int y = addRows(this, olderNews(), QStringLiteral("newsOlder_"), 34);
+    int y = addRows(this, olderNews(), QStringLiteral("newsOlder_"), 34, &texts_);
 
     auto* line = new QFrame(this);
     line->setObjectName(QStringLiteral("newsSeparator"));
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     line->setGeometry(Margin, y + 10, Width - 2 * Margin, 3);
+    texts_.append(line);
 
     auto* heading = new QLabel(QStringLiteral(" Novinky Lomvida verze 2.0.3 "), this);
     heading->setObjectName(QStringLiteral("Label10_0"));
     heading->setFont(arialPointFont(11.25, true));
     heading->setGeometry(Margin, y + 20, Width - 2 * Margin, 24);
+    texts_.append(heading);
 
-    y = addRows(this, newerNews(), QStringLiteral("newsNewer_"), y + 50);
+    y = addRows(this, newerNews(), QStringLiteral("newsNewer_"), y + 50, &texts_);
+    for (QWidget* text : std::as_const(texts_))
+        text->installEventFilter(this);
 
     check1_
         = new QCheckBox(QStringLiteral("Zobrazit tutu informaci vždy při startu programu"), this);
@@ -120,10 +129,58 @@ NewsPanel::NewsPanel(QWidget* parent)
     connect(close_, &QPushButton::clicked, this, &QWidget::hide);
 }
 
+void NewsPanel::setPictureFolder(const QString& folder)
+{
+    pictureFolder_ = folder;
+}
+
+bool NewsPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    // Lines that the picture under them already shows are not drawn again.
+    if (event->type() == QEvent::Paint && drawsPicture_)
+        return true;
+    return QFrame::eventFilter(watched, event);
+}
+
 void NewsPanel::paintEvent(QPaintEvent* event)
 {
-    QFrame::paintEvent(event);
     QPainter painter(this);
+    drawsPicture_ = false; // the picture drawn anew needs the lines to draw themselves
+    drawsPicture_ = paintPicture(painter, event->rect());
+    if (!drawsPicture_)
+        paintPage(painter);
+}
+
+// Its twenty-three lines of text take longer to draw than the rest of the window's start: the
+// page with them, as drawn at the first start, is kept for the next starts. The check box and
+// the button stay live over it.
+bool NewsPanel::paintPicture(QPainter& painter, const QRect& exposed)
+{
+    const KeptPicture kept(pictureFolder_, QStringLiteral("news"));
+    const int ratio = kept.ratioFor(painter);
+    if (ratio == 0)
+        return false;
+    if (kept.draw(painter, size(), ratio, exposed))
+        return true;
+    QImage picture = KeptPicture::blank(size(), ratio);
+    {
+        QPainter onPicture(&picture);
+        paintPage(onPicture);
+        for (QWidget* text : std::as_const(texts_))
+            text->render(&onPicture, text->pos(), QRegion(), QWidget::DrawChildren);
+    }
+    painter.drawImage(QPointF(0, 0), picture);
+    kept.keep(picture);
+    return true;
+}
+
+void NewsPanel::paintPage(QPainter& painter)
+{
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+    for (QWidget* text : std::as_const(texts_)) {
+        if (qobject_cast<QLabel*>(text) && text->palette().color(QPalette::Window) != Qt::white)
+            painter.fillRect(text->geometry(), text->palette().color(QPalette::Window));
+    }
     // A frame line with the caption set into it.
     const QString caption = captionText();
     const QFontMetrics metrics(font());
@@ -134,5 +191,6 @@ void NewsPanel::paintEvent(QPaintEvent* event)
     const QRect text(10, 4, metrics.horizontalAdvance(caption) + 4, metrics.height());
     painter.fillRect(text, Qt::white);
     painter.setPen(Qt::black);
+    painter.setFont(font());
     painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, caption);
 }
