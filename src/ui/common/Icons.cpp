@@ -7,6 +7,7 @@
 #include <QtMath>
 
 #include <functional>
+#include <iterator>
 
 // Every picture is drawn in a 24 x 24 design square.
 namespace {
@@ -261,12 +262,14 @@ void arrow(QPainter& p, bool right)
 void paintToday(QPainter& p)
 {
     calendarPage(p, red);
-    p.setPen(outline);
-    QFont font(QStringLiteral("Arial"));
-    font.setBold(true);
-    font.setPixelSize(10);
-    p.setFont(font);
-    p.drawText(QRectF(2.5, 9, 19, 12.5), Qt::AlignCenter, QStringLiteral("1"));
+    // The figure 1 of a bold Arial 10 px, as a shape: a font of its own would cost the start
+    // more than all the other icons together.
+    static const QPointF one[] = { { 9.84, 18.70 }, { 9.84, 17.69 }, { 11.55, 17.69 },
+        { 11.55, 12.98 }, { 9.91, 14.02 }, { 9.91, 12.94 }, { 11.63, 11.83 }, { 12.92, 11.83 },
+        { 12.92, 17.69 }, { 14.50, 17.69 }, { 14.50, 18.70 } };
+    p.setPen(Qt::NoPen);
+    p.setBrush(outline);
+    p.drawPolygon(one, int(std::size(one)));
     p.setPen(QPen(red, 1.4));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(QPointF(12, 15.2), 5, 4.8);
