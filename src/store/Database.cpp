@@ -160,9 +160,8 @@ QList<QByteArray> schemaRows(sqlite3* db)
     return rows;
 }
 
-// The schema our migrations make for a version, built in memory once it is first asked for:
-// a start asks for one version only.
-const QList<QByteArray>& expectedSchema(int version)
+// The schema our migrations make for a version, built in memory once it is first asked for.
+const QList<QByteArray>& migratedSchema(int version)
 {
     static std::array<std::optional<QList<QByteArray>>, std::size(migrations) + 1> schemas;
     static QBasicMutex mutex;
@@ -180,6 +179,57 @@ const QList<QByteArray>& expectedSchema(int version)
         sqlite3_close_v2(db);
     }
     return *schema;
+}
+
+// The schema of this version written out as schemaRows() reads it (type, name, table, SQL):
+// building it in memory cost more than the rest of opening the file at every start. A test
+// holds it to the migrations.
+const char* const currentSchema[][4] = {
+    { "index", "sqlite_autoindex_users_1", "users", "" },
+    { "table", "day_changes", "day_changes",
+        "CREATE TABLE day_changes(user INTEGER NOT NULL REFERENCES users(id)ON DELETE "
+        "CASCADE,date TEXT NOT NULL CHECK(length(date)=10),kind INTEGER NOT NULL CHECK(kind "
+        "BETWEEN 1 AND 5),note TEXT NOT NULL DEFAULT '',PRIMARY KEY(user,date))WITHOUT ROWID" },
+    { "table", "overview_hidden", "overview_hidden",
+        "CREATE TABLE overview_hidden(user INTEGER NOT NULL REFERENCES users(id)ON DELETE "
+        "CASCADE,hidden TEXT NOT NULL,PRIMARY KEY(user,hidden))WITHOUT ROWID" },
+    { "table", "publish_state", "publish_state",
+        "CREATE TABLE publish_state(user INTEGER NOT NULL REFERENCES users(id)ON DELETE "
+        "CASCADE,uid TEXT NOT NULL,calendar TEXT NOT NULL,href TEXT NOT NULL,etag TEXT NOT "
+        "NULL DEFAULT '',hash TEXT NOT NULL DEFAULT '',PRIMARY KEY(user,uid))WITHOUT ROWID" },
+    { "table", "reminders_sent", "reminders_sent",
+        "CREATE TABLE reminders_sent(user INTEGER NOT NULL REFERENCES users(id)ON DELETE "
+        "CASCADE,event TEXT NOT NULL,sent INTEGER NOT NULL,PRIMARY KEY(user,event))WITHOUT "
+        "ROWID" },
+    { "table", "reminders_waiting", "reminders_waiting",
+        "CREATE TABLE reminders_waiting(id INTEGER PRIMARY KEY,user INTEGER NOT NULL "
+        "REFERENCES users(id)ON DELETE CASCADE,due INTEGER NOT NULL,summary TEXT NOT NULL,body "
+        "TEXT NOT NULL DEFAULT '')" },
+    { "table", "user_operations", "user_operations",
+        "CREATE TABLE user_operations(id INTEGER PRIMARY KEY,kind INTEGER NOT NULL CHECK(kind "
+        "BETWEEN 1 AND 3),source TEXT NOT NULL,target TEXT NOT NULL DEFAULT '')" },
+    { "table", "user_settings", "user_settings",
+        "CREATE TABLE user_settings(user INTEGER NOT NULL REFERENCES users(id)ON DELETE "
+        "CASCADE,key TEXT NOT NULL,value TEXT NOT NULL,PRIMARY KEY(user,key))WITHOUT ROWID" },
+    { "table", "users", "users",
+        "CREATE TABLE users(id INTEGER PRIMARY KEY,file TEXT NOT NULL UNIQUE)" },
+};
+
+const QList<QByteArray>& expectedSchema(int version)
+{
+    if (version != Database::SchemaVersion)
+        return migratedSchema(version);
+    static const QList<QByteArray> rows = [] {
+        QList<QByteArray> rows;
+        for (const auto& object : currentSchema) {
+            QByteArray row;
+            for (const char* column : object)
+                row += QByteArray(column) + '\0';
+            rows.append(row);
+        }
+        return rows;
+    }();
+    return rows;
 }
 
 const char* const sideFiles[] = { "-wal", "-shm", "-journal" };
@@ -556,6 +606,13 @@ bool Database::moveAside(QString* newPath)
     return true;
 }
 
+QList<QByteArray> Database::schemaOf(int version, bool fromMigrations)
+{
+    if (version < 0 || version > SchemaVersion)
+        return {};
+    return fromMigrations ? migratedSchema(version) : expectedSchema(version);
+}
+
 QString Database::open(const QString& dataFolder, bool readOnly)
 {
     close();
@@ -641,7 +698,8 @@ QString Database::open(const QString& dataFolder, bool readOnly)
                 disconnect();
                 return cannotOpen(reason);
             }
-            if (hasExpectedTables(SchemaVersion)) {
+            // Of this version the tables were checked above; a migrated file is checked anew.
+            if (version == SchemaVersion || hasExpectedTables(SchemaVersion)) {
                 mode_ = Mode::ReadWrite;
                 return {};
             }

@@ -30,6 +30,9 @@ class Database {
 public:
     static constexpr int SchemaVersion = 3;
     static QString fileName() { return QStringLiteral("lomvida.db"); }
+    // The schema objects a file of this version holds, one row of type, name, table and SQL
+    // each, as the open checks them; fromMigrations: as the migrations make them in memory.
+    static QList<QByteArray> schemaOf(int version, bool fromMigrations = false);
 
     enum class Mode {
         Closed, // not opened, or could not be opened: nothing stored, nothing shown

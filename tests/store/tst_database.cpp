@@ -24,6 +24,7 @@ private slots:
     void refusesBadChanges();
     void migratesFromEveryOlderVersion_data();
     void migratesFromEveryOlderVersion();
+    void writtenOutSchemaIsTheMigrations();
     void movesAsideWhatIsNotOurs_data();
     void movesAsideWhatIsNotOurs();
     void newerSchemaIsOnlyRead();
@@ -290,6 +291,16 @@ void TestDatabase::migratesFromEveryOlderVersion()
     QCOMPARE(raw.value("PRAGMA application_id"), QStringLiteral("1280136772"));
     QCOMPARE(raw.value("PRAGMA integrity_check"), QStringLiteral("ok"));
     QCOMPARE(raw.value("PRAGMA foreign_key_check"), QString());
+}
+
+void TestDatabase::writtenOutSchemaIsTheMigrations()
+{
+    // The open checks a file of this version against a schema written out in the code; a new
+    // migration without it written out anew would move every user's file aside.
+    const QList<QByteArray> written = Database::schemaOf(Database::SchemaVersion);
+    QVERIFY(written.size() > 1);
+    QCOMPARE(written, Database::schemaOf(Database::SchemaVersion, true));
+    QCOMPARE(Database::schemaOf(1), Database::schemaOf(1, true));
 }
 
 void TestDatabase::movesAsideWhatIsNotOurs_data()
