@@ -7,8 +7,12 @@
 #include "ui/common/Twips.h"
 
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -66,10 +70,18 @@ void StatusPanels::widenDatePanel()
 {
     // 1200 twips cut a date such as 30.12.2024 behind the style's arrow. The second panel
     // takes what the whole date needs; the first gives it up, its caption needs less room.
-    QComboBox probe;
-    probe.setFont(appointmentList_->font());
-    probe.addItem(QStringLiteral("30.12.2024"));
-    const int extra = std::max(0, probe.sizeHint().width() - panels_[1]->width());
+    // What QComboBox::sizeHint() gives for that one item, without a combo box made for it.
+    const QFontMetrics metrics(appointmentList_->font());
+    const QSize text(metrics.boundingRect(QStringLiteral("30.12.2024")).width(),
+        std::max(qCeil(QFontMetricsF(metrics).height()), 14) + 2);
+    QStyleOptionComboBox option;
+    option.initFrom(appointmentList_);
+    option.editable = appointmentList_->isEditable();
+    option.currentText = QStringLiteral("30.12.2024");
+    const int wanted = appointmentList_->style()
+                           ->sizeFromContents(QStyle::CT_ComboBox, &option, text, appointmentList_)
+                           .width();
+    const int extra = std::max(0, wanted - panels_[1]->width());
     if (extra == 0)
         return;
     QLabel* first = panels_[0];
