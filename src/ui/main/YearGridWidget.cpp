@@ -39,14 +39,27 @@ void drawBox(QPainter& p, const QRectF& r, const QColor& back)
     drawEdge(p, r, BoxEdge);
 }
 
-// Text centred in a rectangle, in the painter's current font (regular or bold).
+// A point moved to the nearest whole device pixel.
+QPointF onWholePixels(const QPainter& p, QPointF at)
+{
+    const QTransform& device = p.deviceTransform();
+    if (device.type() > QTransform::TxScale)
+        return at;
+    const QPointF pixel = device.map(at);
+    return device.inverted().map(QPointF(std::round(pixel.x()), std::round(pixel.y())));
+}
+
+// Text centred in a rectangle, in the painter's current font (regular or bold). It starts on
+// a whole device pixel: a figure then looks the same in every cell, and its glyphs are drawn
+// once, not once for each fraction of a pixel that a cell's centre falls on.
 void drawCentered(
     QPainter& p, GridTextCache& texts, const QRectF& r, const QString& text, bool bold)
 {
     const QStaticText& laidOut = texts.text(text, p.font(), bold);
     const QSizeF size = laidOut.size();
-    p.drawStaticText(QPointF(r.left() + (r.width() - size.width()) / 2,
-                         r.top() + (r.height() - size.height()) / 2),
+    p.drawStaticText(onWholePixels(p,
+                         QPointF(r.left() + (r.width() - size.width()) / 2,
+                             r.top() + (r.height() - size.height()) / 2)),
         laidOut);
 }
 
