@@ -19,10 +19,16 @@ cp "$build/bin/lomvida" "$work/bin/lomvida"
 bare="$(find "$build/bench" -name bare_window -type f | head -n 1)"
 
 run() { # command... -> "cpu_seconds peak_kb"
+    # The child's own resource use, to the microsecond (/usr/bin/time counts in 10 ms steps).
     HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/home" \
         QT_QPA_PLATFORM=offscreen LOMVIDA_QUIT_WHEN_DRAWN=1 \
-        /usr/bin/time -f "TIME %U %S %M" "$@" 2>&1 >/dev/null \
-        | awk '/^TIME/ { printf "%.3f %d\n", $2 + $3, $4 }'
+        /usr/bin/python3 -c '
+import os, sys
+# Spawned, not forked: a forked copy of Python would add its own pages to the child.
+null = [(os.POSIX_SPAWN_OPEN, fd, os.devnull, os.O_WRONLY, 0) for fd in (1, 2)]
+pid = os.posix_spawn(sys.argv[1], sys.argv[1:], os.environ, file_actions=null)
+_, _, use = os.wait4(pid, 0)
+print("%.4f %d" % (use.ru_utime + use.ru_stime, use.ru_maxrss))' "$@"
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
@@ -37,7 +43,7 @@ done
 p_cpu=$(cut -d' ' -f1 "$work/program" | median); p_mem=$(cut -d' ' -f2 "$work/program" | median)
 b_cpu=$(cut -d' ' -f1 "$work/bare" | median); b_mem=$(cut -d' ' -f2 "$work/bare" | median)
 printf 'runs: %d each\n' "$runs"
-printf 'bare window: CPU %.3f s, peak memory %d KB\n' "$b_cpu" "$b_mem"
-printf 'Lomvida:     CPU %.3f s, peak memory %d KB\n' "$p_cpu" "$p_mem"
+printf 'bare window: CPU %.4f s, peak memory %d KB\n' "$b_cpu" "$b_mem"
+printf 'Lomvida:     CPU %.4f s, peak memory %d KB\n' "$p_cpu" "$p_mem"
 awk -v pc="$p_cpu" -v bc="$b_cpu" -v pm="$p_mem" -v bm="$b_mem" \
     'BEGIN { printf "ratios: CPU %.2fx, peak memory %.2fx\n", pc / bc, pm / bm }'
