@@ -352,6 +352,18 @@ private slots:
         // The lines stay the panel's own, for the screen reader; the check box stays live.
         QCOMPARE(panel.findChild<QLabel*>(QStringLiteral("newsNewer_1"))->text(),
             NewsPanel::newerNews().at(0));
+        // At twice the pixels a picture of its own, drawn in bands as well.
+        const auto twice = [](NewsPanel& news) {
+            QImage image(news.size() * 2, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(2);
+            image.fill(Qt::transparent);
+            news.render(&image);
+            return image;
+        };
+        const QImage drawnTwice = twice(plain);
+        QCOMPARE(twice(panel), drawnTwice);
+        QVERIFY(QFileInfo::exists(cache.filePath(QStringLiteral("news-1026x1232.pixels"))));
+        QCOMPARE(twice(panel), drawnTwice);
         panel.checkBox()->setChecked(!panel.checkBox()->isChecked());
         plain.checkBox()->setChecked(panel.checkBox()->isChecked());
         QCOMPARE(panel.grab().toImage(), plain.grab().toImage());
