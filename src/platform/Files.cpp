@@ -15,7 +15,6 @@
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -198,40 +197,6 @@ QByteArray read(const QString& path, bool* ok, qint64 maxBytes)
     if (ok)
         *ok = opened && file.error() == QFileDevice::NoError;
     return bytes;
-#endif
-}
-
-MappedFile::MappedFile(const QString& path)
-{
-#ifdef Q_OS_UNIX
-    const QByteArray name = QFile::encodeName(path);
-    struct stat st { };
-    if (name.isEmpty() || ::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return;
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0
-        && st.st_size <= std::numeric_limits<qsizetype>::max()) {
-        void* data = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-        if (data != MAP_FAILED) {
-            data_ = data;
-            size_ = qsizetype(st.st_size);
-        }
-    }
-    ::close(fd);
-#else
-    copy_ = read(path);
-    data_ = copy_.data();
-    size_ = copy_.size();
-#endif
-}
-
-MappedFile::~MappedFile()
-{
-#ifdef Q_OS_UNIX
-    if (data_ != nullptr)
-        ::munmap(data_, size_t(size_));
 #endif
 }
 

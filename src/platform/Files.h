@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QByteArray>
-#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#ifndef Q_OS_UNIX
+#include <QFile>
+#endif
 
 // Small file helpers; every failure is returned, never thrown.
 namespace Files {
@@ -23,22 +25,6 @@ bool isMarkedReadOnly(const QString& path);
 // Only a regular file (also through a link) is read: the file is opened without waiting
 // and checked before any byte is read, so a pipe, socket or device cannot hang the program.
 QByteArray read(const QString& path, bool* ok = nullptr, qint64 maxBytes = -1);
-// A regular file mapped read-only, checked as read() checks it: for a large file read once,
-// whose pages then come from the system's file cache without a copy. Empty when the file
-// cannot be read.
-class MappedFile {
-public:
-    explicit MappedFile(const QString& path);
-    ~MappedFile();
-    MappedFile(const MappedFile&) = delete;
-    MappedFile& operator=(const MappedFile&) = delete;
-    QByteArrayView bytes() const { return { static_cast<const char*>(data_), size_ }; }
-
-private:
-    void* data_ = nullptr;
-    qsizetype size_ = 0;
-    QByteArray copy_; // where the file cannot be mapped
-};
 // A regular file opened for reading parts of it, checked as read() checks it: for a large
 // file read a part at a time, without its whole size in memory.
 class PartReader {

@@ -69,10 +69,8 @@ bool KeptPicture::draw(QPainter& painter, QSize size, int ratio, const QRect& ex
     if (file.size() != key.size() + pixelBytes(pixels) || !file.read(0, kept.data(), key.size())
         || kept != key)
         return false;
-    // The pixels read from the file a band at a time, so that the picture never adds its
-    // whole size to the start's peak of memory. A band stays below the size that malloc would
-    // map on its own: freeing such a block raises that size for the rest of the run, and
-    // larger blocks then stay in the heap.
+    // The pixels read from the file a band of about 32 KB at a time: mapped or read whole, the
+    // picture added its whole size to the peak of memory at the moment the main window draws.
     const int stride = pixels.width() * 4;
     const int bandRows = std::max(1, 32 * 1024 / stride / ratio) * ratio;
     QImage band(pixels.width(), bandRows, QImage::Format_ARGB32_Premultiplied);
