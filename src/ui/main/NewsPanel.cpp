@@ -178,7 +178,7 @@ void NewsPanel::paintPage(QPainter& painter)
 {
     painter.fillRect(rect(), palette().color(QPalette::Window));
     for (QWidget* text : std::as_const(texts_)) {
-        if (qobject_cast<QLabel*>(text) && text->palette().color(QPalette::Window) != Qt::white)
+        if (qobject_cast<QLabel*>(text))
             painter.fillRect(text->geometry(), text->palette().color(QPalette::Window));
     }
     // A frame line with the caption set into it.
