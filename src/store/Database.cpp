@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <QtEndian>
 
 #include <sqlite3.h>
 
@@ -76,6 +78,13 @@ const char* const migrations[] = {
     "  due INTEGER NOT NULL,"
     "  summary TEXT NOT NULL,"
     "  body TEXT NOT NULL DEFAULT '');",
+    // 3 -> 4: the id of the session that last opened the file for writing (see markSession),
+    // which tells a -wal of this file from a stale or foreign one.
+    "CREATE TABLE session_mark("
+    "  id INTEGER PRIMARY KEY CHECK(id = 1),"
+    "  session BLOB NOT NULL,"
+    "  previous BLOB,"
+    "  serial INTEGER NOT NULL);",
 };
 static_assert(std::size(migrations) == Database::SchemaVersion);
 
@@ -205,6 +214,9 @@ const char* const currentSchema[][4] = {
         "CREATE TABLE reminders_waiting(id INTEGER PRIMARY KEY,user INTEGER NOT NULL "
         "REFERENCES users(id)ON DELETE CASCADE,due INTEGER NOT NULL,summary TEXT NOT NULL,body "
         "TEXT NOT NULL DEFAULT '')" },
+    { "table", "session_mark", "session_mark",
+        "CREATE TABLE session_mark(id INTEGER PRIMARY KEY CHECK(id=1),session BLOB NOT "
+        "NULL,previous BLOB,serial INTEGER NOT NULL)" },
     { "table", "user_operations", "user_operations",
         "CREATE TABLE user_operations(id INTEGER PRIMARY KEY,kind INTEGER NOT NULL CHECK(kind "
         "BETWEEN 1 AND 3),source TEXT NOT NULL,target TEXT NOT NULL DEFAULT '')" },
@@ -326,6 +338,229 @@ qint64 fileSize(const QByteArray& path)
     return ::lstat(path.constData(), &st) == 0 ? qint64(st.st_size) : -1;
 }
 
+quint32 bigEndian32(const QByteArray& bytes, qsizetype at)
+{
+    const auto* b = reinterpret_cast<const uchar*>(bytes.constData() + at);
+    return quint32(b[0]) << 24 | quint32(b[1]) << 16 | quint32(b[2]) << 8 | quint32(b[3]);
+}
+
+// The first bytes of a regular file, read without following a link or waiting on a pipe.
+QByteArray head(const QByteArray& path, int size)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    QByteArray bytes(size, '\0');
+    qsizetype got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(fd, bytes.data() + got, size_t(size - got));
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    ::close(fd);
+    bytes.truncate(got);
+    return bytes;
+}
+
+// The page size a database header gives (bytes 16-17, 1 for 65536), 0 for no header.
+quint32 pageSizeOf(const QByteArray& path)
+{
+    const QByteArray h = head(path, 100);
+    if (h.size() < 100 || !h.startsWith(QByteArrayLiteral("SQLite format 3")))
+        return 0;
+    const quint32 size = quint32(uchar(h[16])) << 8 | uchar(h[17]);
+    return size == 1 ? 65536 : size;
+}
+
+// A -wal header that SQLite would replay over a database of this page size: its magic,
+// format, page size and its own checksum. Nothing in it names the database it came from.
+bool isWalHeader(const QByteArray& h, quint32 pageSize)
+{
+    if (h.size() < 32)
+        return false;
+    const quint32 magic = bigEndian32(h, 0);
+    if ((magic & 0xFFFFFFFE) != 0x377F0682 || bigEndian32(h, 4) != 3007000
+        || bigEndian32(h, 8) != pageSize || pageSize == 0)
+        return false;
+    // The checksum runs over the first 24 bytes, as words in the order the magic says.
+    const bool bigEndianWords = magic & 1;
+    quint32 s1 = 0, s2 = 0;
+    for (int at = 0; at < 24; at += 8) {
+        quint32 x0 = bigEndian32(h, at), x1 = bigEndian32(h, at + 4);
+        if (!bigEndianWords) {
+            x0 = qbswap(x0);
+            x1 = qbswap(x1);
+        }
+        s1 += x0 + s2;
+        s2 += x1 + s1;
+    }
+    return s1 == bigEndian32(h, 24) && s2 == bigEndian32(h, 28);
+}
+
+// Empty, or a wal-index header of SQLite in both its copies. It holds no data of its own:
+// SQLite builds it anew from the -wal.
+bool isWalIndex(const QByteArray& path)
+{
+    const QByteArray h = head(path, 96);
+    if (h.isEmpty())
+        return fileSize(path) == 0;
+    if (h.size() < 96 || h.left(48) != h.mid(48, 48))
+        return false;
+    quint32 version = 0;
+    std::memcpy(&version, h.constData(), 4);
+    return version == 3007000 && h[12] == 1;
+}
+
+// Another process has the database open: each SQLite connection holds a read lock on the
+// -shm's "dead man switch" byte (128) for as long as it is open.
+bool heldByAnother(const QByteArray& shm)
+{
+    const int fd = ::open(shm.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct flock lock { };
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 128;
+    lock.l_len = 1;
+    const bool held = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}
+
+// A copy of a regular file under a new name (never over another), synced to the disk.
+bool copyFile(const QByteArray& from, const QByteArray& to)
+{
+    const int in = ::open(from.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    const int out
+        = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (out < 0) {
+        ::close(in);
+        return false;
+    }
+    bool ok = true;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        for (ssize_t done = 0; ok && done < n;) {
+            const ssize_t w = ::write(out, buffer + done, size_t(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            ok = w > 0;
+            done += w > 0 ? w : 0;
+        }
+        if (!ok)
+            break;
+    }
+    ok = ::fsync(out) == 0 && ok;
+    ok = ::close(out) == 0 && ok;
+    ::close(in);
+    if (!ok)
+        ::unlink(to.constData());
+    return ok;
+}
+
+// The session id of the file as a connection reads it (see Database::markSession).
+struct SessionMark {
+    bool present = false;
+    QByteArray session;
+    QByteArray previous;
+    qint64 serial = 0;
+};
+
+SessionMark readMark(sqlite3* db)
+{
+    SessionMark mark;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT session, previous, serial FROM session_mark WHERE id = 1",
+            -1, &stmt, nullptr)
+            == SQLITE_OK
+        && sqlite3_step(stmt) == SQLITE_ROW) {
+        const auto blob = [stmt](int column) {
+            return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, column)),
+                sqlite3_column_bytes(stmt, column));
+        };
+        mark = { true, blob(0), blob(1), sqlite3_column_int64(stmt, 2) };
+    }
+    sqlite3_finalize(stmt);
+    return mark;
+}
+
+enum class Belongs { Yes, No, Unknown };
+
+// Whether a -wal belongs to the file beside it. No header can tell, so both are copied to a
+// private folder and the -wal is replayed there as SQLite would: the result must pass the full
+// integrity check, be ours by id, version and schema, and carry the session id of the file
+// alone, or be the opening transaction of the session after it. A -wal of another program,
+// or one left by another copy of our database, carries another id or no well-formed file.
+Belongs walBelongs(const QByteArray& file)
+{
+    const QTemporaryDir scratch;
+    if (!scratch.isValid())
+        return Belongs::Unknown;
+    const QByteArray copy = QFile::encodeName(scratch.filePath(QStringLiteral("scratch.db")));
+    if (!copyFile(file, copy))
+        return Belongs::Unknown;
+    const auto openCopy = [&copy](bool alone) {
+        sqlite3* db = nullptr;
+        const QByteArray name
+            = alone ? "file:" + copy.toPercentEncoding("/") + "?immutable=1" : copy;
+        const int flags = alone ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE;
+        if (sqlite3_open_v2(name.constData(), &db, flags, nullptr) != SQLITE_OK) {
+            sqlite3_close_v2(db);
+            return static_cast<sqlite3*>(nullptr);
+        }
+        return db;
+    };
+    sqlite3* db = openCopy(true);
+    if (db == nullptr)
+        return Belongs::Unknown;
+    const SessionMark alone = readMark(db);
+    sqlite3_close_v2(db);
+    if (!copyFile(file + "-wal", copy + "-wal"))
+        return Belongs::Unknown;
+    db = openCopy(false);
+    if (db == nullptr)
+        return Belongs::No;
+    const auto value = [db](const char* sql, bool* ok) {
+        sqlite3_stmt* stmt = nullptr;
+        QByteArray text;
+        *ok = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK
+            && sqlite3_step(stmt) == SQLITE_ROW;
+        if (*ok)
+            text = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
+                sqlite3_column_bytes(stmt, 0));
+        sqlite3_finalize(stmt);
+        return text;
+    };
+    bool ok = false;
+    bool belongs = value("PRAGMA integrity_check(1)", &ok) == "ok" && ok;
+    belongs = belongs && value("PRAGMA application_id", &ok).toInt() == ApplicationId && ok;
+    const int version = value("PRAGMA user_version", &ok).toInt();
+    belongs = belongs && ok && version >= 1;
+    if (belongs && version <= Database::SchemaVersion)
+        belongs = schemaRows(db) == expectedSchema(version);
+    const SessionMark replayed = readMark(db);
+    sqlite3_close_v2(db);
+    if (!belongs)
+        return Belongs::No;
+    if (!alone.present)
+        return replayed.present ? Belongs::No : Belongs::Yes; // a file of before the marks
+    const bool same = replayed.present
+        && (replayed.session == alone.session
+            || (replayed.previous == alone.session && replayed.serial == alone.serial + 1));
+    return same ? Belongs::Yes : Belongs::No;
+}
+
 QString native(const QString& path)
 {
     return QDir::toNativeSeparators(path);
@@ -389,7 +624,7 @@ void Database::close()
     mode_ = Mode::Closed;
 }
 
-bool Database::connect(bool writable)
+bool Database::connect(bool writable, bool fileAlone, bool withSideFiles)
 {
     const QByteArray file = QFile::encodeName(path_);
     int flags = SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX;
@@ -401,7 +636,7 @@ bool Database::connect(bool writable)
         // A read-only connection to a WAL database needs its -wal and -shm; where they are
         // missing it would create them. Nobody writes it while they are missing, so read the
         // file as it is, creating nothing.
-        if (!exists(file + "-wal") || !exists(file + "-shm")) {
+        if (fileAlone || (!withSideFiles && (!exists(file + "-wal") || !exists(file + "-shm")))) {
             flags |= SQLITE_OPEN_URI;
             name = "file:" + file.toPercentEncoding("/") + "?immutable=1";
         }
@@ -416,6 +651,39 @@ bool Database::connect(bool writable)
     }
     sqlite3_busy_timeout(db_, BusyTimeoutMs);
     sqlite3_extended_result_codes(db_, 1);
+    // Until the file is judged on this connection, closing it must not checkpoint a -wal
+    // into the file (see becomeWritable).
+    if (writable)
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    return true;
+}
+
+void Database::becomeWritable()
+{
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    mode_ = Mode::ReadWrite;
+}
+
+bool Database::markSession()
+{
+    // The opening transaction keeps the id it replaces, so that a crash before the checkpoint
+    // leaves a -wal that still reads as this file's.
+    if (exec("BEGIN IMMEDIATE") != SQLITE_OK)
+        return false;
+    if (exec("INSERT INTO session_mark(id, session, previous, serial)"
+             " VALUES(1, randomblob(16), NULL, 1)"
+             " ON CONFLICT(id) DO UPDATE SET previous = session,"
+             " session = excluded.session, serial = serial + 1")
+            != SQLITE_OK
+        || exec("COMMIT") != SQLITE_OK) {
+        openErrorCode_ = sqlite3_extended_errcode(db_);
+        openError_ = QString::fromUtf8(sqlite3_errmsg(db_));
+        exec("ROLLBACK");
+        return false;
+    }
+    // Into the file itself: the -wal starts empty, and every later transaction of this session
+    // bumps the serial, so any -wal it leaves carries this id.
+    exec("PRAGMA wal_checkpoint(TRUNCATE)");
     return true;
 }
 
@@ -431,7 +699,7 @@ int Database::exec(const char* sql)
     return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
 }
 
-Database::Verdict Database::inspect(int* version)
+Database::Verdict Database::inspect(int* version, bool full)
 {
     *version = 0;
     qint64 applicationId = 0;
@@ -459,7 +727,7 @@ Database::Verdict Database::inspect(int* version)
     }
     if (applicationId == 0 && *version == 0 && objects == 0) {
         // Nothing in it to read, yet its first page may be broken for the first write.
-        const Verdict verdict = checkIntegrity();
+        const Verdict verdict = full ? checkIntegrity() : Verdict::Ours;
         return verdict == Verdict::Ours ? Verdict::Empty : verdict;
     }
     if (applicationId != ApplicationId)
@@ -468,7 +736,7 @@ Database::Verdict Database::inspect(int* version)
         return Verdict::Newer;
     if (*version < 1)
         return Verdict::Damaged;
-    if (const Verdict verdict = checkIntegrity(); verdict != Verdict::Ours)
+    if (const Verdict verdict = full ? checkIntegrity() : Verdict::Ours; verdict != Verdict::Ours)
         return verdict;
     // A damaged byte in a table's definition may still parse, as another definition (a key
     // that is no key any more); it shows only when a write fails. Our versions' schemas are
@@ -606,6 +874,76 @@ bool Database::moveAside(QString* newPath)
     return true;
 }
 
+Database::SideFiles Database::judgeSideFiles(const QByteArray& file) const
+{
+    SideFiles side;
+    const QByteArray wal = file + "-wal", shm = file + "-shm", journal = file + "-journal";
+    const auto kind = [](const QByteArray& path) {
+        struct stat st { };
+        return ::lstat(path.constData(), &st) == 0 ? int(st.st_mode & S_IFMT) : 0;
+    };
+    const int walKind = kind(wal), shmKind = kind(shm), journalKind = kind(journal);
+    // A link, folder, pipe or device: SQLite would refuse it, wait on it or delete it at exit.
+    for (const auto& [suffix, mode] :
+        { std::pair { "-wal", walKind }, { "-shm", shmKind }, { "-journal", journalKind } }) {
+        if (mode != 0 && mode != S_IFREG)
+            side.strays.append(suffix);
+    }
+    if (!side.strays.isEmpty()) {
+        side.reason = QStringLiteral("není obyčejný soubor");
+        // The index of a -wal goes with it.
+        if (side.strays.contains("-wal") && shmKind == S_IFREG)
+            side.strays.append("-shm");
+        return side;
+    }
+    if (shmKind == S_IFREG && heldByAnother(shm))
+        return side;
+    side.reason = QStringLiteral("nepatří k této databázi");
+    // This program keeps the file in WAL mode: a rollback journal beside it is never its own.
+    if (journalKind == S_IFREG)
+        side.strays.append("-journal");
+    if (walKind == S_IFREG && fileSize(wal) > 0) {
+        Belongs belongs
+            = isWalHeader(head(wal, 32), pageSizeOf(file)) ? walBelongs(file) : Belongs::No;
+        if (belongs == Belongs::Unknown) {
+            side.unknown = true;
+            return side;
+        }
+        if (belongs == Belongs::Yes) {
+            side.walReplayed = true;
+        } else {
+            side.strays.append("-wal");
+            if (shmKind == S_IFREG)
+                side.strays.append("-shm");
+        }
+    }
+    if (shmKind == S_IFREG && !side.strays.contains("-shm") && !isWalIndex(shm))
+        side.strays.append("-shm");
+    if (side.strays.isEmpty())
+        side.reason.clear();
+    return side;
+}
+
+bool Database::setStraysAside(const QList<QByteArray>& strays, bool copyDatabase, QString* newPath)
+{
+    disconnect();
+    const QString aside = asideName();
+    const QByteArray from = QFile::encodeName(path_);
+    const QByteArray to = QFile::encodeName(aside);
+    // The file as it lay with them, so the set can still be read together.
+    if (copyDatabase && !copyFile(from, to))
+        return false;
+    for (const QByteArray& suffix : strays) {
+        if (::renameat2(AT_FDCWD, (from + suffix).constData(), AT_FDCWD, (to + suffix).constData(),
+                RENAME_NOREPLACE)
+            != 0)
+            return false;
+    }
+    Files::syncFolder(QFileInfo(path_).path());
+    *newPath = aside;
+    return true;
+}
+
 QList<QByteArray> Database::schemaOf(int version, bool fromMigrations)
 {
     if (version < 0 || version > SchemaVersion)
@@ -636,10 +974,30 @@ QString Database::open(const QString& dataFolder, bool readOnly)
             return {};
         if (!folderWritable)
             return readOnlyFolder;
-        return startFresh({});
+        // Side files without their database belong to none: a -wal would be read into the
+        // new file.
+        QList<QByteArray> strays;
+        for (const char* side : sideFiles) {
+            if (exists(file + side))
+                strays.append(side);
+        }
+        if (strays.isEmpty())
+            return startFresh({});
+        QString aside;
+        if (!setStraysAside(strays, false, &aside))
+            return QStringLiteral("Pomocný soubor %1 zůstal po databázi, která chybí, a nepodařilo "
+                                  "se ho přejmenovat. Změny směn se nezobrazují ani neukládají.")
+                .arg(native(path_ + QString::fromLatin1(strays.first())));
+        return startFresh(
+            QStringLiteral("Pomocný soubor %1 zůstal po databázi, která chybí. Byl "
+                           "přejmenován na %2 a program začal s novou, prázdnou "
+                           "databází změn směn.")
+                .arg(native(path_ + QString::fromLatin1(strays.first())),
+                    QFileInfo(aside).fileName() + QString::fromLatin1(strays.first())));
     }
 
     QString problem;
+    SideFiles side;
     if (S_ISLNK(st.st_mode) || !S_ISREG(st.st_mode)) {
         problem = QStringLiteral("není obyčejný soubor");
     } else if (st.st_size == 0 && fileSize(file + "-wal") > 0) {
@@ -648,12 +1006,20 @@ QString Database::open(const QString& dataFolder, bool readOnly)
     } else {
         const bool writable
             = !readOnly && folderWritable && ::access(file.constData(), R_OK | W_OK) == 0;
+        // Judged before anything may write: a side file that is not this file's is never
+        // replayed into it.
+        if (!readOnly)
+            side = judgeSideFiles(file);
+        if (side.unknown)
+            return cannotOpen(QStringLiteral("pomocné soubory nelze posoudit"));
         // Looked at through a read-only connection first: a file that is not ours, or of a
-        // newer version, is never written, not even a -wal beside it.
-        if (!connect(false))
+        // newer version, is never written, not even a -wal beside it. With strays beside it,
+        // the file alone.
+        // A -wal judged this file's is read with it (the copy has been checked page by page).
+        if (!connect(false, !side.strays.isEmpty(), side.walReplayed && writable))
             return cannotOpen(openError_);
         int version = 0;
-        switch (inspect(&version)) {
+        switch (inspect(&version, !side.walReplayed)) {
         case Verdict::Failed:
             disconnect();
             return cannotOpen(openError_);
@@ -668,6 +1034,14 @@ QString Database::open(const QString& dataFolder, bool readOnly)
                 disconnect();
                 return cannotOpen(QStringLiteral("neznámé uspořádání novější verze"));
             }
+            if (!side.strays.isEmpty()) {
+                // Not moved: a newer version's files are only read. Read without them.
+                mode_ = Mode::ReadOnly;
+                return QStringLiteral("Pomocný soubor %1 %2. Databáze změn směn %3 je novější "
+                                      "verze a čte se bez něj; změny směn nelze měnit.")
+                    .arg(native(path_ + QString::fromLatin1(side.strays.first())), side.reason,
+                        native(path_));
+            }
             mode_ = Mode::ReadOnly;
             return readOnly ? QString()
                             : QStringLiteral("Databázi změn směn %1 vytvořila novější verze "
@@ -675,10 +1049,34 @@ QString Database::open(const QString& dataFolder, bool readOnly)
                                              "nelze je měnit.")
                                   .arg(native(path_));
         case Verdict::Empty:
-        case Verdict::Ours:
+        case Verdict::Ours: {
             if (version == SchemaVersion && !hasExpectedTables(SchemaVersion)) {
                 problem = QStringLiteral("je poškozený");
                 break;
+            }
+            QString notice;
+            if (!side.strays.isEmpty()) {
+                const QString stray = native(path_ + QString::fromLatin1(side.strays.first()));
+                if (!folderWritable) {
+                    disconnect();
+                    return QStringLiteral("Pomocný soubor %1 %2 a ve složce s daty ho nelze "
+                                          "přejmenovat. Změny směn se nezobrazují ani neukládají.")
+                        .arg(stray, side.reason);
+                }
+                QString aside;
+                if (!setStraysAside(side.strays, true, &aside))
+                    return QStringLiteral("Pomocný soubor %1 %2 a nepodařilo se ho přejmenovat. "
+                                          "Změny směn se nezobrazují ani neukládají.")
+                        .arg(stray, side.reason);
+                notice = QStringLiteral("Pomocný soubor %1 %2. Byl přejmenován na %3 (vedle něj "
+                                        "je kopie databáze %4, jak ležela) a nepoužije se. Změny "
+                                        "směn se čtou z databáze %5.")
+                             .arg(stray, side.reason,
+                                 QFileInfo(aside).fileName()
+                                     + QString::fromLatin1(side.strays.first()),
+                                 QFileInfo(aside).fileName(), fileName());
+                if (!connect(false))
+                    return joined(notice, cannotOpen(openError_));
             }
             if (!writable) {
                 // An older schema is read as it is: what it lacks reads as empty.
@@ -687,24 +1085,48 @@ QString Database::open(const QString& dataFolder, bool readOnly)
                     mode_ = Mode::ReadOnly;
                 else
                     disconnect();
-                return readOnly ? QString() : readOnlyFolder;
+                return readOnly ? QString() : joined(notice, readOnlyFolder);
             }
             disconnect();
             if (!connect(true))
-                return cannotOpen(openError_);
-            if (!configure() || !migrate(version)) {
+                return joined(notice, cannotOpen(openError_));
+            // The same judgement on the connection that writes, before its first write: the
+            // cheap checks, and every page again where a -wal was replayed.
+            int confirmed = 0;
+            switch (inspect(&confirmed, side.walReplayed)) {
+            case Verdict::Empty:
+            case Verdict::Ours:
+                break;
+            case Verdict::Failed:
+                disconnect();
+                return joined(notice, cannotOpen(openError_));
+            case Verdict::Newer:
+                mode_ = Mode::ReadOnly;
+                return joined(notice,
+                    QStringLiteral("Databázi změn směn %1 vytvořila novější verze programu "
+                                   "Lomvida. Změny směn se zobrazují, ale nelze je měnit.")
+                        .arg(native(path_)));
+            case Verdict::Damaged:
+            case Verdict::Foreign:
+                problem = QStringLiteral("je poškozený");
+                break;
+            }
+            if (!problem.isEmpty())
+                break;
+            if (!configure() || !migrate(confirmed) || !markSession()) {
                 const QString reason = openError_.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(db_))
                                                             : openError_;
                 disconnect();
-                return cannotOpen(reason);
+                return joined(notice, cannotOpen(reason));
             }
             // Of this version the tables were checked above; a migrated file is checked anew.
-            if (version == SchemaVersion || hasExpectedTables(SchemaVersion)) {
-                mode_ = Mode::ReadWrite;
-                return {};
+            if (confirmed == SchemaVersion || hasExpectedTables(SchemaVersion)) {
+                becomeWritable();
+                return notice;
             }
             problem = QStringLiteral("je poškozený");
             break;
+        }
         }
     }
 
@@ -730,13 +1152,13 @@ QString Database::startFresh(const QString& message)
 {
     if (!connect(true))
         return joined(message, cannotOpen(openError_));
-    if (!configure() || !migrate(0)) {
+    if (!configure() || !migrate(0) || !markSession()) {
         const QString reason = openError_.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(db_))
                                                     : openError_;
         disconnect();
         return joined(message, cannotOpen(reason));
     }
-    mode_ = Mode::ReadWrite;
+    becomeWritable();
     return message;
 }
 
@@ -1056,6 +1478,9 @@ bool Database::inTransaction(const std::function<int()>& work)
     int rc = exec("BEGIN IMMEDIATE");
     if (rc == SQLITE_OK) {
         rc = work();
+        // Every transaction touches the session mark, so every -wal it leaves carries the id.
+        if (rc == SQLITE_OK || rc == SQLITE_DONE)
+            rc = exec("UPDATE session_mark SET serial = serial + 1");
         if (rc == SQLITE_OK || rc == SQLITE_DONE)
             rc = exec("COMMIT");
     }

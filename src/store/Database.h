@@ -28,7 +28,7 @@ QString dayChangeNoteProblem(const QString& note);
 // Nothing but this class opens the file.
 class Database {
 public:
-    static constexpr int SchemaVersion = 3;
+    static constexpr int SchemaVersion = 4;
     static QString fileName() { return QStringLiteral("lomvida.db"); }
     // The schema objects a file of this version holds, one row of type, name, table and SQL
     // each, as the open checks them; fromMigrations: as the migrations make them in memory.
@@ -145,10 +145,13 @@ public:
 
 private:
     enum class Verdict { Empty, Ours, Newer, Foreign, Damaged, Failed };
-    bool connect(bool writable);
+    // Read-only: fileAlone, the main file without any side file; withSideFiles, with its -wal
+    // even where the -shm is still to be made.
+    bool connect(bool writable, bool fileAlone = false, bool withSideFiles = false);
     void disconnect();
     int exec(const char* sql);
-    Verdict inspect(int* version);
+    // With full, SQLite's integrity check too (every page read).
+    Verdict inspect(int* version, bool full = true);
     // Ours when SQLite's integrity check finds nothing, else Damaged (or Failed).
     Verdict checkIntegrity();
     Verdict failed(int rc);
@@ -158,6 +161,25 @@ private:
     bool migrate(int fromVersion);
     QString asideName() const;
     bool moveAside(QString* newPath);
+    // The side files (-wal, -shm, -journal) as SQLite would read them with the file: those
+    // that are not this database's (strays, with the reason in Czech), and whether a -wal of
+    // its own will be replayed. Nothing of another running copy is judged: its side files
+    // are in use.
+    struct SideFiles {
+        QList<QByteArray> strays;
+        QString reason;
+        bool walReplayed = false;
+        bool unknown = false; // could not be judged (no private folder for the copy)
+    };
+    SideFiles judgeSideFiles(const QByteArray& file) const;
+    // Moves the strays aside under the damaged name, beside a copy of the database as it lay
+    // with them; the database itself stays.
+    bool setStraysAside(const QList<QByteArray>& strays, bool copyDatabase, QString* newPath);
+    // A fresh session id into the file itself (written and checkpointed), see walBelongs.
+    bool markSession();
+    // The connection that writes is now in use: its close may checkpoint and remove the
+    // side files.
+    void becomeWritable();
     QString startFresh(const QString& message);
     QString cannotOpen(const QString& reason);
     static QString joined(const QString& first, const QString& second);

@@ -12,6 +12,7 @@
 
 #include <grp.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 // The database of additions against real SQLite files in a temporary folder.
@@ -27,6 +28,8 @@ private slots:
     void writtenOutSchemaIsTheMigrations();
     void movesAsideWhatIsNotOurs_data();
     void movesAsideWhatIsNotOurs();
+    void sideFilesAreJudgedWithTheFile_data();
+    void sideFilesAreJudgedWithTheFile();
     void newerSchemaIsOnlyRead();
     void readOnlyCommandsChangeNothing_data();
     void readOnlyCommandsChangeNothing();
@@ -107,10 +110,30 @@ QString asideIn(const QString& folder)
     const QStringList names = QDir(folder).entryList(
         { QStringLiteral("lomvida.db.poskozena-*") }, QDir::AllEntries | QDir::System);
     for (const QString& name : names) {
-        if (!name.endsWith(QLatin1String("-wal")) && !name.endsWith(QLatin1String("-shm")))
+        if (!name.endsWith(QLatin1String("-wal")) && !name.endsWith(QLatin1String("-shm"))
+            && !name.endsWith(QLatin1String("-journal")))
             return name;
     }
     return {};
+}
+
+// The files a killed program leaves: lomvida.db, its -wal and -shm, taken while the database
+// is open after `work` (the program's close would checkpoint and remove them).
+QMap<QString, QByteArray> crashLeft(
+    const QString& folder, const std::function<void(Database&)>& work)
+{
+    QMap<QString, QByteArray> files;
+    {
+        Database db;
+        db.open(folder);
+        work(db);
+        for (const char* side : { "", "-wal", "-shm" })
+            files.insert(QStringLiteral("lomvida.db") + side,
+                Fixture::readFile(folder + QStringLiteral("/lomvida.db") + side));
+    }
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        Fixture::writeFile(folder + u'/' + it.key(), it.value());
+    return files;
 }
 
 // As root no permission keeps a folder from being written: such cases run again in a child
@@ -441,6 +464,190 @@ void TestDatabase::movesAsideWhatIsNotOurs()
     db.close();
     QCOMPARE(db.open(data), QString());
     QCOMPARE(all(db, jan).size(), 1);
+}
+
+void TestDatabase::sideFilesAreJudgedWithTheFile_data()
+{
+    // What lies beside our database with Jan's two changes, what the user is told, how many
+    // of Jan's changes show, and what lies aside afterwards (each with its original bytes;
+    // "" the database as it lay with them).
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<int>("janRows");
+    QTest::addColumn<QStringList>("aside");
+    const QString notOurs = QStringLiteral("nepatří k této databázi");
+    const QString notFile = QStringLiteral("není obyčejný soubor");
+    QTest::newRow("our -wal left by a crash") << "crash"
+                                              << "" << 3 << QStringList();
+    QTest::newRow("our -wal left by a crash, no -shm") << "crashnoshm"
+                                                       << "" << 3 << QStringList();
+    QTest::newRow("our -wal of a crash in the opening transaction") << "crashopening"
+                                                                    << "" << 2 << QStringList();
+    QTest::newRow("another program's -wal, no -shm")
+        << "foreignwal" << notOurs << 2 << QStringList { "", "-wal" };
+    QTest::newRow("a stale -wal of another copy of this database")
+        << "stalecopy" << notOurs << 2 << QStringList { "", "-wal", "-shm" };
+    // Moving the data: lomvida.db of the old computer copied in beside a crash's -wal.
+    QTest::newRow("database copied in beside a crash's -wal")
+        << "copiedin" << notOurs << 1 << QStringList { "", "-wal", "-shm" };
+    QTest::newRow("-wal of garbage") << "garbagewal" << notOurs << 2 << QStringList { "", "-wal" };
+    QTest::newRow("-shm of garbage") << "garbageshm" << notOurs << 2 << QStringList { "", "-shm" };
+    QTest::newRow("-journal of another database")
+        << "journal" << notOurs << 2 << QStringList { "", "-journal" };
+    QTest::newRow("-wal a link") << "wallink" << notFile << 2 << QStringList { "", "-wal" };
+    QTest::newRow("-shm a link") << "shmlink" << notFile << 2 << QStringList { "", "-shm" };
+    QTest::newRow("-shm a folder") << "shmfolder" << notFile << 2 << QStringList { "", "-shm" };
+    QTest::newRow("-wal a FIFO") << "walfifo" << notFile << 2 << QStringList { "", "-wal" };
+    QTest::newRow("-wal a device") << "waldevice" << notFile << 2 << QStringList { "", "-wal" };
+    QTest::newRow("-wal without its database")
+        << "nodatabase"
+        << "která chybí" << 0 << QStringList { "-wal", "-shm" };
+}
+
+void TestDatabase::sideFilesAreJudgedWithTheFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, told);
+    QFETCH(int, janRows);
+    QFETCH(QStringList, aside);
+    if (kind == "waldevice" && ::geteuid() != 0)
+        QSKIP("only root makes a device node");
+    QTemporaryDir dir;
+    const QString data = dir.filePath("Data");
+    const QString other = dir.filePath("other");
+    QVERIFY(QDir().mkpath(data) && QDir().mkpath(other));
+    const QString path = data + "/lomvida.db";
+    const QString outside = dir.filePath("outside");
+    QVERIFY(Fixture::writeFile(outside, "mimo"));
+    {
+        Database db;
+        QCOMPARE(db.open(data), QString());
+        QVERIFY(db.setDayChange(jan, { QDate(2026, 3, 2), 5, QStringLiteral("výměna") }));
+        QVERIFY(db.setDayChange(jan, { QDate(2026, 3, 3), 1, {} }));
+    }
+    const DayChange third { QDate(2026, 4, 1), 3, QStringLiteral("z -wal") };
+
+    if (kind == "crash" || kind == "crashnoshm") {
+        crashLeft(data, [&](Database& db) { QVERIFY(db.setDayChange(jan, third)); });
+        QVERIFY(QFileInfo(path + "-wal").size() > 0);
+        if (kind == "crashnoshm")
+            QVERIFY(QFile::remove(path + "-shm"));
+    } else if (kind == "crashopening") {
+        // Killed between the opening transaction and its checkpoint: the -wal holds only the
+        // new id, the file still the one it replaces.
+        QMap<QString, QByteArray> files;
+        {
+            RawSqlite raw(path);
+            QVERIFY(raw.exec("PRAGMA wal_autocheckpoint = 0; UPDATE session_mark SET previous ="
+                             " session, session = randomblob(16), serial = serial + 1;"));
+            for (const char* side : { "", "-wal", "-shm" })
+                files.insert(path + side, Fixture::readFile(path + side));
+        }
+        for (auto it = files.cbegin(); it != files.cend(); ++it)
+            QVERIFY(Fixture::writeFile(it.key(), it.value()));
+        QVERIFY(QFileInfo(path + "-wal").size() > 0);
+    } else if (kind == "foreignwal") {
+        RawSqlite foreign(other + "/contacts.db");
+        QVERIFY(foreign.exec("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;"
+                             "CREATE TABLE contacts(name TEXT);"
+                             "INSERT INTO contacts VALUES('Petr'), ('Eva');"));
+        QVERIFY(QFile::copy(other + "/contacts.db-wal", path + "-wal"));
+    } else if (kind == "stalecopy") {
+        // The same database copied elsewhere, opened there and left by a crash.
+        QVERIFY(QFile::copy(path, other + "/lomvida.db"));
+        crashLeft(other, [&](Database& db) {
+            QVERIFY(db.setDayChange(jan, third));
+            QVERIFY(db.clearDayChanges(jan, { QDate(2026, 3, 2) }));
+        });
+        for (const char* side : { "-wal", "-shm" })
+            QVERIFY(QFile::copy(other + "/lomvida.db" + side, path + side));
+    } else if (kind == "copiedin") {
+        crashLeft(data, [&](Database& db) { QVERIFY(db.setDayChange(jan, third)); });
+        {
+            Database old;
+            QCOMPARE(old.open(other), QString());
+            QVERIFY(old.setDayChange(jan, { QDate(2025, 12, 24), 2, QStringLiteral("starý") }));
+        }
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QFile::copy(other + "/lomvida.db", path));
+    } else if (kind == "garbagewal") {
+        QVERIFY(Fixture::writeFile(path + "-wal", QByteArray(1000, 'w')));
+    } else if (kind == "garbageshm") {
+        QVERIFY(Fixture::writeFile(path + "-shm", QByteArray(32768, 's')));
+    } else if (kind == "journal") {
+        RawSqlite foreign(other + "/contacts.db");
+        QVERIFY(foreign.exec("PRAGMA journal_mode = PERSIST; CREATE TABLE contacts(name TEXT);"
+                             "INSERT INTO contacts VALUES('Petr');"));
+        QVERIFY(QFileInfo(other + "/contacts.db-journal").size() > 0);
+        QVERIFY(QFile::copy(other + "/contacts.db-journal", path + "-journal"));
+    } else if (kind == "wallink") {
+        QVERIFY(QFile::link(outside, path + "-wal"));
+    } else if (kind == "shmlink") {
+        QVERIFY(QFile::link(outside, path + "-shm"));
+    } else if (kind == "shmfolder") {
+        QVERIFY(QDir().mkpath(path + "-shm"));
+    } else if (kind == "walfifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path + "-wal").constData(), 0600), 0);
+    } else if (kind == "waldevice") {
+        QCOMPARE(
+            ::mknod(QFile::encodeName(path + "-wal").constData(), S_IFCHR | 0600, makedev(1, 3)),
+            0);
+    } else if (kind == "nodatabase") {
+        crashLeft(data, [&](Database& db) { QVERIFY(db.setDayChange(jan, third)); });
+        QVERIFY(QFile::remove(path));
+    }
+    const QMap<QString, QByteArray> before = Fixture::snapshot(data);
+    const QStringList kinds = entries(data);
+
+    Database db;
+    const QString message = db.open(data);
+    if (told.isEmpty())
+        QCOMPARE(message, QString());
+    else
+        QVERIFY2(message.contains(told), qPrintable(message));
+    QCOMPARE(db.mode(), Database::Mode::ReadWrite);
+    QCOMPARE(all(db, jan).size(), janRows);
+    if (kind == "crash" || kind == "crashnoshm")
+        QCOMPARE(describe(db.dayChanges(jan, third.date, third.date)), describe({ third }));
+    if (kind == "copiedin")
+        QCOMPARE(describe(all(db, jan)), QStringList { "2025-12-24 2 starý" });
+
+    // Every original byte is kept: what went aside lies under the damaged name as it was.
+    QStringList names = QDir(data).entryList(
+        { QStringLiteral("lomvida.db.poskozena-*") }, QDir::AllEntries | QDir::System);
+    if (aside.isEmpty()) {
+        QCOMPARE(names, QStringList());
+    } else {
+        QVERIFY2(names.size() == aside.size(), qPrintable(names.join(", ")));
+        QString base = names.first();
+        for (const char* suffix : { "-wal", "-shm", "-journal" }) {
+            if (base.endsWith(QLatin1String(suffix)))
+                base.chop(int(std::strlen(suffix)));
+        }
+        for (const QString& suffix : aside) {
+            const QString original = QStringLiteral("lomvida.db") + suffix;
+            const QString now = base + suffix;
+            QVERIFY2(names.contains(now), qPrintable(now + " in " + names.join(", ")));
+            // A link, folder, pipe or device is moved as it is, never followed or opened.
+            const QString kindBefore = kinds
+                                           .filter(QRegularExpression(
+                                               "^. " + QRegularExpression::escape(original) + "$"))
+                                           .value(0)
+                                           .left(1);
+            QVERIFY(entries(data).contains(kindBefore + u' ' + now));
+            if (kindBefore == u"f")
+                QCOMPARE(Fixture::readFile(data + u'/' + now), before.value(original));
+        }
+    }
+    QCOMPARE(Fixture::readFile(outside), QByteArray("mimo"));
+
+    // The database goes on working, and a normal end leaves no side file.
+    QVERIFY(db.setDayChange(jan, { QDate(2026, 6, 1), 5, {} }));
+    db.close();
+    for (const char* side : { "-wal", "-shm", "-journal" })
+        QVERIFY2(!QFileInfo::exists(path + side) && !QFileInfo(path + side).isSymLink(), side);
+    QCOMPARE(db.open(data), QString());
+    QCOMPARE(all(db, jan).size(), janRows + 1);
 }
 
 void TestDatabase::newerSchemaIsOnlyRead()
