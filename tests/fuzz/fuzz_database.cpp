@@ -3,7 +3,10 @@
 // a newer version is only read. Never a crash.
 // An input starting with 0xFF is a list of damages to a real database of ours: groups of three
 // bytes, a 16-bit offset (little-endian) and a byte XORed there; a last single byte cuts the
-// file to that many 512-byte blocks. Any other input is the file itself.
+// file to that many 512-byte blocks. An input starting with 0xFE puts a side file beside a
+// database of ours that a crash left with its -wal: the next byte picks which (-wal, -shm,
+// -journal; with 4 added, the rest damages the crash's own -wal as above, else the rest is the
+// side file). Any other input is the file itself.
 #include "FuzzCheck.h"
 #include "store/Database.h"
 
@@ -44,9 +47,30 @@ const QByteArray& realDatabase()
     return bytes;
 }
 
-QByteArray damaged(const uint8_t* data, size_t size)
+// A database of ours and its -wal as a killed program leaves them: one more change in the -wal.
+const std::pair<QByteArray, QByteArray>& crashLeft()
 {
-    QByteArray bytes = realDatabase();
+    static const std::pair<QByteArray, QByteArray> files = [] {
+        QTemporaryDir dir;
+        {
+            QFile file(dir.filePath(Database::fileName()));
+            if (file.open(QIODevice::WriteOnly))
+                file.write(realDatabase());
+        }
+        Database db;
+        db.open(dir.path());
+        db.setDayChange(user, { QDate(2026, 12, 24), 2, QStringLiteral("z -wal") });
+        const auto read = [&dir](const QString& suffix) {
+            QFile file(dir.filePath(Database::fileName() + suffix));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        return std::pair { read({}), read(QStringLiteral("-wal")) };
+    }();
+    return files;
+}
+
+QByteArray damaged(QByteArray bytes, const uint8_t* data, size_t size)
+{
     size_t i = 1;
     for (; i + 3 <= size; i += 3) {
         const qsizetype offset = qsizetype(data[i] | (data[i + 1] << 8));
@@ -85,12 +109,58 @@ void works(Database& db)
     for (const DayChange& change : db.dayChanges(user, QDate(1900, 1, 1), QDate(2099, 12, 31)))
         CHECK(change.date.isValid() && change.kind >= 1 && change.kind <= 5);
 }
+
+// A side file beside the crash's database: either it is judged the file's own and the
+// database opens with it, or it lies aside with its bytes beside a copy of the file as it lay.
+int withSideFile(const uint8_t* data, size_t size)
+{
+    const char* const suffixes[] = { "-wal", "-shm", "-journal" };
+    const QString suffix = QString::fromLatin1(suffixes[size > 1 ? (data[1] & 3) % 3 : 0]);
+    const bool fromWal = size > 1 && (data[1] & 4) != 0;
+    const QByteArray side = fromWal
+        ? damaged(crashLeft().second, data + 1, size - 1)
+        : QByteArray(reinterpret_cast<const char*>(data) + std::min<size_t>(size, 2),
+            qsizetype(size - std::min<size_t>(size, 2)));
+    const QString path = folder().path();
+    clear(path);
+    const QString main = path + QLatin1Char('/') + Database::fileName();
+    for (const auto& [name, bytes] :
+        { std::pair { main, crashLeft().first }, { main + suffix, side } }) {
+        QFile file(name);
+        CHECK(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    }
+
+    Database db;
+    const QString message = db.open(path);
+    CHECK(db.mode() == Database::Mode::ReadWrite);
+    const QStringList aside = asideFiles(path);
+    if (message.isEmpty()) {
+        CHECK(aside.isEmpty());
+    } else {
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        // Kept whole: the side file, and the database as it lay with it (or moved as damaged).
+        CHECK(aside.size() >= 2);
+        QFile kept(path + QLatin1Char('/') + aside.first() + suffix);
+        CHECK(kept.open(QIODevice::ReadOnly) && kept.readAll() == side);
+        QFile file(path + QLatin1Char('/') + aside.first());
+        CHECK(file.open(QIODevice::ReadOnly) && file.readAll() == crashLeft().first);
+    }
+    works(db);
+    db.close();
+    for (const char* s : suffixes)
+        CHECK(!QFile::exists(main + QLatin1String(s)));
+    CHECK(db.open(path).isEmpty());
+    works(db);
+    return 0;
+}
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    if (size > 0 && data[0] == 0xFE)
+        return withSideFile(data, size);
     const QByteArray bytes = size > 0 && data[0] == 0xFF
-        ? damaged(data, size)
+        ? damaged(realDatabase(), data, size)
         : QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
     const QString path = folder().path();
     clear(path);

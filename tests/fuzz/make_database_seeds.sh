@@ -43,3 +43,11 @@ printf '\xff\x10\x10\xaa\x20\x10\x55\x30\x10\xff' > "$out/damage-page"
 printf '\xff\x03' > "$out/damage-cut"
 printf 'SQLite format 3\0\x10\x00\x01\x01\x00\x40\x20\x20garbage' > "$out/header-only"
 printf "\x13\x37no database here\x00\xff\xfe%.0s" 1 2 3 4 5 6 7 8 > "$out/garbage"
+
+# A side file beside a crash's database (see fuzz_database.cpp): its own -wal, the same with a
+# frame's byte hit, another -wal, a -shm and a -journal of garbage.
+printf '\xfe\x04' > "$out/side-own-wal"
+printf '\xfe\x04\x40\x00\x01' > "$out/side-own-wal-damaged"
+printf '\xfe\x00not a wal at all' > "$out/side-garbage-wal"
+printf '\xfe\x01not a wal-index' > "$out/side-garbage-shm"
+printf '\xfe\x02a journal of another database' > "$out/side-journal"
