@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace Fixture;
@@ -67,6 +68,7 @@ private slots:
     void saveFailureReportedOnce();
     void unreadableFileIsNotOverwritten();
     void copyTakesShownViewChoice();
+    void copiedDataWinsOverStaleSideFiles();
 };
 
 void TestSession::startUpPreparesEverything()
@@ -625,6 +627,65 @@ void TestSession::copyTakesShownViewChoice()
     QCOMPARE(QFileInfo(tp.userFile(QString::fromUtf8("Žofie"))).size(), 0);
     QVERIFY(!session.createUser("a/b", false));
     QCOMPARE(session.store.UserCount, 3);
+}
+
+void TestSession::copiedDataWinsOverStaleSideFiles()
+{
+    // The new computer: Jan with a change, and the program killed after another one, which
+    // leaves the database with its -wal and -shm.
+    TestPlatform tp(QDate(2026, 5, 4));
+    makeUsers(tp, { "Jan" });
+    const QString db = tp.dataFolder() + "/lomvida.db";
+    QMap<QString, QByteArray> left;
+    {
+        Database database;
+        QCOMPARE(database.open(tp.dataFolder()), QString());
+        QVERIFY(database.setDayChange("Jan.da3", { QDate(2026, 5, 4), 1, "nový" }));
+        for (const char* side : { "", "-wal", "-shm" })
+            left.insert(db + side, readFile(db + side));
+    }
+    for (auto it = left.cbegin(); it != left.cend(); ++it)
+        QVERIFY(writeFile(it.key(), it.value()));
+    QVERIFY(QFileInfo(db + "-wal").size() > 0);
+    // The old computer's data, copied in as the README says: Jan.da3 and lomvida.db.
+    QTemporaryDir old;
+    {
+        Database database;
+        QCOMPARE(database.open(old.path()), QString());
+        QVERIFY(database.setDayChange("Jan.da3", { QDate(2026, 3, 2), 5, "starý" }));
+    }
+    const QByteArray copied = readFile(old.filePath("lomvida.db"));
+    QVERIFY(writeFile(db, copied));
+
+    {
+        Session session(tp.platform());
+        session.startUp();
+        QVERIFY2(session.DatabaseNotice.contains(QDir::toNativeSeparators(db + "-wal"))
+                && session.DatabaseNotice.contains(QString::fromUtf8("nepatří k této databázi")),
+            qPrintable(session.DatabaseNotice));
+        session.selectUser(session.store.UserNames.at(0));
+        const QList<DayChange> changes
+            = session.database.dayChanges("Jan.da3", QDate(2026, 1, 1), QDate(2026, 12, 31));
+        QCOMPARE(changes.size(), 1);
+        QCOMPARE(changes.first().note, QStringLiteral("starý"));
+        // The stale side files lie aside beside the copy as it was brought in.
+        const QStringList aside
+            = QDir(tp.dataFolder()).entryList({ "lomvida.db.poskozena-*" }, QDir::Files);
+        QCOMPARE(aside.size(), 3);
+        QCOMPARE(readFile(tp.dataFolder() + u'/' + aside.at(0)), copied);
+        QCOMPARE(readFile(tp.dataFolder() + u'/' + aside.at(1)), left.value(db + "-shm"));
+        QCOMPARE(readFile(tp.dataFolder() + u'/' + aside.at(2)), left.value(db + "-wal"));
+        // The month overview reads beside it and ends first, as its window does.
+        Session overview(tp.platform());
+        overview.openReadOnlyBeside(session);
+        QCOMPARE(overview.database.mode(), Database::Mode::ReadOnly);
+    }
+    // A normal end leaves no side file, and the next start has nothing to say.
+    for (const char* side : { "-wal", "-shm", "-journal" })
+        QVERIFY2(!QFileInfo::exists(db + side), side);
+    Session again(tp.platform());
+    again.startUp();
+    QCOMPARE(again.DatabaseNotice, QString());
 }
 
 QTEST_MAIN(TestSession)
