@@ -732,12 +732,13 @@ Database::Verdict Database::inspect(int* version, bool full)
     }
     if (applicationId != ApplicationId)
         return Verdict::Foreign;
-    if (*version > SchemaVersion)
-        return Verdict::Newer;
     if (*version < 1)
         return Verdict::Damaged;
+    // Also a newer version's file: a hit header may show any version.
     if (const Verdict verdict = full ? checkIntegrity() : Verdict::Ours; verdict != Verdict::Ours)
         return verdict;
+    if (*version > SchemaVersion)
+        return Verdict::Newer;
     // A damaged byte in a table's definition may still parse, as another definition (a key
     // that is no key any more); it shows only when a write fails. Our versions' schemas are
     // known exactly.
@@ -1003,6 +1004,10 @@ QString Database::open(const QString& dataFolder, bool readOnly)
     } else if (st.st_size == 0 && fileSize(file + "-wal") > 0) {
         // SQLite would delete a -wal beside an empty file; it is not ours to delete.
         problem = QStringLiteral("je poškozený");
+    } else if (st.st_size > 0 && st.st_size < 512) {
+        // Shorter than the smallest page: SQLite reads it as an empty database and would
+        // write over it.
+        problem = QStringLiteral("je poškozený");
     } else {
         const bool writable
             = !readOnly && folderWritable && ::access(file.constData(), R_OK | W_OK) == 0;
@@ -1232,7 +1237,7 @@ bool Database::setHiddenInOverview(const QString& user, const QStringList& hidde
         lastError_ = QStringLiteral("Není zadán žádný uživatel.");
         return false;
     }
-    if (!writable())
+    if (!writable(QStringLiteral("Skryté řádky přehledu")))
         return false;
     return inTransaction([&] {
         if (const int rc = addUser(db_, user); rc != SQLITE_DONE)
@@ -1281,7 +1286,7 @@ bool Database::setUserSettings(const QString& user, const QHash<QString, QString
         lastError_ = QStringLiteral("Není zadán žádný uživatel.");
         return false;
     }
-    if (!writable())
+    if (!writable(subjectOfSetting(values.isEmpty() ? QString() : values.cbegin().key())))
         return false;
     return inTransaction([&] {
         if (const int rc = addUser(db_, user); rc != SQLITE_DONE)
@@ -1341,7 +1346,7 @@ bool Database::markRemindersSent(const QString& user, const QStringList& events,
         lastError_ = QStringLiteral("Není zadán žádný uživatel.");
         return false;
     }
-    if (!writable())
+    if (!writable(QStringLiteral("Záznam o připomínkách")))
         return false;
     return inTransaction([&] { return insertSent(db_, user, events, sent); });
 }
@@ -1353,7 +1358,7 @@ bool Database::addWaitingReminder(
         lastError_ = QStringLiteral("Není zadán žádný uživatel.");
         return false;
     }
-    if (!writable())
+    if (!writable(QStringLiteral("Záznam o připomínkách")))
         return false;
     return inTransaction([&] {
         const int rc = insertSent(db_, reminder.user, events, sent);
@@ -1385,7 +1390,7 @@ QList<Database::WaitingReminder> Database::waitingReminders() const
 
 bool Database::removeWaitingReminders(const QList<qint64>& ids)
 {
-    if (!writable())
+    if (!writable(QStringLiteral("Záznam o připomínkách")))
         return false;
     return inTransaction([&] {
         for (const qint64 id : ids) {
@@ -1419,7 +1424,7 @@ bool Database::updatePublishedEvents(
         lastError_ = QStringLiteral("Není zadán žádný uživatel.");
         return false;
     }
-    if (!writable())
+    if (!writable(QStringLiteral("Stav zveřejnění")))
         return false;
     return inTransaction([&] {
         if (const int rc = addUser(db_, user); rc != SQLITE_DONE)
@@ -1454,7 +1459,7 @@ bool Database::updatePublishedEvents(
 
 bool Database::clearPublishedEvents(const QString& user)
 {
-    if (!writable())
+    if (!writable(QStringLiteral("Stav zveřejnění")))
         return false;
     return inTransaction([&] {
         Statement s(db_,
@@ -1463,14 +1468,29 @@ bool Database::clearPublishedEvents(const QString& user)
     });
 }
 
-bool Database::writable() const
+bool Database::writable(const QString& subject) const
 {
+    subject_ = subject;
     if (mode_ == Mode::ReadWrite && db_ != nullptr)
         return true;
-    lastError_ = mode_ == Mode::ReadOnly
-        ? QStringLiteral("Databáze změn směn je otevřena jen pro čtení, změnu nelze uložit.")
-        : QStringLiteral("Databáze změn směn není otevřena, změnu nelze uložit.");
+    lastCause_ = mode_ == Mode::ReadOnly
+        ? QStringLiteral("databáze %1 je otevřena jen pro čtení").arg(fileName())
+        : QStringLiteral("databáze %1 není otevřena").arg(fileName());
+    lastError_ = QStringLiteral("%1 nelze uložit: %2.").arg(subject, lastCause_);
     return false;
+}
+
+QString Database::subjectOfSetting(const QString& key)
+{
+    if (key.startsWith(QLatin1String("times.")))
+        return QStringLiteral("Časy směn");
+    if (key.startsWith(QLatin1String("reminders.")))
+        return QStringLiteral("Nastavení připomínek");
+    if (key.startsWith(QLatin1String("caldav.")))
+        return QStringLiteral("Nastavení zveřejnění");
+    if (key.startsWith(QLatin1String("file.")))
+        return QStringLiteral("Nastavení souboru kalendáře");
+    return QStringLiteral("Nastavení");
 }
 
 bool Database::inTransaction(const std::function<int()>& work)
@@ -1486,6 +1506,7 @@ bool Database::inTransaction(const std::function<int()>& work)
     }
     if (rc == SQLITE_OK || rc == SQLITE_DONE) {
         lastError_.clear();
+        lastCause_.clear();
         return true;
     }
     const int code = sqlite3_extended_errcode(db_);
@@ -1493,30 +1514,33 @@ bool Database::inTransaction(const std::function<int()>& work)
     const QString message = QString::fromUtf8(sqlite3_errmsg(db_));
     if (sqlite3_get_autocommit(db_) == 0)
         exec("ROLLBACK");
-    lastError_ = writeError(code != SQLITE_OK ? code : rc, systemErrno, message);
+    lastCause_ = failureCause(code != SQLITE_OK ? code : rc, systemErrno, message);
+    lastError_ = QStringLiteral("%1 se nepodařilo uložit: %2.").arg(subject_, lastCause_);
+    // Another program's lock passes: the user may try again.
+    if (((code != SQLITE_OK ? code : rc) & 0xff) == SQLITE_BUSY
+        || ((code != SQLITE_OK ? code : rc) & 0xff) == SQLITE_LOCKED)
+        lastError_ += QStringLiteral(" Zkuste to prosím znovu.");
     return false;
 }
 
-QString Database::writeError(int rc, int systemErrno, const QString& message)
+QString Database::failureCause(int rc, int systemErrno, const QString& message)
 {
     if (systemErrno == ENOSPC || systemErrno == EDQUOT)
         rc = SQLITE_FULL;
     // A write the disk refused part way (a full disk, a size limit, a failing medium).
     if (rc == SQLITE_IOERR_WRITE)
-        return QStringLiteral("Změnu se nepodařilo zapsat na disk (je na něm dost místa?).");
+        return QStringLiteral("zápis na disk selhal (je na něm dost místa?)");
     switch (rc & 0xff) {
     case SQLITE_FULL:
-        return QStringLiteral("Na disku není dost místa, změnu se nepodařilo uložit.");
+        return QStringLiteral("na disku není dost místa");
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return QStringLiteral("Databázi změn směn právě používá jiný program. Změnu se nepodařilo "
-                              "uložit, zkuste to prosím znovu.");
+        return QStringLiteral("databázi %1 právě používá jiný program").arg(fileName());
     case SQLITE_READONLY:
     case SQLITE_PERM:
-        return QStringLiteral("Do databáze změn směn nelze zapisovat (je jen pro čtení), změnu se "
-                              "nepodařilo uložit.");
+        return QStringLiteral("do databáze %1 nelze zapisovat (je jen pro čtení)").arg(fileName());
     default:
-        return QStringLiteral("Změnu se nepodařilo uložit: %1").arg(message);
+        return QStringLiteral("chyba databáze: %1").arg(message);
     }
 }
 
@@ -1538,7 +1562,7 @@ bool Database::setDayChange(const QString& user, const DayChange& change)
         lastError_ = problem;
         return false;
     }
-    if (!writable())
+    if (!writable(QStringLiteral("Změnu směny")))
         return false;
     return inTransaction([&] {
         Statement user_(db_, "INSERT INTO users(file) VALUES(?1) ON CONFLICT(file) DO NOTHING");
@@ -1559,7 +1583,7 @@ bool Database::setDayChange(const QString& user, const DayChange& change)
 
 bool Database::clearDayChanges(const QString& user, const QList<QDate>& dates)
 {
-    if (!writable())
+    if (!writable(QStringLiteral("Změnu směny")))
         return false;
     return inTransaction([&] {
         for (const QDate& date : dates) {
@@ -1580,7 +1604,7 @@ qint64 Database::beginUserOperation(UserOperation operation, const QString& from
         lastError_ = QStringLiteral("Není zadán žádný uživatel.");
         return 0;
     }
-    if (!writable())
+    if (!writable(QStringLiteral("Změny uživatele v databázi")))
         return 0;
     {
         // Neither user has anything stored: the flow needs nothing of the database.
@@ -1605,7 +1629,7 @@ bool Database::finishUserOperation(qint64 id)
 {
     if (id <= 0)
         return true;
-    if (!writable())
+    if (!writable(QStringLiteral("Změny uživatele v databázi")))
         return false;
     return inTransaction([&] {
         int kind = 0;
@@ -1679,7 +1703,7 @@ bool Database::abandonUserOperation(qint64 id)
 {
     if (id <= 0)
         return true;
-    if (!writable())
+    if (!writable(QStringLiteral("Změny uživatele v databázi")))
         return false;
     return inTransaction([&] {
         Statement s(db_, "DELETE FROM user_operations WHERE id = ?1");

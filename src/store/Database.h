@@ -73,6 +73,9 @@ public:
     bool setDayChange(const QString& user, const DayChange& change);
     bool clearDayChanges(const QString& user, const QList<QDate>& dates);
     QString lastError() const { return lastError_; }
+    // Why the last write failed, as a clause without what was stored ("na disku není dost
+    // místa"), for a message that names its own subject.
+    QString lastCause() const { return lastCause_; }
 
     // The users (by file) that `user` hides in the month overview; the rename, copy and
     // delete flows carry them both as the one who hides and as the one hidden.
@@ -183,14 +186,19 @@ private:
     QString startFresh(const QString& message);
     QString cannotOpen(const QString& reason);
     static QString joined(const QString& first, const QString& second);
-    bool writable() const;
+    // Whether `subject` ("Změnu směny", "Časy směn": what is about to be stored, named in
+    // the messages) can be written; else lastError() says why.
+    bool writable(const QString& subject) const;
+    static QString subjectOfSetting(const QString& key);
     bool inTransaction(const std::function<int()>& work);
-    static QString writeError(int rc, int systemErrno, const QString& message);
+    static QString failureCause(int rc, int systemErrno, const QString& message);
 
     sqlite3* db_ = nullptr;
     Mode mode_ = Mode::Closed;
     QString path_;
     mutable QString lastError_;
+    mutable QString lastCause_;
+    mutable QString subject_;
     QString openError_;
     int openErrorCode_ = 0;
 };

@@ -37,7 +37,7 @@ cp "$tmp/other.db" "$out/another-program"
 # Damages to the target's own database (see fuzz_database.cpp): none, a newer user_version,
 # another application_id, a page overwritten, the file cut after three blocks.
 printf '\xff' > "$out/damage-none"
-printf '\xff\x3f\x00\x07' > "$out/damage-newer-version"
+printf '\xff\x3f\x00\x40' > "$out/damage-newer-version"
 printf '\xff\x44\x00\x01' > "$out/damage-application-id"
 printf '\xff\x10\x10\xaa\x20\x10\x55\x30\x10\xff' > "$out/damage-page"
 printf '\xff\x03' > "$out/damage-cut"

@@ -36,6 +36,8 @@ private slots:
     void readOnlyFolder_data();
     void readOnlyFolder();
     void writeErrorsInCzech();
+    void writeErrorsNameWhatWasStored_data();
+    void writeErrorsNameWhatWasStored();
     void publishedEvents();
     void userOperations_data();
     void userOperations();
@@ -338,6 +340,10 @@ void TestDatabase::movesAsideWhatIsNotOurs_data()
     QTest::newRow("folder") << "folder" << notFile << "d";
     QTest::newRow("FIFO") << "fifo" << notFile << "p";
     QTest::newRow("garbage") << "garbage" << damaged << "f";
+    QTest::newRow("one byte") << "onebyte" << damaged << "f";
+    QTest::newRow("too short for a header") << "short" << damaged << "f";
+    // The version field hit along with the rest of the header: no newer version, damage.
+    QTest::newRow("damaged header, a newer version in it") << "newerheader" << damaged << "f";
     QTest::newRow("header only") << "header" << damaged << "f";
     QTest::newRow("truncated copy") << "truncated" << damaged << "f";
     QTest::newRow("overwritten page") << "overwritten" << damaged << "f";
@@ -387,6 +393,16 @@ void TestDatabase::movesAsideWhatIsNotOurs()
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     } else if (kind == "garbage") {
         QVERIFY(Fixture::writeFile(path, QByteArray(8192, 'g')));
+    } else if (kind == "onebyte") {
+        QVERIFY(Fixture::writeFile(path, "x"));
+    } else if (kind == "short") {
+        QVERIFY(Fixture::writeFile(path, QByteArray("SQLite format 3\0", 16)));
+    } else if (kind == "newerheader") {
+        QTemporaryDir other;
+        QByteArray bytes = realDatabase(other.path());
+        Fixture::putRaw(bytes, 60, QByteArray::fromHex("00000063")); // user_version 99
+        Fixture::putRaw(bytes, 32, QByteArray::fromHex("0000000200000007")); // freelist
+        QVERIFY(Fixture::writeFile(path, bytes));
     } else if (kind == "header") {
         QVERIFY(Fixture::writeFile(path, QByteArray("SQLite format 3\0", 16) + QByteArray(84, '\xff')));
     } else if (kind == "truncated" || kind == "overwritten") {
@@ -672,7 +688,8 @@ void TestDatabase::newerSchemaIsOnlyRead()
     QCOMPARE(db.mode(), Database::Mode::ReadOnly);
     QCOMPARE(all(db, jan).size(), 2);
     QVERIFY(!db.setDayChange(jan, { QDate(2026, 6, 1), 5, {} }));
-    QCOMPARE(db.lastError(), QStringLiteral("Databáze změn směn je otevřena jen pro čtení, změnu nelze uložit."));
+    QCOMPARE(db.lastError(),
+        QStringLiteral("Změnu směny nelze uložit: databáze lomvida.db je otevřena jen pro čtení."));
     QVERIFY(!db.clearDayChanges(jan, { QDate(2026, 3, 2) }));
     QCOMPARE(db.beginUserOperation(Database::UserOperation::Delete, jan), 0);
     db.recoverUserOperations([](const QString&) { return false; });
@@ -783,7 +800,7 @@ void TestDatabase::readOnlyFolder()
         QCOMPARE(describe(db.dayChanges(jan, QDate(2026, 4, 1), QDate(2026, 4, 1))),
             QStringList { "2026-04-01 3 z -wal" });
     QVERIFY(!db.setDayChange(jan, { QDate(2026, 6, 1), 5, {} }));
-    QVERIFY(db.lastError().contains(QStringLiteral("změnu nelze uložit")));
+    QVERIFY(db.lastError().startsWith(QStringLiteral("Změnu směny nelze uložit")));
     db.close();
     QCOMPARE(data(), before);
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -802,8 +819,8 @@ void TestDatabase::writeErrorsInCzech()
         QVERIFY(other.exec("BEGIN IMMEDIATE"));
         QVERIFY(!db.setDayChange(jan, { QDate(2026, 1, 6), 2, {} }));
         QCOMPARE(db.lastError(),
-            QStringLiteral("Databázi změn směn právě používá jiný program. Změnu se nepodařilo "
-                           "uložit, zkuste to prosím znovu."));
+            QStringLiteral("Změnu směny se nepodařilo uložit: databázi lomvida.db právě používá "
+                           "jiný program. Zkuste to prosím znovu."));
         other.exec("ROLLBACK");
     }
     // The disk refuses the bytes part way (a file size limit, as a full disk would): the
@@ -817,7 +834,8 @@ void TestDatabase::writeErrorsInCzech()
             stored = db.setDayChange(jan, { QDate(2026, 2, 1).addDays(d), 3, QString(40, u'x') });
         QVERIFY(!stored);
         QCOMPARE(db.lastError(),
-            QStringLiteral("Změnu se nepodařilo zapsat na disk (je na něm dost místa?)."));
+            QStringLiteral("Změnu směny se nepodařilo uložit: zápis na disk selhal (je na něm "
+                           "dost místa?)."));
     }
     const int stored = int(all(db, jan).size());
     QVERIFY(db.setDayChange(jan, { QDate(2026, 1, 7), 4, {} }));
@@ -827,6 +845,72 @@ void TestDatabase::writeErrorsInCzech()
     QCOMPARE(all(again, jan).size(), stored + 1);
     QCOMPARE(describe(again.dayChanges(jan, QDate(2026, 1, 5), QDate(2026, 1, 7))),
         (QStringList { "2026-01-05 1 ", "2026-01-07 4 " }));
+}
+
+void TestDatabase::writeErrorsNameWhatWasStored_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("subject");
+    QTest::newRow("day change") << "day"
+                                << "Změnu směny";
+    QTest::newRow("shift times") << "times"
+                                 << "Časy směn";
+    QTest::newRow("reminder settings") << "reminders"
+                                       << "Nastavení připomínek";
+    QTest::newRow("publishing settings") << "caldav"
+                                         << "Nastavení zveřejnění";
+    QTest::newRow("kept calendar file") << "file"
+                                        << "Nastavení souboru kalendáře";
+    QTest::newRow("publishing state") << "published"
+                                      << "Stav zveřejnění";
+    QTest::newRow("reminders sent") << "sent"
+                                    << "Záznam o připomínkách";
+    QTest::newRow("hidden rows") << "hidden"
+                                 << "Skryté řádky přehledu";
+}
+
+void TestDatabase::writeErrorsNameWhatWasStored()
+{
+    QFETCH(QString, what);
+    QFETCH(QString, subject);
+    const auto store = [&what](Database& db) {
+        if (what == "day")
+            return db.setDayChange(jan, { QDate(2026, 1, 6), 2, {} });
+        if (what == "published")
+            return db.updatePublishedEvents(
+                jan, { { "u", "https://s/c/", "https://s/c/u.ics", "", "" } }, {});
+        if (what == "sent")
+            return db.markRemindersSent(jan, { "shift:2026-01-06:2" }, 1);
+        if (what == "hidden")
+            return db.setHiddenInOverview(jan, { eva });
+        return db.setUserSettings(jan, { { what + ".1", "x" } });
+    };
+    QTemporaryDir dir;
+    {
+        Database db;
+        QCOMPARE(db.open(dir.path()), QString());
+        RawSqlite other(db.path());
+        QVERIFY(other.exec("BEGIN IMMEDIATE"));
+        QVERIFY(!store(db));
+        QCOMPARE(db.lastError(),
+            subject
+                + QStringLiteral(" se nepodařilo uložit: databázi lomvida.db právě používá jiný "
+                                 "program. Zkuste to prosím znovu."));
+        QCOMPARE(db.lastCause(), QStringLiteral("databázi lomvida.db právě používá jiný program"));
+        other.exec("ROLLBACK");
+        QVERIFY(store(db));
+        QCOMPARE(db.lastError(), QString());
+    }
+    // A database of a newer version is only read.
+    {
+        RawSqlite raw(dir.filePath("lomvida.db"));
+        QVERIFY(raw.exec("PRAGMA user_version = 99"));
+    }
+    Database db;
+    QVERIFY(db.open(dir.path()).contains(QStringLiteral("novější verze")));
+    QVERIFY(!store(db));
+    QCOMPARE(db.lastError(),
+        subject + QStringLiteral(" nelze uložit: databáze lomvida.db je otevřena jen pro čtení."));
 }
 
 void TestDatabase::publishedEvents()
