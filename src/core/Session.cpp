@@ -443,17 +443,20 @@ bool Session::KontrolaOblibeneho()
 
 bool Session::createUser(const QString& name, bool copy)
 {
+    userFlowRefusal_.clear();
     if (readOnly_)
+        return false;
+    // A copy takes the current user's rows along; a new user starts with none.
+    const qint64 intent = copy && !userKey().isEmpty()
+        ? database.beginUserOperation(
+            Database::UserOperation::Copy, userKey(), QFileInfo(store.pathFor(name)).fileName())
+        : Database::NothingToRecord;
+    if (refused(intent, QStringLiteral("uložit jako nového uživatele")))
         return false;
     if (copy) {
         store.record.LastViewMode = int16_t(ViewMode);
         store.record.CzechHolidays = boolValue(CzechHolidaysShown);
     }
-    // A copy takes the current user's rows along; a new user starts with none.
-    const qint64 intent = copy && !userKey().isEmpty()
-        ? database.beginUserOperation(
-            Database::UserOperation::Copy, userKey(), QFileInfo(store.pathFor(name)).fileName())
-        : 0;
     reachStep("begun");
     const bool created = store.createUserFile(name, copy);
     reachStep("file");
@@ -473,11 +476,14 @@ bool Session::createUser(const QString& name, bool copy)
 
 bool Session::renameUser(const QString& oldName, const QString& newName)
 {
+    userFlowRefusal_.clear();
     if (readOnly_)
         return false;
     const qint64 intent = database.beginUserOperation(Database::UserOperation::Rename,
         QFileInfo(store.renameSource(oldName)).fileName(),
         QFileInfo(store.pathFor(newName)).fileName());
+    if (refused(intent, QStringLiteral("přejmenovat")))
+        return false;
     reachStep("begun");
     const bool renamed = store.renameUserFile(oldName, newName);
     // The new name is on the disk before the rows follow it.
@@ -491,11 +497,15 @@ bool Session::renameUser(const QString& oldName, const QString& newName)
 
 bool Session::deleteCurrentUser()
 {
+    userFlowRefusal_.clear();
     if (readOnly_)
         return false;
     const QString key = userKey();
-    const qint64 intent
-        = key.isEmpty() ? 0 : database.beginUserOperation(Database::UserOperation::Delete, key);
+    const qint64 intent = key.isEmpty()
+        ? Database::NothingToRecord
+        : database.beginUserOperation(Database::UserOperation::Delete, key);
+    if (refused(intent, QStringLiteral("odstranit")))
+        return false;
     reachStep("begun");
     const bool deleted = store.deleteCurrentUserFile();
     if (deleted)
@@ -504,6 +514,19 @@ bool Session::deleteCurrentUser()
     endUserOperation(intent, deleted);
     reachStep("finished");
     return deleted;
+}
+
+bool Session::refused(qint64 intent, const QString& action)
+{
+    if (intent != Database::NotRecorded)
+        return false;
+    // The user's rows could not be made to follow the file: nothing is done to either.
+    userFlowRefusal_ = QStringLiteral("Uživatele nelze %1: %2. Jeho data zůstala beze změny.")
+                           .arg(action, database.lastCause());
+    if (database.lastError().endsWith(QLatin1String("Zkuste to prosím znovu.")))
+        userFlowRefusal_ += QStringLiteral(" Zkuste to prosím znovu.");
+    reachStep("refused");
+    return true;
 }
 
 void Session::reachStep(const char* step) const

@@ -165,8 +165,12 @@ public:
     bool renameUser(const QString& oldName, const QString& newName);
     // Deletes the current user's file and the user's rows in the database.
     bool deleteCurrentUser();
+    // Why the last of these three flows was refused before anything changed on the disk
+    // (its database step could not be secured), in Czech; empty when it was not refused.
+    QString userFlowRefusal() const { return userFlowRefusal_; }
     // For the crash tests: called between the steps of those flows ("begun": the intent is
-    // in the database; "file": the file work is done; "finished"). The program sets none.
+    // in the database; "file": the file work is done; "finished"; "refused": the intent could
+    // not be recorded and the flow ends). The program sets none.
     std::function<void(const char* step)> crashPoint;
 
     // Saves the current record; a failure is reported through saveFailed, once until
@@ -187,12 +191,15 @@ signals:
 private:
     bool viewChoiceChanged() const;
     void reachStep(const char* step) const;
+    // True (with userFlowRefusal_ set) when a flow's database step could not be secured.
+    bool refused(qint64 intent, const QString& action);
     // Finishes the database's side of a user flow when its file work was done, else undoes it.
     void endUserOperation(qint64 intent, bool done);
     // Copies the readable users of the program's own Data folder into the per-user one,
     // once (a marker file remembers it) and never over a file there.
     void adoptUsers(const QString& programData);
 
+    QString userFlowRefusal_;
     bool readOnly_ = false;
     bool saveFailureReported_ = false;
     bool userSelected_ = false;

@@ -1600,12 +1600,22 @@ bool Database::clearDayChanges(const QString& user, const QList<QDate>& dates)
 
 qint64 Database::beginUserOperation(UserOperation operation, const QString& from, const QString& to)
 {
+    subject_ = QStringLiteral("Změny uživatele v databázi");
     if (from.isEmpty() || (operation != UserOperation::Delete && to.isEmpty())) {
+        lastCause_ = QStringLiteral("není zadán žádný uživatel");
         lastError_ = QStringLiteral("Není zadán žádný uživatel.");
-        return 0;
+        return NotRecorded;
     }
-    if (!writable(QStringLiteral("Změny uživatele v databázi")))
-        return 0;
+    lastError_.clear();
+    lastCause_.clear();
+    if (db_ == nullptr || mode_ == Mode::Closed) {
+        // No database at all holds no rows; one that could not be opened may hold some.
+        if (!path_.isEmpty() && exists(QFile::encodeName(path_))) {
+            writable(subject_);
+            return NotRecorded;
+        }
+        return NothingToRecord;
+    }
     {
         // Neither user has anything stored: the flow needs nothing of the database.
         Statement s(db_,
@@ -1613,8 +1623,11 @@ qint64 Database::beginUserOperation(UserOperation operation, const QString& from
             " + (SELECT count(*) FROM overview_hidden WHERE hidden = ?1)");
         s.bind(1, from).bind(2, operation == UserOperation::Delete ? from : to);
         if (s.step() == SQLITE_ROW && s.integer(0) == 0)
-            return 0;
+            return NothingToRecord;
     }
+    // Rows that cannot go with the flow: it must not go on without them.
+    if (!writable(subject_))
+        return NotRecorded;
     qint64 id = 0;
     const bool recorded = inTransaction([&] {
         Statement s(db_, "INSERT INTO user_operations(kind, source, target) VALUES(?1, ?2, ?3)");
@@ -1622,7 +1635,7 @@ qint64 Database::beginUserOperation(UserOperation operation, const QString& from
         id = sqlite3_last_insert_rowid(db_);
         return rc;
     });
-    return recorded ? id : 0;
+    return recorded ? id : NotRecorded;
 }
 
 bool Database::finishUserOperation(qint64 id)

@@ -139,8 +139,11 @@ public:
     // crash is finished or undone at the next open by recoverUserOperations, judged by
     // which user files exist.
     enum class UserOperation { Rename = 1, Copy = 2, Delete = 3 };
-    // The intent's id, or 0 when it could not be recorded (nothing to do in the database,
-    // or a read-only database: the flow goes on without it).
+    // The intent's id; NothingToRecord when neither user has anything stored (the flow needs
+    // nothing of the database, also of a read-only one or none at all); NotRecorded when it
+    // could not be recorded (lastError() and lastCause() say why): the flow must not go on.
+    static constexpr qint64 NothingToRecord = 0;
+    static constexpr qint64 NotRecorded = -1;
     qint64 beginUserOperation(UserOperation operation, const QString& from, const QString& to = {});
     bool finishUserOperation(qint64 id);
     bool abandonUserOperation(qint64 id);

@@ -59,6 +59,13 @@ void TestCrashFlows::killedFlowIsFinishedOrUndoneAtStart_data()
     QTest::newRow("delete, killed after the file") << "delete" << "file" << false << false;
     QTest::newRow("delete, killed after the end") << "delete" << "finished" << false << false;
     QTest::newRow("delete, not killed") << "delete" << "none" << false << false;
+    // Another program holds the database's write lock past the busy timeout: the flow is
+    // refused before any file is touched, also when killed right there.
+    for (const char* flow : { "rename", "copy", "delete" }) {
+        QTest::addRow("%s, refused under a lock", flow) << flow << "locked" << true << false;
+        QTest::addRow("%s, killed where it is refused", flow)
+            << flow << "locked,refused" << true << false;
+    }
 }
 
 void TestCrashFlows::killedFlowIsFinishedOrUndoneAtStart()
@@ -92,6 +99,12 @@ void TestCrashFlows::killedFlowIsFinishedOrUndoneAtStart()
     if (step == "none") {
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QVERIFY2(child.exitCode() == 0, qPrintable(output));
+    } else if (step == "locked") {
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(child.exitCode() == 1, qPrintable(output));
+        QVERIFY2(
+            output.contains(QString::fromUtf8("databázi lomvida.db právě používá jiný program")),
+            qPrintable(output));
     } else {
         QVERIFY2(child.exitStatus() == QProcess::CrashExit, qPrintable(output));
     }

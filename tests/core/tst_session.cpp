@@ -69,6 +69,8 @@ private slots:
     void unreadableFileIsNotOverwritten();
     void copyTakesShownViewChoice();
     void copiedDataWinsOverStaleSideFiles();
+    void userFlowsWithoutTheirDatabaseStepAreRefused_data();
+    void userFlowsWithoutTheirDatabaseStepAreRefused();
 };
 
 void TestSession::startUpPreparesEverything()
@@ -686,6 +688,97 @@ void TestSession::copiedDataWinsOverStaleSideFiles()
     Session again(tp.platform());
     again.startUp();
     QCOMPARE(again.DatabaseNotice, QString());
+}
+
+void TestSession::userFlowsWithoutTheirDatabaseStepAreRefused_data()
+{
+    // Eva has a day change, Adam none. What the database is like, whose flow runs, and the
+    // cause the refusal names (empty: the flow goes ahead).
+    QTest::addColumn<QString>("flow");
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("cause");
+    const QString full = QString::fromUtf8("zápis na disk selhal (je na něm dost místa?)");
+    const QString newer = QString::fromUtf8("databáze lomvida.db je otevřena jen pro čtení");
+    for (const char* flow : { "rename", "copy", "delete" }) {
+        QTest::addRow("%s, disk full", flow) << flow << "full"
+                                             << "Eva" << full;
+        QTest::addRow("%s, newer database", flow) << flow << "newer"
+                                                  << "Eva" << newer;
+        QTest::addRow("%s, newer database, no rows", flow) << flow << "newer"
+                                                           << "Adam"
+                                                           << "";
+        // A copy writes a file of its own, which a full disk refuses anyway.
+        if (std::strcmp(flow, "copy") != 0)
+            QTest::addRow("%s, disk full, no rows", flow) << flow << "full"
+                                                          << "Adam"
+                                                          << "";
+    }
+}
+
+void TestSession::userFlowsWithoutTheirDatabaseStepAreRefused()
+{
+    QFETCH(QString, flow);
+    QFETCH(QString, database);
+    QFETCH(QString, user);
+    QFETCH(QString, cause);
+    TestPlatform tp(QDate(2026, 5, 4));
+    makeUsers(tp, { "Eva", "Adam" });
+    const QString db = tp.dataFolder() + "/lomvida.db";
+    {
+        Database store;
+        QCOMPARE(store.open(tp.dataFolder()), QString());
+        QVERIFY(store.setDayChange("Eva.da3", { QDate(2026, 5, 4), 1, "výměna" }));
+    }
+    if (database == "newer") {
+        QByteArray bytes = readFile(db);
+        putRaw(bytes, 60, QByteArray::fromHex("00000063")); // user_version 99
+        QVERIFY(writeFile(db, bytes));
+    }
+    Session session(tp.platform());
+    session.startUp();
+    session.selectUser(session.store.UserNames.at(session.store.positionOf(user)));
+    const auto files = [&tp] {
+        QMap<QString, QByteArray> all = snapshot(tp.dataFolder());
+        all.remove("lomvida.db-wal");
+        all.remove("lomvida.db-shm");
+        return all;
+    };
+    const QMap<QString, QByteArray> before = files();
+
+    bool done = false;
+    {
+        std::unique_ptr<FileSizeLimit> limit;
+        if (database == "full") {
+            limit = std::make_unique<FileSizeLimit>(0);
+            QVERIFY(limit->active());
+        }
+        if (flow == "rename")
+            done = session.renameUser(user, "Jana");
+        else if (flow == "copy")
+            done = session.createUser("Jana", true);
+        else
+            done = session.deleteCurrentUser();
+    }
+    if (!cause.isEmpty()) {
+        QVERIFY(!done);
+        const QString action = flow == "rename" ? QString::fromUtf8("přejmenovat")
+            : flow == "copy" ? QString::fromUtf8("uložit jako nového uživatele")
+                             : QString::fromUtf8("odstranit");
+        QCOMPARE(session.userFlowRefusal(),
+            QString::fromUtf8("Uživatele nelze %1: %2. Jeho data zůstala beze změny.")
+                .arg(action, cause));
+        // Nothing on the disk changed; Eva's change is hers still.
+        QCOMPARE(files(), before);
+        QCOMPARE(
+            session.database.dayChanges("Eva.da3", QDate(2026, 1, 1), QDate(2026, 12, 31)).size(),
+            1);
+    } else {
+        QVERIFY(done);
+        QCOMPARE(session.userFlowRefusal(), QString());
+        QCOMPARE(QFileInfo::exists(tp.userFile(user)), flow == "copy");
+        QCOMPARE(QFileInfo::exists(tp.userFile("Jana")), flow != "delete");
+    }
 }
 
 QTEST_MAIN(TestSession)

@@ -691,7 +691,13 @@ void TestDatabase::newerSchemaIsOnlyRead()
     QCOMPARE(db.lastError(),
         QStringLiteral("Změnu směny nelze uložit: databáze lomvida.db je otevřena jen pro čtení."));
     QVERIFY(!db.clearDayChanges(jan, { QDate(2026, 3, 2) }));
-    QCOMPARE(db.beginUserOperation(Database::UserOperation::Delete, jan), 0);
+    // A flow of a user with rows here cannot take them along: it is refused. One without
+    // rows needs nothing of the database.
+    QCOMPARE(db.beginUserOperation(Database::UserOperation::Delete, jan), Database::NotRecorded);
+    QCOMPARE(db.lastCause(), QStringLiteral("databáze lomvida.db je otevřena jen pro čtení"));
+    QCOMPARE(db.beginUserOperation(Database::UserOperation::Rename, QStringLiteral("Adam.da3"),
+                 QStringLiteral("Petr.da3")),
+        Database::NothingToRecord);
     db.recoverUserOperations([](const QString&) { return false; });
     db.close();
     // Never migrated, moved or written.

@@ -105,8 +105,11 @@ void UserCommands::openNameDialog(NameDialog::Mode mode)
 bool UserCommands::createUser(const QString& name, bool copy)
 {
     if (!session_.createUser(name, copy)) {
-        complain(QStringLiteral("Uživatele se nepodařilo vytvořit. Zkontrolujte, zda lze "
-                                "zapisovat do složky s daty."));
+        const QString refusal = session_.userFlowRefusal();
+        complain(!refusal.isEmpty()
+                ? refusal
+                : QStringLiteral("Uživatele se nepodařilo vytvořit. Zkontrolujte, zda lze "
+                                 "zapisovat do složky s daty."));
         return false;
     }
     // Before the drawing, which enables "nep" only while there are users to act on.
@@ -121,8 +124,10 @@ bool UserCommands::renameUser(const QString& oldName, const QString& newName)
     const QString fromKey = QFileInfo(session_.store.renameSource(oldName)).fileName();
     const QString toKey = QFileInfo(session_.store.pathFor(newName)).fileName();
     if (!session_.renameUser(oldName, newName)) {
-        complain(
-            QStringLiteral("Uživatele se nepodařilo přejmenovat. Jeho data zůstala beze změny."));
+        const QString refusal = session_.userFlowRefusal();
+        complain(!refusal.isEmpty() ? refusal
+                                    : QStringLiteral("Uživatele se nepodařilo přejmenovat. Jeho "
+                                                     "data zůstala beze změny."));
         return false;
     }
     emit userRenamed(fromKey, toKey);
@@ -146,8 +151,10 @@ void UserCommands::Vymazat()
     const QString key = session_.userKey();
     emit userDeleting(key);
     if (!session_.deleteCurrentUser()) {
-        complain(
-            QStringLiteral("Uživatele se nepodařilo odstranit. Jeho soubor zůstal beze změny."));
+        const QString refusal = session_.userFlowRefusal();
+        complain(!refusal.isEmpty() ? refusal
+                                    : QStringLiteral("Uživatele se nepodařilo odstranit. Jeho "
+                                                     "soubor zůstal beze změny."));
         return;
     }
     emit userDeleted(key);
