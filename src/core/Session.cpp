@@ -162,6 +162,10 @@ QString Session::openReadOnly(const QString& userName)
         if (position < 0)
             return QStringLiteral("Není vybrán žádný uživatel, zadejte jméno uživatele.");
     }
+    // A database that is there but cannot be read holds changes nobody can see: an output
+    // without them would pass the plan off as the worked year. None at all holds none.
+    if (database.mode() == Database::Mode::Closed && !DatabaseNotice.isEmpty())
+        return QStringLiteral("%1 Bez změn směn se kalendář nevytváří.").arg(DatabaseNotice);
     selectUser(store.UserNames.at(position), position);
     if (!unreadablePath_.isEmpty())
         return QStringLiteral("Data uživatele se nepodařilo načíst ze souboru %1.")

@@ -1012,9 +1012,18 @@ QString Database::open(const QString& dataFolder, bool readOnly)
         const bool writable
             = !readOnly && folderWritable && ::access(file.constData(), R_OK | W_OK) == 0;
         // Judged before anything may write: a side file that is not this file's is never
-        // replayed into it.
-        if (!readOnly)
+        // replayed into it. The commands that only read judge nothing (another copy may be
+        // writing), but never open a side file that is no regular file: they read the file alone.
+        if (!readOnly) {
             side = judgeSideFiles(file);
+        } else {
+            for (const char* suffix : sideFiles) {
+                struct stat sideStat { };
+                if (::lstat((file + suffix).constData(), &sideStat) == 0
+                    && !S_ISREG(sideStat.st_mode))
+                    side.strays.append(suffix);
+            }
+        }
         if (side.unknown)
             return cannotOpen(QStringLiteral("pomocné soubory nelze posoudit"));
         // Looked at through a read-only connection first: a file that is not ours, or of a
@@ -1039,7 +1048,7 @@ QString Database::open(const QString& dataFolder, bool readOnly)
                 disconnect();
                 return cannotOpen(QStringLiteral("neznámé uspořádání novější verze"));
             }
-            if (!side.strays.isEmpty()) {
+            if (!side.strays.isEmpty() && !readOnly) {
                 // Not moved: a newer version's files are only read. Read without them.
                 mode_ = Mode::ReadOnly;
                 return QStringLiteral("Pomocný soubor %1 %2. Databáze změn směn %3 je novější "
@@ -1060,7 +1069,7 @@ QString Database::open(const QString& dataFolder, bool readOnly)
                 break;
             }
             QString notice;
-            if (!side.strays.isEmpty()) {
+            if (!side.strays.isEmpty() && !readOnly) {
                 const QString stray = native(path_ + QString::fromLatin1(side.strays.first()));
                 if (!folderWritable) {
                     disconnect();
@@ -1137,7 +1146,8 @@ QString Database::open(const QString& dataFolder, bool readOnly)
 
     disconnect();
     if (readOnly)
-        return QStringLiteral("Soubor %1 %2, změny směn se nezobrazují.").arg(native(path_), problem);
+        return QStringLiteral("Soubor %1 %2, změny směn z něj nelze přečíst.")
+            .arg(native(path_), problem);
     if (!folderWritable)
         return QStringLiteral("Soubor %1 %2 a ve složce s daty ho nelze přejmenovat. Změny směn "
                               "se nezobrazují ani neukládají.")

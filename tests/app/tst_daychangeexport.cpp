@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace Fixture;
 
 // The commands that only read show the worked year: --ics and --pdf take the day changes of
@@ -18,6 +20,8 @@ class TestDayChangeExport : public QObject {
     Q_OBJECT
 private slots:
     void icsAndPdfShowChangedDays();
+    void outputsRefuseADatabaseTheyCannotRead_data();
+    void outputsRefuseADatabaseTheyCannotRead();
 };
 
 namespace {
@@ -38,10 +42,12 @@ struct Program {
         process.start(program, arguments);
         if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
             return -1;
+        errors = QString::fromUtf8(process.readAllStandardError());
         return process.exitCode();
     }
     QTemporaryDir folder, home;
     QString program;
+    QString errors; // what the last run wrote to stderr
 };
 
 // The events of a calendar file: UID -> its unfolded text.
@@ -132,6 +138,88 @@ void TestDayChangeExport::icsAndPdfShowChangedDays()
     QVERIFY(readFile(p.folder.path() + "/rok.pdf").startsWith("%PDF"));
     QCOMPARE(snapshot(p.data()).keys(), dataBefore.keys());
     QCOMPARE(snapshot(p.data()), dataBefore);
+}
+
+void TestDayChangeExport::outputsRefuseADatabaseTheyCannotRead_data()
+{
+    // What lies in the data folder as lomvida.db, and the cause the one line names (empty:
+    // the output is made, without changes).
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("no database") << "none"
+                                 << "";
+    QTest::newRow("damaged") << "garbage"
+                             << "je poškozený";
+    QTest::newRow("too short") << "short"
+                               << "je poškozený";
+    QTest::newRow("another program's") << "foreign"
+                                       << "nepatří programu Lomvida";
+    QTest::newRow("a folder") << "folder"
+                              << "není obyčejný soubor";
+    // Our own database beside a -wal that is a named pipe: read without it, never waited on.
+    QTest::newRow("ours, its -wal a FIFO") << "walfifo"
+                                           << "";
+}
+
+void TestDayChangeExport::outputsRefuseADatabaseTheyCannotRead()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, cause);
+    Program p;
+    UserRecord r;
+    ApplyNewUserDefaults(r, QDate::currentDate().year());
+    r.Initialized = -1;
+    setShiftCycle(r, { 1, 1, 5 });
+    QVERIFY(writeFile(p.data() + "/Eva.da3", encodeUserRecord(r)));
+    const QString db = p.data() + "/lomvida.db";
+    if (kind == "garbage") {
+        QVERIFY(writeFile(db, QByteArray(8192, 'g')));
+    } else if (kind == "short") {
+        QVERIFY(writeFile(db, "x"));
+    } else if (kind == "foreign") {
+        QVERIFY(writeFile(db, QByteArray("SQLite format 3\0", 16)));
+        Database ours;
+        QVERIFY(QFile::remove(db));
+        QCOMPARE(ours.open(p.data()), QString());
+        ours.close();
+        QByteArray bytes = readFile(db);
+        putRaw(bytes, 68, QByteArray::fromHex("00000001")); // another application id
+        QVERIFY(writeFile(db, bytes));
+    } else if (kind == "folder") {
+        QVERIFY(QDir().mkpath(db));
+    } else if (kind == "walfifo") {
+        {
+            Database ours;
+            QCOMPARE(ours.open(p.data()), QString());
+            QVERIFY(ours.setDayChange("Eva.da3", { QDate::currentDate(), 5, {} }));
+        }
+        QVERIFY(writeFile(db + "-shm", {}));
+        QCOMPARE(::mkfifo(QFile::encodeName(db + "-wal").constData(), 0600), 0);
+    }
+    const QMap<QString, QByteArray> before = snapshot(p.data());
+    const QString ics = p.folder.path() + "/out.ics";
+    const QString pdf = p.folder.path() + "/rok.pdf";
+    const QList<QStringList> commands { { "--ics", ics, "--user", "Eva", "--what", "smeny" },
+        { "--pdf", pdf, "--user", "Eva", "--view", "nepretrzity" } };
+    for (const QStringList& command : commands) {
+        const int code = p.run(command);
+        if (cause.isEmpty()) {
+            QVERIFY2(code == 0, qPrintable(p.errors));
+            QVERIFY(QFileInfo::exists(command.at(1)));
+            continue;
+        }
+        QCOMPARE(code, 1);
+        // One line naming the file and the cause (beside Qt's own notes); nothing written.
+        QStringList lines = p.errors.split(u'\n', Qt::SkipEmptyParts);
+        lines.removeIf(
+            [](const QString& l) { return l.startsWith(QLatin1String("QStandardPaths:")); });
+        const QString line = lines.join(u'\n');
+        QVERIFY2(lines.size() == 1 && line.contains(QDir::toNativeSeparators(db))
+                && line.contains(cause) && line.contains(QStringLiteral("se kalendář nevytváří")),
+            qPrintable(p.errors));
+        QVERIFY(!QFileInfo::exists(command.at(1)));
+    }
+    QCOMPARE(snapshot(p.data()), before);
 }
 
 QTEST_GUILESS_MAIN(TestDayChangeExport)
