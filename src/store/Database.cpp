@@ -412,21 +412,54 @@ bool isWalIndex(const QByteArray& path)
     return version == 3007000 && h[12] == 1;
 }
 
-// Another process has the database open: each SQLite connection holds a read lock on the
-// -shm's "dead man switch" byte (128) for as long as it is open.
-bool heldByAnother(const QByteArray& shm)
+// Some connection has the database open: each SQLite connection holds a read lock on the
+// -shm's "dead man switch" byte (128) for as long as it is open. Read from /proc/locks, so
+// that no descriptor of the -shm is opened here: closing one would drop the locks that this
+// process's own connections hold on it. Matched by the inode alone (some file systems report
+// another device there): a false match only leaves the side files to SQLite.
+bool inUse(const QByteArray& shm)
 {
-    const int fd = ::open(shm.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    struct stat st { };
+    if (::lstat(shm.constData(), &st) != 0)
         return false;
-    struct flock lock { };
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = 128;
-    lock.l_len = 1;
-    const bool held = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
-    ::close(fd);
-    return held;
+    // Read to its end: the file reports no size.
+    QByteArray all;
+    const int procFd = ::open("/proc/locks", O_RDONLY | O_CLOEXEC);
+    if (procFd < 0) {
+        // No /proc: ask the lock itself, which sees other processes only.
+        const int fd = ::open(shm.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        struct flock lock { };
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = 128;
+        lock.l_len = 1;
+        const bool held = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+        ::close(fd);
+        return held;
+    }
+    char buffer[16384];
+    for (ssize_t n; (n = ::read(procFd, buffer, sizeof buffer)) > 0;)
+        all.append(buffer, n);
+    ::close(procFd);
+    const QByteArray inode = ':' + QByteArray::number(qulonglong(st.st_ino));
+    // "1: POSIX  ADVISORY  READ 1234 08:01:5678 128 128" (a waiter's line has "->" first).
+    for (const QByteArray& line : all.split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        for (qsizetype i = 0; i + 2 < fields.size(); ++i) {
+            if (!fields[i].endsWith(inode) || fields[i].count(':') != 2)
+                continue;
+            bool okStart = false;
+            const qulonglong start = fields[i + 1].toULongLong(&okStart);
+            const bool toEnd = fields[i + 2] == "EOF";
+            bool okEnd = false;
+            const qulonglong end = toEnd ? 0 : fields[i + 2].toULongLong(&okEnd);
+            if (okStart && start <= 128 && (toEnd || (okEnd && end >= 128)))
+                return true;
+        }
+    }
+    return false;
 }
 
 // A copy of a regular file under a new name (never over another), synced to the disk.
@@ -897,7 +930,7 @@ Database::SideFiles Database::judgeSideFiles(const QByteArray& file) const
             side.strays.append("-shm");
         return side;
     }
-    if (shmKind == S_IFREG && heldByAnother(shm))
+    if (shmKind == S_IFREG && inUse(shm))
         return side;
     side.reason = QStringLiteral("nepatří k této databázi");
     // This program keeps the file in WAL mode: a rollback journal beside it is never its own.

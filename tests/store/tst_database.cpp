@@ -499,6 +499,9 @@ void TestDatabase::sideFilesAreJudgedWithTheFile_data()
                                                        << "" << 3 << QStringList();
     QTest::newRow("our -wal of a crash in the opening transaction") << "crashopening"
                                                                     << "" << 2 << QStringList();
+    // Another connection has it open: its side files are in use and its own, never judged.
+    QTest::newRow("-wal of a connection still open") << "live"
+                                                     << "" << 3 << QStringList();
     QTest::newRow("another program's -wal, no -shm")
         << "foreignwal" << notOurs << 2 << QStringList { "", "-wal" };
     QTest::newRow("a stale -wal of another copy of this database")
@@ -542,6 +545,7 @@ void TestDatabase::sideFilesAreJudgedWithTheFile()
         QVERIFY(db.setDayChange(jan, { QDate(2026, 3, 3), 1, {} }));
     }
     const DayChange third { QDate(2026, 4, 1), 3, QStringLiteral("z -wal") };
+    std::unique_ptr<RawSqlite> live;
 
     if (kind == "crash" || kind == "crashnoshm") {
         crashLeft(data, [&](Database& db) { QVERIFY(db.setDayChange(jan, third)); });
@@ -614,6 +618,15 @@ void TestDatabase::sideFilesAreJudgedWithTheFile()
     }
     const QMap<QString, QByteArray> before = Fixture::snapshot(data);
     const QStringList kinds = entries(data);
+    if (kind == "live") {
+        // A writer whose -wal would not pass as this file's if it were left behind. Made after
+        // the snapshot: reading the -shm here would drop this process's locks on it.
+        live = std::make_unique<RawSqlite>(path);
+        QVERIFY(live->exec("PRAGMA wal_autocheckpoint = 0;"
+                           "UPDATE session_mark SET session = randomblob(16);"
+                           "INSERT INTO day_changes VALUES(1, '2026-04-01', 3, 'z -wal');"));
+        QVERIFY(QFileInfo(path + "-wal").size() > 0);
+    }
 
     Database db;
     const QString message = db.open(data);
@@ -659,6 +672,10 @@ void TestDatabase::sideFilesAreJudgedWithTheFile()
 
     // The database goes on working, and a normal end leaves no side file.
     QVERIFY(db.setDayChange(jan, { QDate(2026, 6, 1), 5, {} }));
+    if (live) {
+        QCOMPARE(live->value("SELECT count(*) FROM day_changes"), QString::number(janRows + 1));
+        live.reset();
+    }
     db.close();
     for (const char* side : { "-wal", "-shm", "-journal" })
         QVERIFY2(!QFileInfo::exists(path + side) && !QFileInfo(path + side).isSymLink(), side);
