@@ -1160,7 +1160,7 @@ QString Database::open(const QString& dataFolder, bool readOnly)
             }
             if (!problem.isEmpty())
                 break;
-            if (!configure() || !migrate(confirmed) || !markSession()) {
+            if (!configure() || !migrate(confirmed)) {
                 const QString reason = openError_.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(db_))
                                                             : openError_;
                 disconnect();
@@ -1168,6 +1168,8 @@ QString Database::open(const QString& dataFolder, bool readOnly)
             }
             // Of this version the tables were checked above; a migrated file is checked anew.
             if (confirmed == SchemaVersion || hasExpectedTables(SchemaVersion)) {
+                // Without a new id (a full disk, say) the run's -wal carries the file's old one.
+                markSession();
                 becomeWritable();
                 return notice;
             }
@@ -1200,12 +1202,13 @@ QString Database::startFresh(const QString& message)
 {
     if (!connect(true))
         return joined(message, cannotOpen(openError_));
-    if (!configure() || !migrate(0) || !markSession()) {
+    if (!configure() || !migrate(0)) {
         const QString reason = openError_.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(db_))
                                                     : openError_;
         disconnect();
         return joined(message, cannotOpen(reason));
     }
+    markSession();
     becomeWritable();
     return message;
 }
