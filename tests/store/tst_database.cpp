@@ -767,6 +767,8 @@ void TestDatabase::readOnlyFolder_data()
     QTest::newRow("left open with its -wal") << "wal" << 3;
     QTest::newRow("no database yet") << "none" << 0;
     QTest::newRow("damaged") << "garbage" << 0;
+    // Another program's -wal beside it cannot be moved aside: it is never read into the file.
+    QTest::newRow("another program's -wal beside it") << "foreignwal" << 0;
 }
 
 void TestDatabase::readOnlyFolder()
@@ -801,6 +803,15 @@ void TestDatabase::readOnlyFolder()
     }
     if (kind == "garbage")
         QVERIFY(Fixture::writeFile(path, QByteArray(5000, 'g')));
+    if (kind == "foreignwal") {
+        QVERIFY(writeVersion1(path));
+        QTemporaryDir other;
+        RawSqlite foreign(other.filePath("contacts.db"));
+        QVERIFY(
+            foreign.exec("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;"
+                         "CREATE TABLE contacts(name TEXT); INSERT INTO contacts VALUES('x');"));
+        QVERIFY(QFile::copy(other.filePath("contacts.db-wal"), path + "-wal"));
+    }
     QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
     // The -shm is the readers' shared memory, not data: reading may write it.
     auto data = [&] {
@@ -813,7 +824,7 @@ void TestDatabase::readOnlyFolder()
     Database db;
     const QString message = db.open(dir.path());
     QVERIFY2(!message.isEmpty(), "a read-only folder is reported");
-    if (kind == "garbage")
+    if (kind == "garbage" || kind == "foreignwal")
         QVERIFY2(message.contains(QStringLiteral("nelze přejmenovat")), qPrintable(message));
     else
         QVERIFY2(message.contains(QStringLiteral("jen pro čtení")), qPrintable(message));
