@@ -78,8 +78,8 @@ const char* const migrations[] = {
     "  due INTEGER NOT NULL,"
     "  summary TEXT NOT NULL,"
     "  body TEXT NOT NULL DEFAULT '');",
-    // 3 -> 4: the id of the session that last opened the file for writing (see markSession),
-    // which tells a -wal of this file from a stale or foreign one.
+    // 3 -> 4: the id of the run that last changed the file (see markSession), which tells a
+    // -wal of this file from a stale or foreign one.
     "CREATE TABLE session_mark("
     "  id INTEGER PRIMARY KEY CHECK(id = 1),"
     "  session BLOB NOT NULL,"
@@ -695,12 +695,20 @@ void Database::becomeWritable()
 {
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     mode_ = Mode::ReadWrite;
+    marked_ = false;
 }
 
 bool Database::markSession()
 {
     // The opening transaction keeps the id it replaces, so that a crash before the checkpoint
-    // leaves a -wal that still reads as this file's.
+    // leaves a -wal that still reads as this file's. Its commit need not sync the -wal on its
+    // own: the checkpoint syncs the -wal before it writes the file, and the file after.
+    if (exec("PRAGMA synchronous = NORMAL") != SQLITE_OK)
+        return false;
+    const struct FullAgain {
+        Database* db;
+        ~FullAgain() { db->exec("PRAGMA synchronous = FULL"); }
+    } fullAgain { this };
     if (exec("BEGIN IMMEDIATE") != SQLITE_OK)
         return false;
     if (exec("INSERT INTO session_mark(id, session, previous, serial)"
@@ -1168,8 +1176,6 @@ QString Database::open(const QString& dataFolder, bool readOnly)
             }
             // Of this version the tables were checked above; a migrated file is checked anew.
             if (confirmed == SchemaVersion || hasExpectedTables(SchemaVersion)) {
-                // Without a new id (a full disk, say) the run's -wal carries the file's old one.
-                markSession();
                 becomeWritable();
                 return notice;
             }
@@ -1208,7 +1214,6 @@ QString Database::startFresh(const QString& message)
         disconnect();
         return joined(message, cannotOpen(reason));
     }
-    markSession();
     becomeWritable();
     return message;
 }
@@ -1541,6 +1546,13 @@ QString Database::subjectOfSetting(const QString& key)
 
 bool Database::inTransaction(const std::function<int()>& work)
 {
+    // The run's id goes into the file before its first change, not at the open: a start that
+    // changes nothing syncs nothing. Without it (a full disk, say) the run's -wal carries the
+    // file's old id, which is as sound.
+    if (!marked_) {
+        marked_ = true;
+        markSession();
+    }
     int rc = exec("BEGIN IMMEDIATE");
     if (rc == SQLITE_OK) {
         rc = work();

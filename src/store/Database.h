@@ -181,8 +181,10 @@ private:
     // Moves the strays aside under the damaged name, beside a copy of the database as it lay
     // with them; the database itself stays.
     bool setStraysAside(const QList<QByteArray>& strays, bool copyDatabase, QString* newPath);
-    // A fresh session id into the file itself (written and checkpointed), see walBelongs.
+    // A fresh session id into the file itself (written and checkpointed), see walBelongs;
+    // once per run, before its first change.
     bool markSession();
+    bool marked_ = false;
     // The connection that writes is now in use: its close may checkpoint and remove the
     // side files.
     void becomeWritable();
