@@ -141,6 +141,7 @@ private slots:
     void publishCycle_data() { writesAtOnce(); }
     void publishCycle();
     void stateRebuiltAndForeignUntouched();
+    void clientsReadTheSameInstants();
     void serverStoppedInTheMiddle_data() { writesAtOnce(); }
     void serverStoppedInTheMiddle();
     void renameReplacesUids();
@@ -300,6 +301,55 @@ void TestCalDav::stateRebuiltAndForeignUntouched()
     want.insert(QStringLiteral("dentist-1@example.org"), QString::fromUtf8("Zubař"));
     QCOMPARE(f.server.events(collection), want);
     QCOMPARE(f.server.files(collection).value("dentist.ics"), foreignStored);
+}
+
+// Night shifts over both changes of the clocks of two years and the summer shifts, published
+// and read back as other clients read them: the whole collection as one calendar, and the
+// server's own time-range index (tests/exchange/read_published.py).
+void TestCalDav::clientsReadTheSameInstants()
+{
+    Published f;
+    QVERIFY2(f.server.problem().isEmpty(), qPrintable(f.server.problem()));
+    const QString script = QStringLiteral(LOMVIDA_READ_PUBLISHED);
+    UserRecord r = shiftWorker();
+    for (int k = 1; k <= 8; ++k)
+        r.ShiftHours[std::size_t(k)].set("8");
+    f.writeRecord(r);
+    f.settings.years = 2;
+    QVERIFY(f.database.setUserSettings(
+        f.key(), { { "times.1", "06:00" }, { "times.3", "22:00" }, { "times.alarm", "30" } }));
+    // The nights of the changes (Saturday to Sunday) are worked nights.
+    for (const QDate night :
+        { QDate(2025, 3, 29), QDate(2025, 10, 25), QDate(2026, 3, 28), QDate(2026, 10, 24) })
+        QVERIFY(f.database.setDayChange(f.key(), { night, 3, QString() }));
+    const PublishReport report = f.publish();
+    QVERIFY2(report.ok(), qPrintable(report.message));
+
+    // One definition of the zone, the same bytes in every resource, under the IANA name.
+    QSet<QByteArray> zones;
+    int timed = 0;
+    for (const QByteArray& text : f.server.files(collection)) {
+        const qsizetype begin = text.indexOf("BEGIN:VTIMEZONE");
+        if (begin < 0)
+            continue;
+        ++timed;
+        zones.insert(text.mid(begin, text.indexOf("END:VTIMEZONE") - begin));
+        QVERIFY(text.contains("DTSTART;TZID=Europe/Prague:"));
+    }
+    QVERIFY(timed > 20);
+    QCOMPARE(zones.size(), 1);
+    QVERIFY(zones.begin()->contains("TZID:Europe/Prague\r\n"));
+
+    QProcess reader;
+    reader.start("/usr/bin/python3",
+        { script, f.server.url("/" + collection + "/").toString(QUrl::FullyEncoded), login,
+            password });
+    QVERIFY(reader.waitForFinished(120000));
+    const QByteArray said = reader.readAllStandardOutput() + reader.readAllStandardError();
+    QVERIFY2(reader.exitCode() == 0, said.constData());
+    // All four change nights and the summer shifts of both years were asked for.
+    QVERIFY2(said.contains(" 4 across a change"), said.constData());
+    qInfo("%s", said.trimmed().constData());
 }
 
 void TestCalDav::serverStoppedInTheMiddle()
