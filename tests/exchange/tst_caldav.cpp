@@ -2,6 +2,7 @@
 #include "core/UserRecord.h"
 #include "exchange/CalDavPublisher.h"
 #include "exchange/CalDavPublishing.h"
+#include "exchange/DavInput.h"
 #include "exchange/Keyring.h"
 #include "store/Database.h"
 #include "support/ByteFixture.h"
@@ -149,6 +150,12 @@ private slots:
     void refusals();
     void scriptedAnswers_data();
     void scriptedAnswers();
+    void hrefsInsideTheCalendar_data();
+    void hrefsInsideTheCalendar();
+    void hostileHrefs_data();
+    void hostileHrefs();
+    void discoveryStaysOnTheServer_data();
+    void discoveryStaysOnTheServer();
     void preconditionFailedIsWrittenAgain();
     void untrustedCertificate();
     void keyringWithoutBus();
@@ -524,6 +531,268 @@ void TestCalDav::scriptedAnswers()
     for (const auto& request : std::as_const(server.requests))
         QCOMPARE(request.headers.value("authorization"),
             "Basic " + (login + ":" + password).toUtf8().toBase64());
+}
+
+void TestCalDav::hrefsInsideTheCalendar_data()
+{
+    QTest::addColumn<QString>("href");
+    QTest::addColumn<QString>("inside"); // the address to use; empty: refused
+    const QString cal = "https://dav.example.org/jana/lomvida-Jana%20Nov%C3%A1/";
+    QTest::newRow("relative name") << "x.ics" << cal + "x.ics";
+    QTest::newRow("absolute path") << "/jana/lomvida-Jana%20Nov%C3%A1/x.ics" << cal + "x.ics";
+    QTest::newRow("whole address") << cal + "x.ics" << cal + "x.ics";
+    QTest::newRow("other spelling of the same path")
+        << "/jana/lomvida-Jana Nová/a%40b.ics" << cal + "a%40b.ics";
+    QTest::newRow("host in capitals, default port")
+        << "HTTPS://DAV.example.org:443/jana/lomvida-Jana%20Nov%C3%A1/x.ics" << cal + "x.ics";
+    QTest::newRow("a dot segment that stays inside")
+        << "/jana/./lomvida-Jana%20Nov%C3%A1/y/../x.ics" << cal + "x.ics";
+    QTest::newRow("the collection itself") << "/jana/lomvida-Jana%20Nov%C3%A1/"
+                                           << "";
+    QTest::newRow("the collection without a slash") << "/jana/lomvida-Jana%20Nov%C3%A1"
+                                                    << "";
+    QTest::newRow("server root") << "/"
+                                 << "";
+    QTest::newRow("climbing out") << "../../private/secret.ics"
+                                  << "";
+    QTest::newRow("climbing out of an absolute path")
+        << "/jana/lomvida-Jana%20Nov%C3%A1/../../private/secret.ics"
+        << "";
+    QTest::newRow("encoded dots") << "/jana/lomvida-Jana%20Nov%C3%A1/%2e%2e/%2E%2E/secret.ics"
+                                  << "";
+    QTest::newRow("encoded slash") << "/jana/lomvida-Jana%20Nov%C3%A1/..%2F..%2Fsecret.ics"
+                                   << "";
+    QTest::newRow("encoded backslash") << "/jana/lomvida-Jana%20Nov%C3%A1/..%5Csecret.ics"
+                                       << "";
+    QTest::newRow("control character") << "/jana/lomvida-Jana%20Nov%C3%A1/x%0D%0A.ics"
+                                       << "";
+    QTest::newRow("sibling collection") << "/jana/other/x.ics"
+                                        << "";
+    QTest::newRow("name sharing the start") << "/jana/lomvida-Jana%20Nov%C3%A1x/x.ics"
+                                            << "";
+    QTest::newRow("member of a sub-collection") << "/jana/lomvida-Jana%20Nov%C3%A1/sub/x.ics"
+                                                << "";
+    QTest::newRow("sub-collection") << "/jana/lomvida-Jana%20Nov%C3%A1/sub/"
+                                    << "";
+    QTest::newRow("double slash") << "/jana//lomvida-Jana%20Nov%C3%A1/x.ics"
+                                  << "";
+    QTest::newRow("another server")
+        << "https://evil.example.org/jana/lomvida-Jana%20Nov%C3%A1/x.ics"
+        << "";
+    QTest::newRow("another port")
+        << "https://dav.example.org:8443/jana/lomvida-Jana%20Nov%C3%A1/x.ics"
+        << "";
+    QTest::newRow("plain http on the same host")
+        << "http://dav.example.org/jana/lomvida-Jana%20Nov%C3%A1/x.ics"
+        << "";
+    QTest::newRow("user name in the address")
+        << "https://jana@dav.example.org/jana/lomvida-Jana%20Nov%C3%A1/x.ics"
+        << "";
+    QTest::newRow("query") << "x.ics?delete=all"
+                           << "";
+    QTest::newRow("network path") << "//evil.example.org/x.ics"
+                                  << "";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void TestCalDav::hrefsInsideTheCalendar()
+{
+    QFETCH(QString, href);
+    QFETCH(QString, inside);
+    const QUrl calendar("https://dav.example.org/jana/lomvida-Jana%20Nov%C3%A1/");
+    // Answers come from the calendar or from one of its resources.
+    for (const QUrl& base : { calendar, calendar.resolved(QUrl("other.ics")) }) {
+        const QUrl found = resourceInCalendar(calendar, base, href);
+        QCOMPARE(found.toString(QUrl::FullyEncoded), inside);
+    }
+}
+
+namespace {
+const QString hostileUid = QStringLiteral("20250101-shift-Jan@cz.lomvida.Lomvida");
+const QByteArray hostileResource = "/cal/20250101-shift-Jan%40cz.lomvida.Lomvida.ics";
+
+QByteArray listing(const QByteArray& href)
+{
+    return "<?xml version=\"1.0\"?><d:multistatus xmlns:d=\"DAV:\" "
+           "xmlns:c=\"urn:ietf:params:xml:ns:caldav\"><d:response><d:href>"
+        + href
+        + "</d:href><d:propstat><d:prop><d:getetag>\"e1\"</d:getetag><c:calendar-data>"
+          "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:"
+        + hostileUid.toUtf8()
+        + "\r\nDTSTART;VALUE=DATE:20250101\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"
+          "</c:calendar-data></d:prop><d:status>HTTP/1.1 200 OK</d:status></d:propstat>"
+          "</d:response></d:multistatus>";
+}
+}
+
+// A server that lists our event at an address of its choosing, or a stored state from an
+// older run that holds one: only a resource inside the calendar on its server is ever written
+// or deleted, and nothing else is kept.
+void TestCalDav::hostileHrefs_data()
+{
+    QTest::addColumn<QByteArray>("href"); // "OTHER" is another server on this machine
+    QTest::addColumn<bool>("stored"); // in the stored state, else in the server's listing
+    QTest::addColumn<bool>("exported"); // the event still published (a PUT), else a DELETE
+    QTest::addColumn<QByteArray>("write"); // what the server sees written; empty: nothing
+    QTest::addColumn<QString>("kept"); // the stored address afterwards; empty: none
+    const QByteArray own = hostileResource;
+    struct Href {
+        const char* name;
+        QByteArray href;
+        bool inside;
+    };
+    const Href hrefs[] = {
+        { "the collection", "/cal/", false },
+        { "the server root", "/", false },
+        { "climbing out", "/cal/../../private/secret.ics", false },
+        { "encoded dots", "/cal/%2e%2e/private/secret.ics", false },
+        { "encoded slash", "/cal/..%2Fprivate%2Fsecret.ics", false },
+        { "sibling collection", "/other/x.ics", false },
+        { "another server", "OTHER/cal/x.ics", false },
+        { "inside, relative", "mine.ics", true },
+        { "inside, with a dot segment", "/cal/sub/../mine.ics", true },
+    };
+    for (const Href& h : hrefs) {
+        for (const bool stored : { false, true }) {
+            for (const bool exported : { false, true }) {
+                QByteArray write;
+                if (h.inside)
+                    write = (exported ? "PUT " : "DELETE ") + QByteArray("/cal/mine.ics");
+                else if (exported)
+                    write = "PUT " + own;
+                QString kept;
+                if (exported)
+                    kept = "/cal/" + QString(h.inside ? "mine.ics" : own.mid(5));
+                QTest::addRow("%s, %s, %s", h.name, stored ? "stored" : "listed",
+                    exported ? "published" : "gone")
+                    << h.href << stored << exported << write << kept;
+            }
+        }
+    }
+}
+
+void TestCalDav::hostileHrefs()
+{
+    QFETCH(QByteArray, href);
+    QFETCH(bool, stored);
+    QFETCH(bool, exported);
+    QFETCH(QByteArray, write);
+    QFETCH(QString, kept);
+    ScriptedHttpServer server, other;
+    href.replace("OTHER", other.url("").toString().toUtf8());
+    server.answer = [&](const ScriptedHttpServer::Request& request) {
+        ScriptedHttpServer::Answer a;
+        if (request.method == "PROPFIND") {
+            a.status = 207;
+            a.body = calendarPropfind();
+        } else if (request.method == "REPORT") {
+            a.status = 207;
+            a.body = listing(href);
+        } else {
+            a.status = request.method == "PUT" ? 201 : 204;
+            a.headers.append({ QByteArray("ETag"), QByteArray("\"e2\"") });
+        }
+        return a;
+    };
+    CalDavPublisher publisher;
+    CalDavPublisher::Job job;
+    job.account = { server.url("/cal/"), login, password };
+    if (exported)
+        job.events = { { hostileUid, "BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n", "new" } };
+    const QString calendar = server.url("/cal/").toString(QUrl::FullyEncoded);
+    if (stored) {
+        job.state = { { hostileUid, calendar,
+            server.url("/cal/").resolved(QUrl(QString::fromUtf8(href))).toString(), "\"e0\"",
+            "old" } };
+    }
+    job.ownSuffix = ownUidSuffix(QStringLiteral("Jan"));
+    QMap<QString, QString> state;
+    for (const Database::PublishedEvent& e : std::as_const(job.state))
+        state.insert(e.uid, e.href);
+    connect(&publisher, &CalDavPublisher::stateChanged, this,
+        [&](const QList<Database::PublishedEvent>& entries, const QStringList& removed) {
+            for (const QString& uid : removed)
+                state.remove(uid);
+            for (const Database::PublishedEvent& e : entries)
+                state.insert(e.uid, e.href);
+        });
+    QSignalSpy finished(&publisher, &CalDavPublisher::finished);
+    publisher.publish(job);
+    QVERIFY(finished.wait(30000));
+    const auto report = finished.first().first().value<PublishReport>();
+    QVERIFY2(report.ok(), qPrintable(report.message));
+    QByteArrayList writes;
+    for (const auto& request : std::as_const(server.requests)) {
+        if (request.method != "PROPFIND" && request.method != "REPORT")
+            writes.append(request.method + ' ' + request.path);
+    }
+    QCOMPARE(writes, write.isEmpty() ? QByteArrayList() : QByteArrayList { write });
+    QCOMPARE(other.requests.size(), 0);
+    QCOMPARE(state.value(hostileUid),
+        kept.isEmpty() ? QString() : server.url(kept).toString(QUrl::FullyEncoded));
+}
+
+// Discovery stays on the server the user gave: a principal or a calendar home elsewhere is
+// refused as a redirect there is, and the password never goes there.
+void TestCalDav::discoveryStaysOnTheServer_data()
+{
+    QTest::addColumn<QByteArray>("property"); // what the first answer points elsewhere with
+    QTest::newRow("principal elsewhere") << QByteArray("current-user-principal");
+    QTest::newRow("calendar home elsewhere") << QByteArray("c:calendar-home-set");
+    QTest::newRow("the principal's home elsewhere") << QByteArray("principal home");
+}
+
+void TestCalDav::discoveryStaysOnTheServer()
+{
+    QFETCH(QByteArray, property);
+    ScriptedHttpServer server, other;
+    other.answer = [](const ScriptedHttpServer::Request&) {
+        return ScriptedHttpServer::Answer { 207, {}, calendarPropfind(), false };
+    };
+    const QByteArray elsewhere = other.url("/home/").toString().toUtf8();
+    const auto points = [](const QByteArray& name, const QByteArray& href) {
+        return "<?xml version=\"1.0\"?><d:multistatus xmlns:d=\"DAV:\" "
+               "xmlns:c=\"urn:ietf:params:xml:ns:caldav\"><d:response><d:href>/</d:href>"
+               "<d:propstat><d:prop><"
+            + name + "><d:href>" + href + "</d:href></" + name
+            + "></d:prop><d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response>"
+              "</d:multistatus>";
+    };
+    server.answer = [&](const ScriptedHttpServer::Request& request) {
+        ScriptedHttpServer::Answer a;
+        a.status = 207;
+        if (property != "principal home")
+            a.body = points("d:" + property, elsewhere).replace("d:c:", "c:");
+        else if (request.path == "/")
+            a.body = points("d:current-user-principal", "/principal/");
+        else
+            a.body = points("c:calendar-home-set", elsewhere);
+        return a;
+    };
+    CalDavPublisher publisher;
+    CalDavPublisher::Job job;
+    job.account = { server.url("/"), login, password };
+    job.collectionName = "lomvida-Jan";
+    job.ownSuffix = ownUidSuffix(QStringLiteral("Jan"));
+    QSignalSpy finished(&publisher, &CalDavPublisher::finished);
+    publisher.publish(job);
+    QVERIFY(finished.wait(30000));
+    const auto report = finished.first().first().value<PublishReport>();
+    QCOMPARE(report.problem, PublishReport::Problem::Server);
+    QVERIFY2(report.message.contains("jiný server"), qPrintable(report.message));
+    QCOMPARE(other.requests.size(), 0);
+
+    // A calendar stored for this address but on another server is not used either.
+    job.knownCalendar = other.url("/cal/");
+    server.answer = [](const ScriptedHttpServer::Request&) {
+        return ScriptedHttpServer::Answer { 207, {}, calendarPropfind(), false };
+    };
+    publisher.publish(job);
+    QVERIFY(finished.wait(30000));
+    QVERIFY2(finished.last().first().value<PublishReport>().ok(),
+        qPrintable(finished.last().first().value<PublishReport>().message));
+    QCOMPARE(other.requests.size(), 0);
 }
 
 void TestCalDav::preconditionFailedIsWrittenAgain()

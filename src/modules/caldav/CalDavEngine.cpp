@@ -1,3 +1,4 @@
+#include "exchange/DavInput.h"
 #include "modules/caldav/CalDavModule.h"
 #include "modules/caldav/KeyringJobs.h"
 
@@ -23,6 +24,7 @@ constexpr int stateBatch = 50;
 // One resource of a multistatus answer with the properties that came with status 200.
 struct DavResource {
     QUrl href;
+    QString rawHref; // as the server wrote it, for resourceInCalendar
     bool isCalendar = false;
     bool isCollection = false;
     QUrl principal;
@@ -56,10 +58,12 @@ QList<DavResource> parseMultistatus(const QByteArray& body, const QUrl& base)
                 okStatus = false;
                 found = {};
             } else if (ns == davNs && name == u"href") {
-                const QUrl url = base.resolved(QUrl(xml.readElementText().trimmed()));
-                if (!inPropstat)
+                const QString raw = xml.readElementText().trimmed();
+                const QUrl url = base.resolved(QUrl(raw));
+                if (!inPropstat) {
                     current.href = url;
-                else if (within == u"principal")
+                    current.rawHref = raw;
+                } else if (within == u"principal")
                     found.principal = url;
                 else if (within == u"home")
                     found.home = url;
@@ -212,15 +216,11 @@ QString hostOf(const QUrl& url)
                           : url.host();
 }
 
-// A redirect stays with the server: the same host and port, http may become https.
-bool sameServer(const QUrl& from, const QUrl& to)
+QString elsewhere(const QUrl& from, const QUrl& to)
 {
-    if (from.host().compare(to.host(), Qt::CaseInsensitive) != 0)
-        return false;
-    if (from.scheme() == to.scheme())
-        return from.port(from.scheme() == QLatin1String("https") ? 443 : 80)
-            == to.port(to.scheme() == QLatin1String("https") ? 443 : 80);
-    return from.scheme() == QLatin1String("http") && to.scheme() == QLatin1String("https");
+    return QStringLiteral("Server %1 odkazuje na jiný server (%2); tam se z bezpečnostních důvodů "
+                          "nic neposílá. Je-li to správně, zadejte přímo tuto adresu.")
+        .arg(hostOf(from), hostOf(to));
 }
 
 QString sslReason(const QSslError& error)
@@ -379,7 +379,8 @@ void CalDavEngine::publish(Job job, int timeoutMs, int parallel)
             0, this, [this, problem] { fail(PublishReport::Problem::Refused, problem); });
         return;
     }
-    if (job_.knownCalendar.isValid() && addressProblem(job_.knownCalendar).isEmpty())
+    if (job_.knownCalendar.isValid() && addressProblem(job_.knownCalendar).isEmpty()
+        && sameDavServer(job_.account.url, job_.knownCalendar))
         QTimer::singleShot(
             0, this, [this] { checkCalendar(asCollection(job_.knownCalendar), false); });
     else
@@ -392,6 +393,11 @@ void CalDavEngine::send(const QByteArray& verb, const QUrl& url, const QByteArra
     // Every address, also one a redirect gives, passes the check before anything is sent.
     if (const QString problem = addressProblem(url); !problem.isEmpty()) {
         fail(PublishReport::Problem::Refused, problem);
+        return;
+    }
+    // The login and password go to the server the user gave, nowhere else.
+    if (!sameDavServer(job_.account.url, url)) {
+        fail(PublishReport::Problem::Server, elsewhere(job_.account.url, url));
         return;
     }
     QNetworkRequest request(url);
@@ -431,16 +437,24 @@ void CalDavEngine::send(const QByteArray& verb, const QUrl& url, const QByteArra
             response.etag = reply->rawHeader("ETag");
             response.body = reply->readAll();
             if (response.status >= 300 && response.status < 400 && response.status != 304) {
-                const QUrl target = url.resolved(
-                    QUrl::fromEncoded(reply->rawHeader("Location"), QUrl::TolerantMode));
+                const QByteArray location = reply->rawHeader("Location");
+                const QUrl target = url.resolved(QUrl::fromEncoded(location, QUrl::TolerantMode));
                 if (!target.isValid() || reply->rawHeader("Location").isEmpty()) {
                     failFor(response, {});
-                } else if (!sameServer(url, target)) {
+                } else if (!sameDavServer(url, target)) {
                     fail(PublishReport::Problem::Server,
                         QStringLiteral("Server %1 přesměroval na jiný server (%2); tam se "
                                        "z bezpečnostních důvodů nic neposílá. Je-li to správně, "
                                        "zadejte přímo tuto adresu.")
                             .arg(hostOf(url), hostOf(target)));
+                } else if ((verb == "PUT" || verb == "DELETE")
+                    && resourceInCalendar(calendar_, url, QString::fromLatin1(location))
+                        != resourceInCalendar(calendar_, url, url.toString())) {
+                    // A write goes to the resource it was meant for or nowhere.
+                    fail(PublishReport::Problem::Server,
+                        QStringLiteral("Server %1 přesměroval zápis události jinam (%2); nic se "
+                                       "tam neposílá.")
+                            .arg(hostOf(url), target.toDisplayString()));
                 } else if (redirects >= maxRedirects) {
                     fail(PublishReport::Problem::Server,
                         QStringLiteral("Server %1 přesměrovává stále dokola.").arg(hostOf(url)));
@@ -466,8 +480,15 @@ void CalDavEngine::discover(const QUrl& url, bool wellKnownTried)
                 const DavResource self = found.isEmpty() ? DavResource() : found.first();
                 if (self.isCalendar)
                     return calendarReady(asCollection(r.url));
+                // Discovery stays on the server given, as a redirect must.
+                if (!self.home.isEmpty() && !sameDavServer(job_.account.url, self.home))
+                    return fail(
+                        PublishReport::Problem::Server, elsewhere(job_.account.url, self.home));
                 if (!self.home.isEmpty())
                     return useHome(self.home);
+                if (!self.principal.isEmpty() && !sameDavServer(job_.account.url, self.principal))
+                    return fail(PublishReport::Problem::Server,
+                        elsewhere(job_.account.url, self.principal));
                 if (!self.principal.isEmpty())
                     return findPrincipalHome(self.principal);
                 if (!wellKnownTried && atRoot)
@@ -497,6 +518,9 @@ void CalDavEngine::findPrincipalHome(const QUrl& principal)
         if (found.isEmpty() || found.first().home.isEmpty())
             return fail(PublishReport::Problem::Server,
                 QStringLiteral("Server %1 neuvádí, kde má účet kalendáře.").arg(hostOf(r.url)));
+        if (!sameDavServer(job_.account.url, found.first().home))
+            return fail(
+                PublishReport::Problem::Server, elsewhere(job_.account.url, found.first().home));
         useHome(found.first().home);
     });
 }
@@ -578,11 +602,12 @@ void CalDavEngine::rebuildState()
             if (resource.data.isEmpty())
                 continue;
             const QString uid = uidOf(resource.data);
-            // Only the UIDs tell what is ours; nothing else of the resource is kept.
-            if (!isOwnUid(uid, job_.ownSuffix))
+            // Only the UIDs tell what is ours; nothing else of the resource is kept, nor
+            // anything the server places outside this calendar.
+            const QUrl href = resourceInCalendar(calendar_, r.url, resource.rawHref);
+            if (!isOwnUid(uid, job_.ownSuffix) || href.isEmpty())
                 continue;
-            job_.state.append(
-                { uid, name, resource.href.toString(QUrl::FullyEncoded), resource.etag, {} });
+            job_.state.append({ uid, name, href.toString(QUrl::FullyEncoded), resource.etag, {} });
         }
         plan();
     });
@@ -590,6 +615,19 @@ void CalDavEngine::rebuildState()
 
 void CalDavEngine::plan()
 {
+    // A stored address outside the calendar (kept by an older run) is never written to: the
+    // entry goes, and the event is written anew under its own name.
+    QList<PublishedEvent> inside;
+    for (PublishedEvent& e : job_.state) {
+        const QUrl href = resourceInCalendar(calendar_, calendar_, e.href);
+        if (href.isEmpty()) {
+            pendingRemoved_.append(e.uid);
+            continue;
+        }
+        e.href = href.toString(QUrl::FullyEncoded);
+        inside.append(e);
+    }
+    job_.state = inside;
     QHash<QString, const PublishedEvent*> byUid;
     for (const PublishedEvent& e : std::as_const(job_.state))
         byUid.insert(e.uid, &e);
