@@ -2,6 +2,7 @@
 
 #include <QByteArrayList>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -91,4 +92,12 @@ QUrl resourceInCalendar(const QUrl& calendar, const QUrl& base, const QString& h
     QUrl out = calendar.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo);
     out.setPath(QString::fromLatin1(path), QUrl::TolerantMode);
     return out;
+}
+
+bool isSafeHeaderValue(const QString& value)
+{
+    if (value.isEmpty() || value.size() > maxHeaderValue)
+        return false;
+    return std::all_of(value.cbegin(), value.cend(),
+        [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7f; });
 }

@@ -16,3 +16,8 @@ bool sameDavServer(const QUrl& from, const QUrl& to);
 // collection itself, a member of a sub-collection, a sibling, another server, a user name, a
 // query, an encoded slash, a control character.
 QUrl resourceInCalendar(const QUrl& calendar, const QUrl& base, const QString& href);
+
+// Whether a value the server gave may go back to it in a header (an ETag in If-Match): at most
+// maxHeaderValue characters of printable ASCII, nothing that could end or fold a header line.
+constexpr qsizetype maxHeaderValue = 512;
+bool isSafeHeaderValue(const QString& value);

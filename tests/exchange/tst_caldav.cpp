@@ -155,6 +155,8 @@ private slots:
     void hostileHrefs_data();
     void hostileHrefs();
     void discoveryStaysOnTheServer_data();
+    void hostileEtags_data();
+    void hostileEtags();
     void discoveryStaysOnTheServer();
     void preconditionFailedIsWrittenAgain();
     void untrustedCertificate();
@@ -612,12 +614,12 @@ namespace {
 const QString hostileUid = QStringLiteral("20250101-shift-Jan@cz.lomvida.Lomvida");
 const QByteArray hostileResource = "/cal/20250101-shift-Jan%40cz.lomvida.Lomvida.ics";
 
-QByteArray listing(const QByteArray& href)
+QByteArray listing(const QByteArray& href, const QByteArray& etag = "\"e1\"")
 {
     return "<?xml version=\"1.0\"?><d:multistatus xmlns:d=\"DAV:\" "
            "xmlns:c=\"urn:ietf:params:xml:ns:caldav\"><d:response><d:href>"
-        + href
-        + "</d:href><d:propstat><d:prop><d:getetag>\"e1\"</d:getetag><c:calendar-data>"
+        + href + "</d:href><d:propstat><d:prop><d:getetag>" + etag
+        + "</d:getetag><c:calendar-data>"
           "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:"
         + hostileUid.toUtf8()
         + "\r\nDTSTART;VALUE=DATE:20250101\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"
@@ -793,6 +795,119 @@ void TestCalDav::discoveryStaysOnTheServer()
     QVERIFY2(finished.last().first().value<PublishReport>().ok(),
         qPrintable(finished.last().first().value<PublishReport>().message));
     QCOMPARE(other.requests.size(), 0);
+}
+
+// ETags are the server's values that go back to it in a header (If-Match): one that could
+// end the header line, or of no sane length, is never sent; the event's version is asked for
+// again, and a server that keeps sending such a one gets nothing.
+void TestCalDav::hostileEtags_data()
+{
+    QTest::addColumn<QByteArray>("listed"); // in the calendar's listing and the event's own
+    QTest::addColumn<QString>("stored"); // from an older run; empty: the state is rebuilt
+    QTest::addColumn<QByteArray>("written"); // the ETag header of the server's PUT answer
+    QTest::addColumn<bool>("exported"); // still published (a PUT), else a DELETE
+    QTest::addColumn<QByteArrayList>("writes"); // "METHOD If-Match" the server sees
+    QTest::addColumn<QString>("message"); // empty: published
+    QTest::addColumn<QString>("kept"); // the stored ETag afterwards
+    const QByteArray injected = "\"e1\"&#13;&#10;DELETE /cal/victim.ics HTTP/1.1&#13;&#10;X: \"";
+    const QByteArray tab = "\"e&#9;1\"";
+    const QByteArray huge = '"' + QByteArray(600, 'e') + '"';
+    const QString bad = "neplatnou značku verze";
+    QTest::newRow("line break in the listing")
+        << injected << "" << QByteArray("\"e2\"") << true << QByteArrayList() << bad << "";
+    QTest::newRow("tab in the listing")
+        << tab << "" << QByteArray("\"e2\"") << true << QByteArrayList() << bad << "";
+    QTest::newRow("huge in the listing")
+        << huge << "" << QByteArray("\"e2\"") << true << QByteArrayList() << bad << "";
+    QTest::newRow("line break in the listing, event gone")
+        << injected << "" << QByteArray("\"e2\"") << false << QByteArrayList() << bad << "";
+    QTest::newRow("line break stored by an older run")
+        << QByteArray("\"e1\"") << "\"e0\"\r\nDELETE /cal/victim.ics HTTP/1.1\r\nX: y"
+        << QByteArray("\"e2\"") << true << QByteArrayList { "PUT \"e1\"" } << ""
+        << "\"e2\"";
+    QTest::newRow("line break stored by an older run, event gone")
+        << QByteArray("\"e1\"") << "\"e0\"\r\nX: y" << QByteArray("\"e2\"") << false
+        << QByteArrayList { "DELETE \"e1\"" } << ""
+        << "";
+    QTest::newRow("control character in the answer to a write")
+        << QByteArray("\"e1\"") << "\"e0\"" << QByteArray("\"e2\x01\"") << true
+        << QByteArrayList { "PUT \"e0\"" } << ""
+        << "";
+    QTest::newRow("huge in the answer to a write")
+        << QByteArray("\"e1\"") << "\"e0\"" << huge << true << QByteArrayList { "PUT \"e0\"" } << ""
+        << "";
+    QTest::newRow("no ETag for an event to delete")
+        << QByteArray("\"e1\"") << "" << QByteArray() << false << QByteArrayList { "DELETE \"e1\"" }
+        << ""
+        << "";
+}
+
+void TestCalDav::hostileEtags()
+{
+    QFETCH(QByteArray, listed);
+    QFETCH(QString, stored);
+    QFETCH(QByteArray, written);
+    QFETCH(bool, exported);
+    QFETCH(QByteArrayList, writes);
+    QFETCH(QString, message);
+    QFETCH(QString, kept);
+    ScriptedHttpServer server;
+    server.answer = [&](const ScriptedHttpServer::Request& request) {
+        ScriptedHttpServer::Answer a;
+        if (request.method == "PROPFIND" && request.path == "/cal/") {
+            a.status = 207;
+            a.body = calendarPropfind();
+        } else if (request.method == "PROPFIND" || request.method == "REPORT") {
+            a.status = 207;
+            a.body = listing(hostileResource, listed);
+        } else {
+            a.status = request.method == "PUT" ? 201 : 204;
+            if (!written.isEmpty())
+                a.headers.append({ QByteArray("ETag"), written });
+        }
+        return a;
+    };
+    CalDavPublisher publisher;
+    CalDavPublisher::Job job;
+    job.account = { server.url("/cal/"), login, password };
+    if (exported)
+        job.events = { { hostileUid, "BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n", "new" } };
+    const QString calendar = server.url("/cal/").toString(QUrl::FullyEncoded);
+    const QString resource = server.url(hostileResource).toString(QUrl::FullyEncoded);
+    // "no ETag for an event to delete": stored without one.
+    if (!stored.isEmpty() || (!exported && written.isEmpty()))
+        job.state = { { hostileUid, calendar, resource, stored, "old" } };
+    job.ownSuffix = ownUidSuffix(QStringLiteral("Jan"));
+    QMap<QString, QString> state;
+    for (const Database::PublishedEvent& e : std::as_const(job.state))
+        state.insert(e.uid, e.etag);
+    connect(&publisher, &CalDavPublisher::stateChanged, this,
+        [&](const QList<Database::PublishedEvent>& entries, const QStringList& removed) {
+            for (const QString& uid : removed)
+                state.remove(uid);
+            for (const Database::PublishedEvent& e : entries)
+                state.insert(e.uid, e.etag);
+        });
+    QSignalSpy finished(&publisher, &CalDavPublisher::finished);
+    publisher.publish(job);
+    QVERIFY(finished.wait(30000));
+    const auto report = finished.first().first().value<PublishReport>();
+    if (message.isEmpty())
+        QVERIFY2(report.ok(), qPrintable(report.message));
+    else
+        QVERIFY2(report.message.contains(message), qPrintable(report.message));
+    QByteArrayList seen;
+    for (const auto& request : std::as_const(server.requests)) {
+        if (request.method == "PUT" || request.method == "DELETE")
+            seen.append(request.method + ' ' + request.headers.value("if-match"));
+        // Nothing of the server's making reached a request.
+        QVERIFY(request.path != "/cal/victim.ics");
+        for (const QByteArray& value : request.headers)
+            QVERIFY(!value.contains("victim") && value.size() < 600);
+    }
+    QCOMPARE(seen, writes);
+    // Nothing unusable is kept; a later run asks for the version again.
+    QCOMPARE(state.value(hostileUid), kept);
 }
 
 void TestCalDav::preconditionFailedIsWrittenAgain()

@@ -15,6 +15,8 @@
 
 #include <libical/ical.h>
 
+#include <algorithm>
+
 namespace {
 const QString davNs = QStringLiteral("DAV:");
 const QString calDavNs = QStringLiteral("urn:ietf:params:xml:ns:caldav");
@@ -412,8 +414,17 @@ void CalDavEngine::send(const QByteArray& verb, const QUrl& url, const QByteArra
             = (job_.account.login + QLatin1Char(':') + job_.account.password).toUtf8();
         request.setRawHeader("Authorization", "Basic " + credentials.toBase64());
     }
-    for (auto it = headers.cbegin(); it != headers.cend(); ++it)
+    for (auto it = headers.cbegin(); it != headers.cend(); ++it) {
+        // A value that could end the header line would start a request of the server's making.
+        if (std::any_of(it.value().cbegin(), it.value().cend(),
+                [](char c) { return uchar(c) < 0x20 || uchar(c) == 0x7f; })) {
+            fail(PublishReport::Problem::Server,
+                QStringLiteral("Hodnota pro server %1 obsahuje neplatné znaky; nic se neodeslalo.")
+                    .arg(hostOf(url)));
+            return;
+        }
         request.setRawHeader(it.key(), it.value());
+    }
     if (!body.isEmpty() && !headers.contains("Content-Type"))
         request.setRawHeader("Content-Type", "application/xml; charset=utf-8");
     ++report_.requests;
@@ -607,7 +618,9 @@ void CalDavEngine::rebuildState()
             const QUrl href = resourceInCalendar(calendar_, r.url, resource.rawHref);
             if (!isOwnUid(uid, job_.ownSuffix) || href.isEmpty())
                 continue;
-            job_.state.append({ uid, name, href.toString(QUrl::FullyEncoded), resource.etag, {} });
+            // An ETag that may not go back in a header is as good as none: asked for again.
+            const QString etag = isSafeHeaderValue(resource.etag) ? resource.etag : QString();
+            job_.state.append({ uid, name, href.toString(QUrl::FullyEncoded), etag, {} });
         }
         plan();
     });
@@ -683,7 +696,7 @@ void CalDavEngine::pump()
 
 void CalDavEngine::put(const Planned& item, int attempt)
 {
-    if (!item.isNew && item.etag.isEmpty())
+    if (!item.isNew && !isSafeHeaderValue(item.etag))
         return refetchEtag(item, attempt, false);
     QHash<QByteArray, QByteArray> headers { { "Content-Type", "text/calendar; charset=utf-8" } };
     if (item.isNew)
@@ -697,8 +710,10 @@ void CalDavEngine::put(const Planned& item, int attempt)
                 ++report_.counts.created;
             else
                 ++report_.counts.changed;
+            const QString etag = QString::fromUtf8(r.etag);
             pendingEntries_.append({ item.uid, calendar_.toString(QUrl::FullyEncoded),
-                item.url.toString(QUrl::FullyEncoded), QString::fromUtf8(r.etag), item.hash });
+                item.url.toString(QUrl::FullyEncoded), isSafeHeaderValue(etag) ? etag : QString(),
+                item.hash });
             return itemDone();
         }
         if (attempt == 0 && (r.status == 412 || (r.status == 404 && !item.isNew)))
@@ -709,9 +724,10 @@ void CalDavEngine::put(const Planned& item, int attempt)
 
 void CalDavEngine::remove(const Planned& item, int attempt)
 {
-    QHash<QByteArray, QByteArray> headers;
-    if (!item.etag.isEmpty())
-        headers.insert("If-Match", item.etag.toUtf8());
+    // Only the version last seen is deleted: without a usable ETag, it is asked for first.
+    if (!isSafeHeaderValue(item.etag))
+        return refetchEtag(item, attempt, true);
+    const QHash<QByteArray, QByteArray> headers { { "If-Match", item.etag.toUtf8() } };
     ++report_.writes;
     send("DELETE", item.url, {}, headers, [this, item, attempt](const Response& r) {
         if (r.status == 204 || r.status == 200 || r.status == 404) {
@@ -746,6 +762,11 @@ void CalDavEngine::refetchEtag(const Planned& item, int attempt, bool forDelete)
             const QList<DavResource> found = parseMultistatus(r.body, r.url);
             again.etag = found.isEmpty() ? QString() : found.first().etag;
             again.isNew = false;
+            if (!again.etag.isEmpty() && !isSafeHeaderValue(again.etag))
+                return fail(PublishReport::Problem::Server,
+                    QStringLiteral("Server %1 poslal neplatnou značku verze (ETag) události; zpět "
+                                   "se neposílá a nic se neodeslalo.")
+                        .arg(hostOf(r.url)));
             if (again.etag.isEmpty())
                 return fail(PublishReport::Problem::Server,
                     QStringLiteral("Server %1 neuvádí značku verze (ETag) události.")
