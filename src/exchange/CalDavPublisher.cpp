@@ -75,7 +75,7 @@ void CalDavPublisher::publish(Job job)
         events.finished = [this](const PublishReport& report) { emit finished(report); };
         transfer_.reset(module->makeTransfer(std::move(events)));
     }
-    transfer_->publish(std::move(job), timeoutMs_, parallel_);
+    transfer_->publish(std::move(job), limits_, parallel_);
 }
 
 bool CalDavPublisher::isRunning() const

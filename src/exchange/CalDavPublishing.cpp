@@ -450,7 +450,7 @@ void CalDavPublishing::launch(const QString& userKey, const QString& password, b
     job.state = session_.database.publishedEvents(userKey);
     job.ownSuffix = ownUidSuffix(events.userName);
     run->publisher = std::make_unique<CalDavPublisher>();
-    run->publisher->setTransferTimeout(transferTimeoutMs_);
+    run->publisher->setLimits(limits_);
     connect(run->publisher.get(), &CalDavPublisher::stateChanged, this,
         [this, userKey](
             const QList<Database::PublishedEvent>& entries, const QStringList& removed) {

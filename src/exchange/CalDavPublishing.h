@@ -104,7 +104,8 @@ public:
         longestRetryMs_ = longest;
     }
     void setKeyringTimeoutMs(int ms) { keyringTimeoutMs_ = ms; }
-    void setTransferTimeoutMs(int ms) { transferTimeoutMs_ = ms; }
+    void setTransferTimeoutMs(int ms) { limits_.silenceMs = ms; }
+    void setLimits(const PublishLimits& limits) { limits_ = limits; }
 
     // After a change of the user's data: publishes a few seconds later when the user publishes
     // automatically (several changes, one run).
@@ -152,7 +153,7 @@ private:
     int retryMs_ = 30000;
     int longestRetryMs_ = 30 * 60000;
     int keyringTimeoutMs_ = 10000;
-    int transferTimeoutMs_ = 30000;
+    PublishLimits limits_;
     QHash<QString, QString> passwords_; // this run only
     QHash<QString, std::shared_ptr<Run>> running_;
     QHash<QString, QTimer*> soon_;

@@ -155,6 +155,9 @@ private slots:
     void hostileHrefs_data();
     void hostileHrefs();
     void discoveryStaysOnTheServer_data();
+    void boundedRuns_data();
+    void boundedRuns();
+    void boundedRunFreesThePublishing();
     void hostileEtags_data();
     void hostileEtags();
     void discoveryStaysOnTheServer();
@@ -908,6 +911,128 @@ void TestCalDav::hostileEtags()
     QCOMPARE(seen, writes);
     // Nothing unusable is kept; a later run asks for the version again.
     QCOMPARE(state.value(hostileUid), kept);
+}
+
+// A run ends, whatever the server does: a request by its deadline however its answer trickles
+// in, the whole run by its own, an answer once it is known to be over the limit (read as it
+// arrives, never held whole). Each with one line, and nothing more is sent.
+void TestCalDav::boundedRuns_data()
+{
+    QTest::addColumn<QByteArray>("method"); // the request whose answer misbehaves
+    QTest::addColumn<int>("pieceMs");
+    QTest::addColumn<qint64>("pieceBytes");
+    QTest::addColumn<qint64>("endless");
+    QTest::addColumn<qint64>("announced");
+    QTest::addColumn<int>("problem");
+    QTest::addColumn<QString>("message");
+    const int network = int(PublishReport::Problem::Network);
+    const int server = int(PublishReport::Problem::Server);
+    QTest::newRow("one byte every 200 ms")
+        << QByteArray("PROPFIND") << 200 << qint64(1) << qint64(0) << qint64(-1) << network
+        << "neposlal celou odpověď ani za 2 s";
+    QTest::newRow("every write trickles") << QByteArray("PUT") << 200 << qint64(1) << qint64(0)
+                                          << qint64(-1) << network << "nestihlo skončit za 4 s";
+    QTest::newRow("a gigabyte announced") << QByteArray("REPORT") << 0 << qint64(1) << qint64(0)
+                                          << qint64(1) << server << "větší než 1 MB";
+    QTest::newRow("an answer without end")
+        << QByteArray("REPORT") << 1 << qint64(256 * 1024) << qint64(400) * 1024 * 1024
+        << qint64(-1) << server << "větší než 1 MB";
+}
+
+void TestCalDav::boundedRuns()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(int, pieceMs);
+    QFETCH(qint64, pieceBytes);
+    QFETCH(qint64, endless);
+    QFETCH(qint64, announced);
+    QFETCH(int, problem);
+    QFETCH(QString, message);
+    ScriptedHttpServer server;
+    server.answer = [&](const ScriptedHttpServer::Request& request) {
+        ScriptedHttpServer::Answer a;
+        a.status = request.method == "PUT" ? 201 : 207;
+        a.body = request.method == "REPORT" ? QByteArray("<d:multistatus xmlns:d=\"DAV:\"/>")
+                                            : calendarPropfind();
+        if (request.method == method) {
+            a.pieceMs = pieceMs;
+            a.pieceBytes = pieceBytes;
+            a.endless = endless;
+            a.announcedLength = announced > 0 ? announced << 30 : -1;
+        }
+        return a;
+    };
+    CalDavPublisher publisher;
+    PublishLimits limits;
+    limits.requestMs = method == "PUT" ? 60000 : 2000;
+    limits.runMs = 4000;
+    limits.answerBytes = 1 << 20;
+    publisher.setLimits(limits);
+    CalDavPublisher::Job job;
+    job.account = { server.url("/cal/"), login, password };
+    job.events = { { QStringLiteral("20250101-shift-Jan@cz.lomvida.Lomvida"),
+                       "BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n", "h" },
+        { QStringLiteral("20250102-shift-Jan@cz.lomvida.Lomvida"),
+            "BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n", "h" } };
+    job.ownSuffix = ownUidSuffix(QStringLiteral("Jan"));
+    QList<Database::PublishedEvent> stored;
+    connect(&publisher, &CalDavPublisher::stateChanged, this,
+        [&](const QList<Database::PublishedEvent>& entries, const QStringList&) {
+            stored += entries;
+        });
+    QElapsedTimer clock;
+    clock.start();
+    QSignalSpy finished(&publisher, &CalDavPublisher::finished);
+    publisher.publish(job);
+    QVERIFY(finished.wait(30000));
+    const qint64 took = clock.elapsed();
+    const auto report = finished.first().first().value<PublishReport>();
+    QCOMPARE(int(report.problem), problem);
+    QVERIFY2(report.message.contains(message), qPrintable(report.message));
+    QVERIFY(!report.message.contains('\n'));
+    QVERIFY2(took < limits.runMs + 3000, qPrintable(QString::number(took)));
+    // Read as it arrives: far less than the endless answer came before the run let go.
+    QVERIFY2(server.piecesSent < 64 << 20, qPrintable(QString::number(server.piecesSent)));
+    // Nothing more is sent, and nothing was stored of what never came back.
+    const qsizetype requests = server.requests.size();
+    QTest::qWait(300);
+    QCOMPARE(server.requests.size(), requests);
+    QVERIFY(stored.isEmpty());
+}
+
+// After a run that a trickling server made end, the publishing is free again: not running,
+// the lock released, the result one line.
+void TestCalDav::boundedRunFreesThePublishing()
+{
+    ScriptedHttpServer server;
+    server.answer = [](const ScriptedHttpServer::Request&) {
+        ScriptedHttpServer::Answer a;
+        a.status = 207;
+        a.body = calendarPropfind();
+        a.pieceMs = 200;
+        return a;
+    };
+    Published f;
+    f.settings.url = server.url("/cal/").toString();
+    QVERIFY(f.settings.write(f.database, f.key()));
+    f.database.close();
+    Session session(f.tp.platform());
+    session.startUp();
+    CalDavPublishing publishing(session);
+    PublishLimits limits;
+    limits.requestMs = 1000;
+    publishing.setLimits(limits);
+    publishing.setRetryMs(600000, 600000);
+    publishing.setPassword(f.key(), password);
+    QSignalSpy published(&publishing, &CalDavPublishing::published);
+    publishing.publishNow(f.key());
+    QVERIFY(publishing.isRunning(f.key()));
+    QVERIFY(published.wait(30000));
+    QVERIFY(!publishing.isRunning(f.key()));
+    QVERIFY2(publishing.status(f.key()).contains("neposlal celou odpověď ani za 1 s"),
+        qPrintable(publishing.status(f.key())));
+    PublishLock lock(f.tp.dataFolder(), f.key());
+    QVERIFY(lock.tryLock(0));
 }
 
 void TestCalDav::preconditionFailedIsWrittenAgain()

@@ -218,6 +218,12 @@ QString hostOf(const QUrl& url)
                           : url.host();
 }
 
+QString durationText(int ms)
+{
+    return ms >= 60000 && ms % 60000 == 0 ? QStringLiteral("%1 min").arg(ms / 60000)
+                                          : QStringLiteral("%1 s").arg((ms + 999) / 1000);
+}
+
 QString elsewhere(const QUrl& from, const QUrl& to)
 {
     return QStringLiteral("Server %1 odkazuje na jiný server (%2); tam se z bezpečnostních důvodů "
@@ -278,7 +284,7 @@ public:
     using Job = CalDavPublisher::Job;
     explicit CalDavEngine(Events events);
     ~CalDavEngine() override;
-    void publish(Job job, int timeoutMs, int parallel) override;
+    void publish(Job job, const PublishLimits& limits, int parallel) override;
     bool isRunning() const override { return running_; }
 
 private:
@@ -308,7 +314,8 @@ private:
 
     Events events_;
     QNetworkAccessManager* network_ = nullptr;
-    int timeoutMs_ = 30000;
+    PublishLimits limits_;
+    QTimer* runDeadline_ = nullptr;
     int parallel_ = 0;
     bool running_ = false;
     bool failed_ = false;
@@ -349,6 +356,14 @@ CalDavEngine::CalDavEngine(Events events)
     network_->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     // No cookies and no cached credentials between runs: every request says who it is.
     network_->setCookieJar(nullptr);
+    runDeadline_ = new QTimer(this);
+    runDeadline_->setSingleShot(true);
+    connect(runDeadline_, &QTimer::timeout, this, [this] {
+        fail(PublishReport::Problem::Network,
+            QStringLiteral("Publikování nestihlo skončit za %1; co se odeslalo, zůstává, "
+                           "zbytek se pošle příště.")
+                .arg(durationText(limits_.runMs)));
+    });
 }
 
 CalDavEngine::~CalDavEngine()
@@ -362,9 +377,9 @@ CalDavEngine::~CalDavEngine()
     }
 }
 
-void CalDavEngine::publish(Job job, int timeoutMs, int parallel)
+void CalDavEngine::publish(Job job, const PublishLimits& limits, int parallel)
 {
-    timeoutMs_ = timeoutMs;
+    limits_ = limits;
     parallel_ = std::max(0, parallel);
     job_ = std::move(job);
     report_ = {};
@@ -376,6 +391,8 @@ void CalDavEngine::publish(Job job, int timeoutMs, int parallel)
     delete queue_;
     queue_ = new QList<Planned>;
     calendar_.clear();
+    // However the server answers, the run ends: what was stored stays, the rest goes next time.
+    runDeadline_->start(limits_.runMs);
     if (const QString problem = addressProblem(job_.account.url); !problem.isEmpty()) {
         QTimer::singleShot(
             0, this, [this, problem] { fail(PublishReport::Problem::Refused, problem); });
@@ -407,7 +424,7 @@ void CalDavEngine::send(const QByteArray& verb, const QUrl& url, const QByteArra
         QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(
         QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setTransferTimeout(timeoutMs_);
+    request.setTransferTimeout(limits_.silenceMs);
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Lomvida"));
     if (!job_.account.login.isEmpty() || !job_.account.password.isEmpty()) {
         const QByteArray credentials
@@ -430,11 +447,36 @@ void CalDavEngine::send(const QByteArray& verb, const QUrl& url, const QByteArra
     ++report_.requests;
     QNetworkReply* reply = network_->sendCustomRequest(request, verb, body);
     replies_.append(reply);
+    // Never more of an answer in memory than the limit: Qt stops reading there, and the run
+    // ends as soon as the answer is known to be larger.
+    reply->setReadBufferSize(limits_.answerBytes + 1);
+    const auto tooLarge = [this, reply, url](qint64 received, qint64 total) {
+        const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        if (std::max({ received, total, announced }) > limits_.answerBytes)
+            fail(PublishReport::Problem::Server,
+                QStringLiteral("Odpověď serveru %1 je větší než %2 MB; dál se nečte a nic "
+                               "dalšího se neposílá.")
+                    .arg(hostOf(url))
+                    .arg(limits_.answerBytes / (1 << 20)));
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, this, [tooLarge] { tooLarge(0, 0); });
+    connect(reply, &QNetworkReply::downloadProgress, this, tooLarge);
+    // A request ends in time also when its answer trickles in (the silence timeout never
+    // fires then).
+    auto* deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, this, [this, url] {
+        fail(PublishReport::Problem::Network,
+            QStringLiteral("Server %1 neposlal celou odpověď ani za %2.")
+                .arg(hostOf(url), durationText(limits_.requestMs)));
+    });
+    deadline->start(limits_.requestMs);
     auto sslErrors = std::make_shared<QList<QSslError>>();
     connect(reply, &QNetworkReply::sslErrors, this,
         [sslErrors](const QList<QSslError>& errors) { *sslErrors = errors; });
     connect(reply, &QNetworkReply::finished, this,
-        [this, reply, verb, url, body, headers, handler, redirects, sslErrors] {
+        [this, reply, verb, url, body, headers, handler, redirects, sslErrors, deadline] {
+            deadline->stop();
             replies_.removeAll(reply);
             reply->deleteLater();
             if (failed_)
@@ -896,6 +938,8 @@ void CalDavEngine::fail(PublishReport::Problem problem, const QString& message)
     for (const QPointer<QNetworkReply>& reply : std::exchange(replies_, {})) {
         if (reply) {
             reply->disconnect(this);
+            for (QTimer* deadline : reply->findChildren<QTimer*>())
+                deadline->stop();
             reply->abort();
             reply->deleteLater();
         }
@@ -905,6 +949,7 @@ void CalDavEngine::fail(PublishReport::Problem problem, const QString& message)
 
 void CalDavEngine::finish()
 {
+    runDeadline_->stop();
     flushState(true);
     running_ = false;
     events_.finished(report_);

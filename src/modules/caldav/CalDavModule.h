@@ -24,7 +24,7 @@ public:
     };
     virtual ~CalDavTransfer() = default;
     // As CalDavPublisher::publish; events.finished follows once, from the event loop.
-    virtual void publish(CalDavPublisher::Job job, int timeoutMs, int parallel) = 0;
+    virtual void publish(CalDavPublisher::Job job, const PublishLimits& limits, int parallel) = 0;
     virtual bool isRunning() const = 0;
 };
 
