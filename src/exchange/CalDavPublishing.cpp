@@ -212,12 +212,19 @@ QString readPasswordFile(const QString& path, QString* password)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("Soubor s heslem %1 nelze přečíst.").arg(path);
-    QByteArray line = file.read(4096);
-    const qsizetype end = line.indexOf('\n');
-    if (end >= 0)
-        line.truncate(end);
+    // A longer first line is refused, never cut: a cut password would only be refused later.
+    constexpr qsizetype longest = 4096;
+    QByteArray line = file.readLine(longest + 3); // the line, CR, LF
+    const bool whole = line.endsWith('\n') || file.atEnd();
+    if (line.endsWith('\n'))
+        line.chop(1);
     if (line.endsWith('\r'))
         line.chop(1);
+    if (!whole || line.size() > longest)
+        return QStringLiteral("První řádek souboru s heslem %1 je delší než %2 bajtů; heslo se "
+                              "nezkracuje.")
+            .arg(path)
+            .arg(longest);
     *password = QString::fromUtf8(line);
     if (password->isEmpty())
         return QStringLiteral("Soubor s heslem %1 je prázdný.").arg(path);

@@ -1209,6 +1209,18 @@ void TestCalDav::passwordFile()
     QCOMPARE(readPasswordFile(path, &pass), QString());
     QCOMPARE(pass, QStringLiteral("tajne"));
     QVERIFY(readPasswordFile(dir.path(), &pass).contains("obyčejný"));
+    // The longest first line is taken whole; a longer one is refused, never cut.
+    for (const QByteArray& end : { QByteArray(), QByteArray("\n"), QByteArray("\r\ndalší") }) {
+        QVERIFY(writeFile(path, QByteArray(4096, 'h') + end));
+        QCOMPARE(readPasswordFile(path, &pass), QString());
+        QCOMPARE(pass, QString(4096, 'h'));
+    }
+    for (const QByteArray& end : { QByteArray(), QByteArray("\n"), QByteArray(5000, 'h') }) {
+        QVERIFY(writeFile(path, QByteArray(4097, 'h') + end));
+        pass.clear();
+        QVERIFY(readPasswordFile(path, &pass).contains("delší než 4096 bajtů"));
+        QVERIFY(pass.isEmpty());
+    }
     QVERIFY(!readPasswordFile(dir.filePath("chybi"), &pass).isEmpty());
 }
 
