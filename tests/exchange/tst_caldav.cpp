@@ -491,6 +491,9 @@ void TestCalDav::scriptedAnswers_data()
                          << int(PublishReport::Problem::Server);
     QTest::newRow("redirect elsewhere") << 302 << QByteArray("http://127.0.0.2:1/cal/x.ics")
                                         << "jiný server" << int(PublishReport::Problem::Server);
+    QTest::newRow("write redirected out of the calendar")
+        << 307 << QByteArray("/other/x.ics") << "zápis události jinam"
+        << int(PublishReport::Problem::Server);
     QTest::newRow("timeout") << 0 << QByteArray() << "neodpověděl včas"
                              << int(PublishReport::Problem::Network);
 }

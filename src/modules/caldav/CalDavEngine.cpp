@@ -436,7 +436,8 @@ void CalDavEngine::send(const QByteArray& verb, const QUrl& url, const QByteArra
         if (std::any_of(it.value().cbegin(), it.value().cend(),
                 [](char c) { return uchar(c) < 0x20 || uchar(c) == 0x7f; })) {
             fail(PublishReport::Problem::Server,
-                QStringLiteral("Hodnota pro server %1 obsahuje neplatné znaky; nic se neodeslalo.")
+                QStringLiteral("Hodnota pro server %1 obsahuje neplatné znaky; požadavek se "
+                               "neodeslal.")
                     .arg(hostOf(url)));
             return;
         }
@@ -502,7 +503,7 @@ void CalDavEngine::send(const QByteArray& verb, const QUrl& url, const QByteArra
                             .arg(hostOf(url), hostOf(target)));
                 } else if ((verb == "PUT" || verb == "DELETE")
                     && resourceInCalendar(calendar_, url, QString::fromLatin1(location))
-                        != resourceInCalendar(calendar_, url, url.toString())) {
+                        != resourceInCalendar(calendar_, url, url.toString(QUrl::FullyEncoded))) {
                     // A write goes to the resource it was meant for or nowhere.
                     fail(PublishReport::Problem::Server,
                         QStringLiteral("Server %1 přesměroval zápis události jinam (%2); nic se "
@@ -806,8 +807,8 @@ void CalDavEngine::refetchEtag(const Planned& item, int attempt, bool forDelete)
             again.isNew = false;
             if (!again.etag.isEmpty() && !isSafeHeaderValue(again.etag))
                 return fail(PublishReport::Problem::Server,
-                    QStringLiteral("Server %1 poslal neplatnou značku verze (ETag) události; zpět "
-                                   "se neposílá a nic se neodeslalo.")
+                    QStringLiteral("Server %1 poslal neplatnou značku verze (ETag) události; ta "
+                                   "se mu zpět neposílá.")
                         .arg(hostOf(r.url)));
             if (again.etag.isEmpty())
                 return fail(PublishReport::Problem::Server,
