@@ -35,6 +35,7 @@ struct PublishCounts {
     int changed = 0;
     int deleted = 0;
     int unchanged = 0;
+    int repaired = 0; // ours put back after another client changed or deleted them
 };
 
 struct PublishReport {

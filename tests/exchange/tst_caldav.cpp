@@ -4,6 +4,7 @@
 #include "exchange/CalDavPublishing.h"
 #include "exchange/DavInput.h"
 #include "exchange/Keyring.h"
+#include "exchange/PublishPlan.h"
 #include "store/Database.h"
 #include "support/ByteFixture.h"
 #include "support/DavServers.h"
@@ -139,6 +140,8 @@ private slots:
     void addressCheck_data();
     void addressCheck();
     void ownUids();
+    void plan_data();
+    void plan();
     void publishCycle_data() { writesAtOnce(); }
     void publishCycle();
     void stateRebuiltAndForeignUntouched();
@@ -216,6 +219,149 @@ void TestCalDav::ownUids()
     QVERIFY(!isOwnUid(QStringLiteral("20250101-shift-Jan@example.org"), suffix));
     QVERIFY(!isOwnUid(QStringLiteral("dentist-Jan@cz.lomvida.Lomvida"), suffix));
     QCOMPARE(resourceName(QStringLiteral("a%20b@c")), QStringLiteral("a%2520b%40c.ics"));
+}
+
+namespace {
+// Event n of the user "Jan", and its resource in the calendar http://dav.test/cal/.
+QString planUid(const QString& n)
+{
+    return QStringLiteral("2025010%1-shift-Jan@cz.lomvida.Lomvida").arg(n);
+}
+QString planResource(const QString& n)
+{
+    return QStringLiteral("/cal/2025010%1-shift-Jan%40cz.lomvida.Lomvida.ics").arg(n);
+}
+// "1" -> the resource of event 1; anything else as written.
+QString planHref(const QString& word)
+{
+    return word.size() == 1 ? planResource(word) : word;
+}
+QString orNone(const QString& word)
+{
+    return word == QLatin1String("-") ? QString() : word;
+}
+}
+
+// What a run sends, decided without a server from the events, the stored state and the
+// server's listing. Rows: events "n=hash"; state "n href etag hash"; listing "href etag uid"
+// (uid "n", "-" when the listing had no data, or a foreign one); actions as
+// "create|write|delete n href etag [repair]". A href of one character is event n's resource;
+// "-" is an empty value.
+void TestCalDav::plan_data()
+{
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<QStringList>("state");
+    QTest::addColumn<QStringList>("listing");
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<QStringList>("forgotten");
+    QTest::addColumn<int>("unchanged");
+    using L = QStringList;
+    QTest::newRow("empty server, first publish")
+        << L { "1=a", "2=b" } << L {} << L {} << L { "create 1 1 -", "create 2 2 -" } << L {} << 0;
+    QTest::newRow("nothing changed")
+        << L { "1=a" } << L { "1 1 e1 a" } << L { "1 e1 -" } << L {} << L {} << 1;
+    QTest::newRow("deleted or emptied calendar: published whole again")
+        << L { "1=a", "2=b" } << L { "1 1 e1 a", "2 2 e1 b" } << L {}
+        << L { "create 1 1 - repair", "create 2 2 - repair" } << L {} << 0;
+    QTest::newRow("foreign items stay")
+        << L { "1=a" } << L { "1 1 e1 a" }
+        << L { "1 e1 -", "/cal/dentist.ics e9 dentist-1@example.org" } << L {} << L {} << 1;
+    QTest::newRow("foreign items stay, state lost")
+        << L { "1=a" } << L {} << L { "/cal/dentist.ics e9 dentist-1@example.org" }
+        << L { "create 1 1 -" } << L {} << 0;
+    QTest::newRow("edited on the server: put back")
+        << L { "1=a" } << L { "1 1 e1 a" } << L { "1 e5 -" } << L { "write 1 1 e5 repair" } << L {}
+        << 0;
+    QTest::newRow("edited on the server and changed here")
+        << L { "1=b" } << L { "1 1 e1 a" } << L { "1 e5 -" } << L { "write 1 1 e5" } << L {} << 0;
+    QTest::newRow("deleted on the server: put back")
+        << L { "1=a", "2=b" } << L { "1 1 e1 a", "2 2 e1 b" } << L { "2 e1 -" }
+        << L { "create 1 1 - repair" } << L {} << 1;
+    QTest::newRow("changed here") << L { "1=b" } << L { "1 1 e1 a" } << L { "1 e1 -" }
+                                  << L { "write 1 1 e1" } << L {} << 0;
+    QTest::newRow("gone here: deleted with the ETag listed")
+        << L {} << L { "1 1 e1 a", "2 2 e1 b" } << L { "1 e1 -", "2 e7 -" }
+        << L { "delete 1 1 e1", "delete 2 2 e7" } << L {} << 0;
+    QTest::newRow("gone here and on the server")
+        << L {} << L { "1 1 e1 a" } << L {} << L {} << L { "1" } << 0;
+    QTest::newRow("state lost: ours taken over from the server")
+        << L { "1=a" } << L {} << L { "1 e1 1", "2 e2 2", "/cal/dentist.ics e9 dentist@x" }
+        << L { "write 1 1 e1", "delete 2 2 e2" } << L {} << 0;
+    QTest::newRow("state of another calendar")
+        << L { "1=a" } << L { "1 http://dav.test/old/x.ics e1 a" } << L {} << L { "create 1 1 -" }
+        << L { "1" } << 0;
+    QTest::newRow("stored href outside: forgotten, written under its own name")
+        << L { "1=a", "2=b" }
+        << L { "1 /cal/../private/secret.ics e1 a", "2 http://other.test/cal/x.ics e1 b" }
+        << L { "/cal/../private/secret.ics e1 1" } << L { "create 1 1 -", "create 2 2 -" }
+        << L { "1", "2" } << 0;
+    QTest::newRow("listed hrefs outside: never touched")
+        << L {} << L {}
+        << L { "/ e1 1", "/cal/%2e%2e/private/s.ics e1 1", "/other/x.ics e1 2",
+               "http://other.test/cal/x.ics e1 3", "/cal/sub/x.ics e1 4" }
+        << L {} << L {} << 0;
+    QTest::newRow("no ETag listed: unchanged, and a delete asks for it")
+        << L { "1=a" } << L { "1 1 e1 a", "2 2 e1 b" } << L { "1 - -", "2 - -" }
+        << L { "delete 2 2 -" } << L {} << 1;
+    QTest::newRow("a bad ETag listed is none")
+        << L {} << L { "1 1 e1 a" } << L { "1 e\r\nX:1 -" } << L { "delete 1 1 -" } << L {} << 0;
+}
+
+void TestCalDav::plan()
+{
+    QFETCH(QStringList, events);
+    QFETCH(QStringList, state);
+    QFETCH(QStringList, listing);
+    QFETCH(QStringList, actions);
+    QFETCH(QStringList, forgotten);
+    QFETCH(int, unchanged);
+    const QUrl server(QStringLiteral("http://dav.test/"));
+    const QUrl calendar = server.resolved(QUrl(QStringLiteral("/cal/")));
+    const QString name = calendar.toString(QUrl::FullyEncoded);
+    std::vector<OutgoingEvent> outgoing;
+    for (const QString& e : events)
+        outgoing.push_back({ planUid(e.section('=', 0, 0)), "body", e.section('=', 1) });
+    QList<Database::PublishedEvent> stored;
+    for (const QString& line : state) {
+        const QStringList w = line.split(' ');
+        const QString href = planHref(w[1]);
+        const QString calendarOf = href.startsWith(QLatin1String("http://dav.test/old/"))
+            ? QStringLiteral("http://dav.test/old/")
+            : name;
+        stored.append({ planUid(w[0]), calendarOf, server.resolved(QUrl(href)).toString(),
+            orNone(w[2]), w[3] });
+    }
+    QList<ListedResource> listed;
+    for (const QString& line : listing) {
+        const QStringList w = line.split(' ');
+        const QString uid = w[2].size() == 1 ? planUid(w[2]) : orNone(w[2]);
+        listed.append({ planHref(w[0]), orNone(w[1]), uid });
+    }
+    const PublishPlan plan
+        = planPublish(calendar, outgoing, stored, calendar, listed, ownUidSuffix("Jan"));
+    QStringList got;
+    const char* kinds[] = { "create", "write", "delete" };
+    for (const PublishAction& a : plan.actions) {
+        const QString n = a.uid.mid(7, 1);
+        QString text = QStringLiteral("%1 %2 %3 %4")
+                           .arg(QLatin1String(kinds[a.kind]), n,
+                               a.url == server.resolved(QUrl(planResource(n)))
+                                   ? n
+                                   : a.url.toString(QUrl::FullyEncoded),
+                               a.etag.isEmpty() ? QStringLiteral("-") : a.etag);
+        if (a.repair)
+            text += QStringLiteral(" repair");
+        // A write carries its own event.
+        if (a.kind != PublishAction::Delete)
+            QCOMPARE(outgoing.at(std::size_t(a.event)).uid, a.uid);
+        got.append(text);
+    }
+    QCOMPARE(got, actions);
+    QStringList gone;
+    for (const QString& uid : plan.forgotten)
+        gone.append(uid.mid(7, 1));
+    QCOMPARE(gone, forgotten);
+    QCOMPARE(plan.unchanged, unchanged);
 }
 
 void TestCalDav::publishCycle()
@@ -691,10 +837,11 @@ void TestCalDav::hostileHrefs()
     href.replace("OTHER", other.url("").toString().toUtf8());
     server.answer = [&](const ScriptedHttpServer::Request& request) {
         ScriptedHttpServer::Answer a;
-        if (request.method == "PROPFIND") {
+        const bool listed = request.headers.value("depth") == "1";
+        if (request.method == "PROPFIND" && !listed) {
             a.status = 207;
             a.body = calendarPropfind();
-        } else if (request.method == "REPORT") {
+        } else if (request.method == "REPORT" || request.method == "PROPFIND") {
             a.status = 207;
             a.body = listing(href);
         } else {
@@ -836,11 +983,11 @@ void TestCalDav::hostileEtags_data()
         << QByteArrayList { "DELETE \"e1\"" } << ""
         << "";
     QTest::newRow("control character in the answer to a write")
-        << QByteArray("\"e1\"") << "\"e0\"" << QByteArray("\"e2\x01\"") << true
+        << QByteArray("\"e0\"") << "\"e0\"" << QByteArray("\"e2\x01\"") << true
         << QByteArrayList { "PUT \"e0\"" } << ""
         << "";
     QTest::newRow("huge in the answer to a write")
-        << QByteArray("\"e1\"") << "\"e0\"" << huge << true << QByteArrayList { "PUT \"e0\"" } << ""
+        << QByteArray("\"e0\"") << "\"e0\"" << huge << true << QByteArrayList { "PUT \"e0\"" } << ""
         << "";
     QTest::newRow("no ETag for an event to delete")
         << QByteArray("\"e1\"") << "" << QByteArray() << false << QByteArrayList { "DELETE \"e1\"" }
@@ -860,7 +1007,8 @@ void TestCalDav::hostileEtags()
     ScriptedHttpServer server;
     server.answer = [&](const ScriptedHttpServer::Request& request) {
         ScriptedHttpServer::Answer a;
-        if (request.method == "PROPFIND" && request.path == "/cal/") {
+        if (request.method == "PROPFIND" && request.path == "/cal/"
+            && request.headers.value("depth") == "0") {
             a.status = 207;
             a.body = calendarPropfind();
         } else if (request.method == "PROPFIND" || request.method == "REPORT") {
@@ -921,7 +1069,7 @@ void TestCalDav::hostileEtags()
 // arrives, never held whole). Each with one line, and nothing more is sent.
 void TestCalDav::boundedRuns_data()
 {
-    QTest::addColumn<QByteArray>("method"); // the request whose answer misbehaves
+    QTest::addColumn<QByteArray>("method"); // the request whose answer misbehaves, or LISTING
     QTest::addColumn<int>("pieceMs");
     QTest::addColumn<qint64>("pieceBytes");
     QTest::addColumn<qint64>("endless");
@@ -935,10 +1083,10 @@ void TestCalDav::boundedRuns_data()
         << "neposlal celou odpověď ani za 2 s";
     QTest::newRow("every write trickles") << QByteArray("PUT") << 200 << qint64(1) << qint64(0)
                                           << qint64(-1) << network << "nestihlo skončit za 4 s";
-    QTest::newRow("a gigabyte announced") << QByteArray("REPORT") << 0 << qint64(1) << qint64(0)
+    QTest::newRow("a gigabyte announced") << QByteArray("LISTING") << 0 << qint64(1) << qint64(0)
                                           << qint64(1) << server << "větší než 1 MB";
     QTest::newRow("an answer without end")
-        << QByteArray("REPORT") << 1 << qint64(256 * 1024) << qint64(400) * 1024 * 1024
+        << QByteArray("LISTING") << 1 << qint64(256 * 1024) << qint64(400) * 1024 * 1024
         << qint64(-1) << server << "větší než 1 MB";
 }
 
@@ -957,7 +1105,9 @@ void TestCalDav::boundedRuns()
         a.status = request.method == "PUT" ? 201 : 207;
         a.body = request.method == "REPORT" ? QByteArray("<d:multistatus xmlns:d=\"DAV:\"/>")
                                             : calendarPropfind();
-        if (request.method == method) {
+        // LISTING: the calendar's listing of ETags (PROPFIND, Depth 1).
+        const bool listing = request.method == "PROPFIND" && request.headers.value("depth") == "1";
+        if (request.method == method || (listing && method == "LISTING")) {
             a.pieceMs = pieceMs;
             a.pieceBytes = pieceBytes;
             a.endless = endless;
@@ -1043,7 +1193,8 @@ void TestCalDav::preconditionFailedIsWrittenAgain()
     Published f;
     QVERIFY2(f.server.problem().isEmpty(), qPrintable(f.server.problem()));
     QVERIFY(f.publish().ok());
-    // The server's copy changed under us: our ETag is old. Ours is written again.
+    // The server's copy changed under us: our ETag is old. Ours is written again, with the
+    // ETag the listing gave, so no write is refused.
     QList<Database::PublishedEvent> state = f.database.publishedEvents(f.key());
     QVERIFY(!state.isEmpty());
     state[0].etag = QStringLiteral("\"old\"");
@@ -1052,7 +1203,7 @@ void TestCalDav::preconditionFailedIsWrittenAgain()
     const PublishReport r = f.publish();
     QVERIFY2(r.ok(), qPrintable(r.message));
     QCOMPARE(r.counts.changed, 1);
-    QCOMPARE(r.writes, 2);
+    QCOMPARE(r.writes, 1);
     QCOMPARE(f.server.events(collection), expected(f.events()));
     QVERIFY(f.database.publishedEvents(f.key()).at(0).etag != QStringLiteral("\"old\""));
 }

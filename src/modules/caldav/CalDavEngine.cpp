@@ -300,6 +300,9 @@ private:
     // direct: the address given was the calendar's own.
     void checkCalendar(const QUrl& calendar, bool create, bool direct = false);
     void calendarReady(const QUrl& calendar);
+    // What the server holds (one PROPFIND of ETags); UIDs asked for only when the state of this
+    // calendar is empty.
+    void listCalendar();
     void rebuildState();
     void plan();
     void pump();
@@ -321,6 +324,8 @@ private:
     bool failed_ = false;
     Job job_;
     QUrl calendar_;
+    QUrl listedFrom_;
+    QList<ListedResource> listing_;
     PublishReport report_;
     QList<Planned>* queue_ = nullptr;
     int inFlight_ = 0;
@@ -347,6 +352,7 @@ struct CalDavEngine::Planned {
     QByteArray body;
     QString hash;
     bool isNew = false;
+    bool repair = false;
 };
 
 CalDavEngine::CalDavEngine(Events events)
@@ -626,24 +632,28 @@ void CalDavEngine::calendarReady(const QUrl& calendar)
 {
     calendar_ = calendar;
     report_.calendar = calendar;
-    const QString name = calendar.toString(QUrl::FullyEncoded);
-    QList<PublishedEvent> kept;
-    QStringList dropped;
-    for (const PublishedEvent& e : std::as_const(job_.state)) {
-        if (e.calendar == name)
-            kept.append(e);
-        else
-            dropped.append(e.uid);
-    }
-    // What was published to another calendar is no business of this one.
-    if (!dropped.isEmpty()) {
-        pendingRemoved_ += dropped;
-        job_.state = kept;
-    }
-    if (job_.state.isEmpty())
-        rebuildState();
-    else
+    listCalendar();
+}
+
+void CalDavEngine::listCalendar()
+{
+    const QByteArray body = propfindBody({ { davNs, QStringLiteral("getetag") } });
+    send("PROPFIND", calendar_, body, { { "Depth", "1" } }, [this](const Response& r) {
+        if (r.status != 207)
+            return failFor(r, QStringLiteral("čtení kalendáře"));
+        listedFrom_ = r.url;
+        listing_.clear();
+        for (const DavResource& resource : parseMultistatus(r.body, r.url)) {
+            if (!resource.isCollection)
+                listing_.append({ resource.rawHref, resource.etag, {} });
+        }
+        const QString name = calendar_.toString(QUrl::FullyEncoded);
+        const bool stateKnown = std::any_of(job_.state.cbegin(), job_.state.cend(),
+            [&](const PublishedEvent& e) { return e.calendar == name; });
+        if (!stateKnown && !listing_.isEmpty())
+            return rebuildState();
         plan();
+    });
 }
 
 void CalDavEngine::rebuildState()
@@ -651,19 +661,17 @@ void CalDavEngine::rebuildState()
     send("REPORT", calendar_, calendarQueryBody(), { { "Depth", "1" } }, [this](const Response& r) {
         if (r.status != 207)
             return failFor(r, QStringLiteral("čtení kalendáře"));
-        const QString name = calendar_.toString(QUrl::FullyEncoded);
+        // Only the UIDs tell what is ours; nothing else of the resource is kept.
+        QHash<QString, QString> uidAt;
         for (const DavResource& resource : parseMultistatus(r.body, r.url)) {
-            if (resource.data.isEmpty())
-                continue;
-            const QString uid = uidOf(resource.data);
-            // Only the UIDs tell what is ours; nothing else of the resource is kept, nor
-            // anything the server places outside this calendar.
             const QUrl href = resourceInCalendar(calendar_, r.url, resource.rawHref);
-            if (!isOwnUid(uid, job_.ownSuffix) || href.isEmpty())
-                continue;
-            // An ETag that may not go back in a header is as good as none: asked for again.
-            const QString etag = isSafeHeaderValue(resource.etag) ? resource.etag : QString();
-            job_.state.append({ uid, name, href.toString(QUrl::FullyEncoded), etag, {} });
+            if (!resource.data.isEmpty() && !href.isEmpty())
+                uidAt.insert(href.toString(QUrl::FullyEncoded), uidOf(resource.data));
+        }
+        for (ListedResource& listed : listing_) {
+            const QUrl href = resourceInCalendar(calendar_, listedFrom_, listed.href);
+            if (!href.isEmpty())
+                listed.uid = uidAt.value(href.toString(QUrl::FullyEncoded));
         }
         plan();
     });
@@ -671,52 +679,23 @@ void CalDavEngine::rebuildState()
 
 void CalDavEngine::plan()
 {
-    // A stored address outside the calendar (kept by an older run) is never written to: the
-    // entry goes, and the event is written anew under its own name.
-    QList<PublishedEvent> inside;
-    for (PublishedEvent& e : job_.state) {
-        const QUrl href = resourceInCalendar(calendar_, calendar_, e.href);
-        if (href.isEmpty()) {
-            pendingRemoved_.append(e.uid);
-            continue;
-        }
-        e.href = href.toString(QUrl::FullyEncoded);
-        inside.append(e);
-    }
-    job_.state = inside;
-    QHash<QString, const PublishedEvent*> byUid;
-    for (const PublishedEvent& e : std::as_const(job_.state))
-        byUid.insert(e.uid, &e);
-    QSet<QString> exported;
-    for (OutgoingEvent& event : job_.events) {
-        exported.insert(event.uid);
-        const PublishedEvent* before = byUid.value(event.uid);
-        if (before != nullptr && before->hash == event.hash) {
-            ++report_.counts.unchanged;
-            continue;
-        }
+    PublishPlan planned = events_.plan(calendar_, job_, listedFrom_, listing_);
+    pendingRemoved_ += planned.forgotten;
+    pendingEntries_ += planned.learnt;
+    report_.counts.unchanged += planned.unchanged;
+    for (const PublishAction& action : planned.actions) {
         Planned item;
-        item.kind = Planned::Put;
-        item.uid = event.uid;
-        item.body = std::move(event.body);
-        item.hash = event.hash;
-        if (before != nullptr) {
-            item.url = QUrl(before->href);
-            item.etag = before->etag;
-        } else {
-            item.url = calendar_.resolved(QUrl::fromEncoded(resourceName(event.uid).toLatin1()));
-            item.isNew = true;
+        item.kind = action.kind == PublishAction::Delete ? Planned::Delete : Planned::Put;
+        item.uid = action.uid;
+        item.url = action.url;
+        item.etag = action.etag;
+        item.isNew = action.kind == PublishAction::Create;
+        item.repair = action.repair;
+        if (action.event >= 0) {
+            OutgoingEvent& event = job_.events[std::size_t(action.event)];
+            item.body = std::move(event.body);
+            item.hash = event.hash;
         }
-        queue_->append(std::move(item));
-    }
-    for (const PublishedEvent& e : std::as_const(job_.state)) {
-        if (exported.contains(e.uid))
-            continue;
-        Planned item;
-        item.kind = Planned::Delete;
-        item.uid = e.uid;
-        item.url = QUrl(e.href);
-        item.etag = e.etag;
         queue_->append(std::move(item));
     }
     if (queue_->isEmpty())
@@ -749,7 +728,9 @@ void CalDavEngine::put(const Planned& item, int attempt)
     ++report_.writes;
     send("PUT", item.url, item.body, headers, [this, item, attempt](const Response& r) {
         if (r.status == 201 || r.status == 204 || r.status == 200) {
-            if (item.isNew && attempt == 0)
+            if (item.repair)
+                ++report_.counts.repaired;
+            else if (item.isNew && attempt == 0)
                 ++report_.counts.created;
             else
                 ++report_.counts.changed;
