@@ -170,11 +170,16 @@ PublishReport publishOnce(Database& database, const PublishEvents& events,
     job.collectionName = calendarCollectionName(events.userName);
     job.displayName = calendarDisplayName(events.userName);
     job.events = events.events;
-    job.state = database.publishedEvents(events.userKey);
+    // A run to another address (--url once) keeps the stored calendar's state: it starts from
+    // what that server lists, and stores nothing.
+    const bool storedAddress = account.url.toString() == addressKey(settings.url);
+    if (storedAddress)
+        job.state = database.publishedEvents(events.userKey);
     job.ownSuffix = ownUidSuffix(events.userName);
     QObject::connect(&publisher, &CalDavPublisher::stateChanged, &publisher,
         [&](const QList<Database::PublishedEvent>& entries, const QStringList& removed) {
-            database.updatePublishedEvents(events.userKey, entries, removed);
+            if (storedAddress)
+                database.updatePublishedEvents(events.userKey, entries, removed);
             if (progress)
                 progress();
         });
@@ -189,7 +194,7 @@ PublishReport publishOnce(Database& database, const PublishEvents& events,
     publisher.publish(std::move(job));
     if (!ended)
         loop.exec();
-    if (report.calendar.isValid() && account.url.toString() == addressKey(settings.url)
+    if (report.calendar.isValid() && storedAddress
         && report.calendar.toString() != settings.calendar) {
         database.setUserSettings(events.userKey,
             { { prefix + QStringLiteral("calendar"), report.calendar.toString() },

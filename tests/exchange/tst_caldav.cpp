@@ -104,18 +104,23 @@ struct Published {
 };
 
 // Sends one request as another client would.
-int put(const QUrl& url, const QByteArray& body, const QString& user, const QString& pass)
+int send(const QByteArray& verb, const QUrl& url, const QByteArray& body, const QString& user,
+    const QString& pass)
 {
     QNetworkAccessManager network;
     QNetworkRequest request(url);
     request.setRawHeader("Authorization", "Basic " + (user + ":" + pass).toUtf8().toBase64());
     request.setRawHeader("Content-Type", "text/calendar");
-    QNetworkReply* reply = network.put(request, body);
+    QNetworkReply* reply = network.sendCustomRequest(request, verb, body);
     QSignalSpy done(reply, &QNetworkReply::finished);
     done.wait(30000);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     delete reply;
     return status;
+}
+int put(const QUrl& url, const QByteArray& body, const QString& user, const QString& pass)
+{
+    return send("PUT", url, body, user, pass);
 }
 
 const QByteArray foreignEvent = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\n"
@@ -145,6 +150,9 @@ private slots:
     void publishCycle_data() { writesAtOnce(); }
     void publishCycle();
     void stateRebuiltAndForeignUntouched();
+    void serverPutRight_data();
+    void serverPutRight();
+    void oneOffAddressKeepsTheState();
     void clientsReadTheSameInstants();
     void serverStoppedInTheMiddle_data() { writesAtOnce(); }
     void serverStoppedInTheMiddle();
@@ -459,6 +467,88 @@ void TestCalDav::stateRebuiltAndForeignUntouched()
     want.insert(QStringLiteral("dentist-1@example.org"), QString::fromUtf8("Zubař"));
     QCOMPARE(f.server.events(collection), want);
     QCOMPARE(f.server.files(collection).value("dentist.ics"), foreignStored);
+}
+
+// What another client or the server's owner did to the published calendar is undone by the
+// next run: ours put back and counted, nothing else touched, the line says so.
+void TestCalDav::serverPutRight_data()
+{
+    QTest::addColumn<QString>("done"); // to the calendar on the server
+    QTest::addColumn<bool>("all"); // every event put back, else two
+    QTest::newRow("calendar deleted") << "delete calendar" << true;
+    QTest::newRow("calendar emptied") << "empty calendar" << true;
+    QTest::newRow("one edited, one deleted") << "edit and delete" << false;
+}
+
+void TestCalDav::serverPutRight()
+{
+    QFETCH(QString, done);
+    QFETCH(bool, all);
+    Published f;
+    QVERIFY2(f.server.problem().isEmpty(), qPrintable(f.server.problem()));
+    QVERIFY(f.publish().ok());
+    const QUrl foreign = f.server.url("/" + collection + "/dentist.ics");
+    const QUrl calendar = f.server.url("/" + collection + "/");
+    const QStringList names = f.server.files(collection).keys().filter(".ics");
+    QVERIFY(names.size() > 2);
+    const auto at = [&](const QString& name) {
+        return calendar.resolved(QUrl::fromEncoded(QUrl::toPercentEncoding(name)));
+    };
+    if (done == "delete calendar") {
+        QCOMPARE(send("DELETE", calendar, {}, login, password), 200);
+    } else if (done == "empty calendar") {
+        for (const QString& name : names)
+            QCOMPARE(send("DELETE", at(name), {}, login, password), 200);
+    } else {
+        QByteArray edited = f.server.files(collection).value(names[0]);
+        edited.replace("SUMMARY:", "SUMMARY:Jinak ");
+        QCOMPARE(put(at(names[0]), edited, login, password), 201);
+        QCOMPARE(send("DELETE", at(names[1]), {}, login, password), 200);
+    }
+    if (done != "delete calendar")
+        QCOMPARE(put(foreign, foreignEvent, login, password), 201);
+    const int events = int(f.events().events.size());
+    const PublishReport r = f.publish();
+    QVERIFY2(r.ok(), qPrintable(r.message));
+    QCOMPARE(r.counts.repaired, all ? events : 2);
+    QCOMPARE(r.counts.unchanged, all ? 0 : events - 2);
+    QCOMPARE(r.counts.created + r.counts.changed + r.counts.deleted, 0);
+    QVERIFY2(
+        publishSummary(r.counts).endsWith(QStringLiteral(", opraveno %1.").arg(r.counts.repaired)),
+        qPrintable(publishSummary(r.counts)));
+    QMap<QString, QString> want = expected(f.events());
+    if (done != "delete calendar")
+        want.insert(QStringLiteral("dentist-1@example.org"), QString::fromUtf8("Zubař"));
+    QCOMPARE(f.server.events(collection), want);
+    // Right again: the next run sends nothing.
+    const PublishReport again = f.publish();
+    QVERIFY2(again.ok(), qPrintable(again.message));
+    QCOMPARE(again.writes, 0);
+    QCOMPARE(again.counts.unchanged, events);
+}
+
+// A run to another address (the command's --url) leaves the stored calendar's state as it
+// was: the next run to the stored address sends nothing.
+void TestCalDav::oneOffAddressKeepsTheState()
+{
+    Published f;
+    QVERIFY2(f.server.problem().isEmpty(), qPrintable(f.server.problem()));
+    QVERIFY(f.publish().ok());
+    const QList<Database::PublishedEvent> before = f.database.publishedEvents(f.key());
+    const PublishEvents events = f.events();
+    CalDavAccount elsewhere { f.server.url("/jana/jinam/"), login, password };
+    PublishReport r = publishOnce(f.database, events, elsewhere, f.settings);
+    QVERIFY2(r.ok(), qPrintable(r.message));
+    QCOMPARE(r.counts.created, int(events.events.size()));
+    QCOMPARE(f.server.events("jana/jinam"), expected(events));
+    QCOMPARE(f.database.publishedEvents(f.key()), before);
+    // Once more: what is there is taken over from the server, not sent again as new.
+    r = publishOnce(f.database, events, elsewhere, f.settings);
+    QVERIFY2(r.ok(), qPrintable(r.message));
+    QCOMPARE(r.counts.created, 0);
+    r = f.publish();
+    QVERIFY2(r.ok(), qPrintable(r.message));
+    QCOMPARE(r.writes, 0);
 }
 
 // Night shifts over both changes of the clocks of two years and the summer shifts, published
