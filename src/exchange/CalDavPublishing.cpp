@@ -57,7 +57,16 @@ CalDavSettings CalDavSettings::read(const Database& database, const QString& use
     s.calendarFor = v.value(prefix + QStringLiteral("calendarFor"));
     s.lastResult = v.value(prefix + QStringLiteral("lastResult"));
     s.lastTime = v.value(prefix + QStringLiteral("lastTime"));
+    s.owed = v.value(prefix + QStringLiteral("owed")) == QLatin1String("1");
     return s;
+}
+
+void recordPublishResult(Database& database, const QString& userKey, const QString& line, bool owed)
+{
+    database.setUserSettings(userKey,
+        { { prefix + QStringLiteral("lastResult"), line },
+            { prefix + QStringLiteral("lastTime"), nowText(QDateTime::currentDateTimeUtc()) },
+            { prefix + QStringLiteral("owed"), owed ? QStringLiteral("1") : QString() } });
 }
 
 bool CalDavSettings::write(Database& database, const QString& userKey) const
@@ -172,7 +181,8 @@ PublishReport publishOnce(Database& database, const PublishEvents& events,
     job.events = events.events;
     // A run to another address (--url once) keeps the stored calendar's state: it starts from
     // what that server lists, and stores nothing.
-    const bool storedAddress = account.url.toString() == addressKey(settings.url);
+    const bool storedAddress
+        = settings.url.isEmpty() || account.url.toString() == addressKey(settings.url);
     if (storedAddress)
         job.state = database.publishedEvents(events.userKey);
     job.ownSuffix = ownUidSuffix(events.userName);
@@ -194,7 +204,7 @@ PublishReport publishOnce(Database& database, const PublishEvents& events,
     publisher.publish(std::move(job));
     if (!ended)
         loop.exec();
-    if (report.calendar.isValid() && storedAddress
+    if (report.calendar.isValid() && account.url.toString() == addressKey(settings.url)
         && report.calendar.toString() != settings.calendar) {
         database.setUserSettings(events.userKey,
             { { prefix + QStringLiteral("calendar"), report.calendar.toString() },
@@ -304,6 +314,10 @@ int runCalDavCommand(Platform& platform, const CommandLine& commandLine)
     PublishEvents keyed = events;
     keyed.userKey = userKey;
     const PublishReport report = publishOnce(database, keyed, account, settings);
+    // The window shows this run's result too; a one-off address owes the stored one nothing.
+    if (settings.url.isEmpty() || account.url.toString() == addressKey(settings.url))
+        recordPublishResult(database, userKey,
+            report.ok() ? publishSummary(report.counts) : report.message, !report.ok());
     if (!report.ok())
         return failWith(report.message);
     printToStdout(publishSummary(report.counts) + QLatin1Char('\n'));
@@ -369,6 +383,16 @@ void CalDavPublishing::publishNow(const QString& userKey)
     start(userKey, false);
 }
 
+void CalDavPublishing::publishOwed()
+{
+    for (const QString& file : std::as_const(session_.store.UserFiles)) {
+        const QString userKey = QFileInfo(file).fileName();
+        const CalDavSettings settings = CalDavSettings::read(session_.database, userKey);
+        if (settings.owed && !settings.url.isEmpty() && !running_.contains(userKey))
+            start(userKey, true);
+    }
+}
+
 bool CalDavPublishing::isRunning(const QString& userKey) const
 {
     return running_.contains(userKey);
@@ -389,6 +413,12 @@ void CalDavPublishing::setPassword(const QString& userKey, const QString& passwo
 {
     passwords_.insert(userKey, password);
     passwordRefused_.remove(userKey);
+    // What the old password could not publish goes now.
+    if (CalDavSettings::read(session_.database, userKey).owed && !running_.contains(userKey))
+        QTimer::singleShot(0, this, [this, userKey] {
+            if (!running_.contains(userKey))
+                start(userKey, true);
+        });
     Keyring::write(
         Keyring::keyFor(session_.store.dataFolder(), userKey), password, this,
         [this, userKey](Keyring::Result result) {
@@ -401,7 +431,7 @@ void CalDavPublishing::start(const QString& userKey, bool automatic)
 {
     const CalDavSettings settings = CalDavSettings::read(session_.database, userKey);
     if (settings.url.isEmpty()) {
-        setResult(userKey, QStringLiteral("Není zadána adresa kalendáře."));
+        setResult(userKey, QStringLiteral("Není zadána adresa kalendáře."), false);
         return;
     }
     if (automatic && passwordRefused_.contains(userKey))
@@ -411,7 +441,8 @@ void CalDavPublishing::start(const QString& userKey, bool automatic)
     run->lock = std::make_unique<PublishLock>(session_.store.dataFolder(), userKey);
     if (!run->lock->tryLock(0)) {
         setResult(userKey,
-            QStringLiteral("Publikování už běží jinde (příkaz --caldav); zkusím to později."));
+            QStringLiteral("Publikování už běží jinde (příkaz --caldav); zkusím to později."),
+            CalDavSettings::read(session_.database, userKey).owed);
         scheduleRetry(userKey);
         return;
     }
@@ -488,9 +519,9 @@ void CalDavPublishing::ended(const QString& userKey, const PublishReport& report
     using P = PublishReport::Problem;
     if (report.ok()) {
         retryCount_.remove(userKey);
-        setResult(userKey, publishSummary(report.counts));
+        setResult(userKey, publishSummary(report.counts), false);
     } else {
-        setResult(userKey, report.message);
+        setResult(userKey, report.message, true);
         if (report.problem == P::Password) {
             passwordRefused_.insert(userKey);
             passwords_.remove(userKey);
@@ -529,11 +560,9 @@ void CalDavPublishing::tell(const QString& userKey, const QString& text)
                      .arg(userNameOfKey(userKey), text));
 }
 
-void CalDavPublishing::setResult(const QString& userKey, const QString& text)
+void CalDavPublishing::setResult(const QString& userKey, const QString& text, bool owed)
 {
-    session_.database.setUserSettings(userKey,
-        { { prefix + QStringLiteral("lastResult"), text },
-            { prefix + QStringLiteral("lastTime"), nowText(QDateTime::currentDateTimeUtc()) } });
+    recordPublishResult(session_.database, userKey, text, owed);
     emit statusChanged(userKey);
 }
 

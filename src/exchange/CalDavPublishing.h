@@ -31,6 +31,7 @@ struct CalDavSettings {
     QString calendarFor;
     QString lastResult;
     QString lastTime; // ISO date and time, UTC
+    bool owed = false; // the last run failed: tried again at the next start, after a new password
 
     static constexpr int maxYears = 5;
     static CalDavSettings read(const Database& database, const QString& userKey);
@@ -38,6 +39,11 @@ struct CalDavSettings {
     // nothing was stored.
     bool write(Database& database, const QString& userKey) const;
 };
+
+// The end of a run, whatever ran it (the window or the command): the line the window shows,
+// its time, and whether a publish is still owed.
+void recordPublishResult(
+    Database& database, const QString& userKey, const QString& line, bool owed);
 
 // "Jan.da3" -> "Jan".
 QString userNameOfKey(const QString& userKey);
@@ -112,6 +118,8 @@ public:
     void publishSoon(const QString& userKey);
     // "Publikovat nyní": at once, also after a refused password.
     void publishNow(const QString& userKey);
+    // At the start of the window: every user whose last run failed publishes again.
+    void publishOwed();
 
     // The password for this run, and into the keyring; passwordStored tells where it went.
     void setPassword(const QString& userKey, const QString& password);
@@ -145,7 +153,7 @@ private:
     void tell(const QString& userKey, const QString& text);
     // Stops what runs or waits for the user.
     void forget(const QString& userKey);
-    void setResult(const QString& userKey, const QString& text);
+    void setResult(const QString& userKey, const QString& text, bool owed);
     QTimer* timerFor(QHash<QString, QTimer*>& timers, const QString& userKey);
 
     Session& session_;

@@ -176,6 +176,8 @@ private slots:
     void untrustedCertificate();
     void keyringWithoutBus();
     void retriesWhileTheServerIsAway();
+    void owedPublishGoesAgain_data();
+    void owedPublishGoesAgain();
     void keyringRoundTrip();
     void passwordFile();
 };
@@ -1382,6 +1384,60 @@ void TestCalDav::keyringWithoutBus()
     QVERIFY2(report.ok(), qPrintable(report.message));
     QVERIFY(publishing.status(f.key()).contains("publikován"));
     QCOMPARE(messages.size(), 1);
+}
+
+// A publish that failed is still owed: it goes at the next start of the window (the server
+// back) and as soon as a new password is given, without waiting for the next change.
+void TestCalDav::owedPublishGoesAgain_data()
+{
+    QTest::addColumn<bool>("wrongPassword"); // else the server is away
+    QTest::addColumn<QString>("failure"); // what the window shows after the failed run
+    QTest::newRow("server away, then the next start") << false << "nepřijímá spojení";
+    QTest::newRow("wrong password, then a new one") << true << "(401)";
+}
+
+void TestCalDav::owedPublishGoesAgain()
+{
+    QFETCH(bool, wrongPassword);
+    QFETCH(QString, failure);
+    Published f;
+    QVERIFY2(f.server.problem().isEmpty(), qPrintable(f.server.problem()));
+    if (!wrongPassword)
+        f.server.stop();
+    QVERIFY(f.settings.write(f.database, f.key())); // not automatic: only what is owed goes
+    f.database.close();
+    Session session(f.tp.platform());
+    session.startUp();
+    auto publishing = std::make_unique<CalDavPublishing>(session);
+    publishing->setRetryMs(600000, 600000);
+    publishing->setPassword(f.key(), wrongPassword ? QStringLiteral("spatne") : password);
+    QSignalSpy failed(publishing.get(), &CalDavPublishing::published);
+    publishing->publishNow(f.key());
+    QVERIFY(failed.wait(30000));
+    QVERIFY(!failed.first().at(1).value<PublishReport>().ok());
+    QVERIFY2(
+        publishing->status(f.key()).contains(failure), qPrintable(publishing->status(f.key())));
+    QVERIFY(CalDavSettings::read(session.database, f.key()).owed);
+
+    if (!wrongPassword) {
+        // The next start: the run goes by itself (without a keyring it asks for the password).
+        QVERIFY(f.server.restart());
+        publishing = std::make_unique<CalDavPublishing>(session);
+        publishing->setRetryMs(600000, 600000);
+        publishing->setKeyringTimeoutMs(1000);
+        QSignalSpy started(publishing.get(), &CalDavPublishing::published);
+        publishing->publishOwed();
+        QVERIFY(started.wait(30000));
+    }
+    QSignalSpy published(publishing.get(), &CalDavPublishing::published);
+    publishing->setPassword(f.key(), password);
+    QVERIFY(published.wait(30000));
+    const auto report = published.last().at(1).value<PublishReport>();
+    QVERIFY2(report.ok(), qPrintable(report.message));
+    QCOMPARE(f.server.events(collection), expected(f.events()));
+    QVERIFY(!CalDavSettings::read(session.database, f.key()).owed);
+    QVERIFY2(publishing->status(f.key()).contains(publishSummary(report.counts)),
+        qPrintable(publishing->status(f.key())));
 }
 
 void TestCalDav::retriesWhileTheServerIsAway()
