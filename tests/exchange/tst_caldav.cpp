@@ -173,6 +173,8 @@ private slots:
     void hostileEtags();
     void discoveryStaysOnTheServer();
     void preconditionFailedIsWrittenAgain();
+    void digest_data();
+    void digest();
     void untrustedCertificate();
     void keyringWithoutBus();
     void retriesWhileTheServerIsAway();
@@ -1298,6 +1300,108 @@ void TestCalDav::preconditionFailedIsWrittenAgain()
     QCOMPARE(r.writes, 1);
     QCOMPARE(f.server.events(collection), expected(f.events()));
     QVERIFY(f.database.publishedEvents(f.key()).at(0).etag != QStringLiteral("\"old\""));
+}
+
+namespace {
+// The fields of a Digest Authorization header.
+QHash<QByteArray, QByteArray> digestFields(const QByteArray& header)
+{
+    QHash<QByteArray, QByteArray> fields;
+    static const QRegularExpression field(QStringLiteral("(\\w+)=(\"([^\"]*)\"|[^,\\s]*)"));
+    auto it = field.globalMatch(QString::fromUtf8(header.mid(7)));
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        fields.insert(m.captured(1).toUtf8(),
+            (m.captured(3).isNull() ? m.captured(2) : m.captured(3)).toUtf8());
+    }
+    return fields;
+}
+
+QByteArray md5(const QByteArray& text)
+{
+    return QCryptographicHash::hash(text, QCryptographicHash::Md5).toHex();
+}
+}
+
+// A server that offers only Digest (RFC 7616, MD5, qop=auth) is answered with the user's
+// login and password, once per request: a wrong password is told as one, after one try.
+void TestCalDav::digest_data()
+{
+    QTest::addColumn<QString>("given"); // the password the program has
+    QTest::addColumn<QString>("message"); // empty: published
+    QTest::newRow("right password") << password << "";
+    QTest::newRow("wrong password") << "spatne"
+                                    << "odmítl přihlašovací jméno nebo heslo";
+}
+
+void TestCalDav::digest()
+{
+    QFETCH(QString, given);
+    QFETCH(QString, message);
+    ScriptedHttpServer server;
+    const QByteArray realm = "Kalendar", nonce = "8c1f0d";
+    int refused = 0;
+    server.answer = [&](const ScriptedHttpServer::Request& request) {
+        ScriptedHttpServer::Answer a;
+        const QByteArray header = request.headers.value("authorization");
+        bool right = false;
+        if (header.startsWith("Digest ")) {
+            const QHash<QByteArray, QByteArray> f = digestFields(header);
+            const QByteArray ha1 = md5(login.toUtf8() + ':' + realm + ':' + password.toUtf8());
+            const QByteArray ha2 = md5(request.method + ':' + f.value("uri"));
+            right = f.value("username") == login.toUtf8() && f.value("uri") == request.path
+                && f.value("response")
+                    == md5(ha1 + ':' + nonce + ':' + f.value("nc") + ':' + f.value("cnonce") + ':'
+                        + f.value("qop") + ':' + ha2);
+        }
+        if (!right) {
+            ++refused;
+            a.status = 401;
+            a.headers.append({ QByteArray("WWW-Authenticate"),
+                "Digest realm=\"" + realm + "\", nonce=\"" + nonce
+                    + "\", qop=\"auth\", algorithm=MD5" });
+            return a;
+        }
+        a.status = request.method == "PUT" ? 201 : 207;
+        a.body = request.method == "PROPFIND" && request.headers.value("depth") == "0"
+            ? calendarPropfind()
+            : QByteArray("<d:multistatus xmlns:d=\"DAV:\"/>");
+        a.headers.append({ QByteArray("ETag"), QByteArray("\"e1\"") });
+        return a;
+    };
+    CalDavPublisher publisher;
+    CalDavPublisher::Job job;
+    job.account = { server.url("/cal/"), login, given };
+    job.events = { { hostileUid, "BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n", "h" } };
+    job.ownSuffix = ownUidSuffix(QStringLiteral("Jan"));
+    QSignalSpy finished(&publisher, &CalDavPublisher::finished);
+    publisher.publish(job);
+    QVERIFY(finished.wait(30000));
+    const auto report = finished.first().first().value<PublishReport>();
+    if (message.isEmpty()) {
+        QVERIFY2(report.ok(), qPrintable(report.message));
+        QCOMPARE(report.counts.created, 1);
+        QVERIFY(std::any_of(server.requests.cbegin(), server.requests.cend(),
+            [](const auto& r) { return r.method == "PUT"; }));
+        // The next run with another password uses that one, not what Qt kept from this run.
+        job.account.password = QStringLiteral("spatne");
+        publisher.publish(job);
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(finished.last().first().value<PublishReport>().problem,
+            PublishReport::Problem::Password);
+    } else {
+        QCOMPARE(report.problem, PublishReport::Problem::Password);
+        QVERIFY2(report.message.contains(message), qPrintable(report.message));
+        // The first request, and one answer to the challenge; nothing after.
+        QCOMPARE(server.requests.size(), 2);
+        QCOMPARE(refused, 2);
+    }
+    // Digest carries a hash, never the password.
+    for (const auto& request : std::as_const(server.requests)) {
+        const QByteArray header = request.headers.value("authorization");
+        if (header.startsWith("Digest "))
+            QVERIFY(!header.contains(given.toUtf8()));
+    }
 }
 
 void TestCalDav::untrustedCertificate()

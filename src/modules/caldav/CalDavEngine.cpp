@@ -2,6 +2,7 @@
 #include "modules/caldav/CalDavModule.h"
 #include "modules/caldav/KeyringJobs.h"
 
+#include <QAuthenticator>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -322,6 +323,7 @@ private:
     int parallel_ = 0;
     bool running_ = false;
     bool failed_ = false;
+    bool challenged_ = false; // the server asked for another scheme than Basic
     Job job_;
     QUrl calendar_;
     QUrl listedFrom_;
@@ -362,6 +364,19 @@ CalDavEngine::CalDavEngine(Events events)
     network_->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     // No cookies and no cached credentials between runs: every request says who it is.
     network_->setCookieJar(nullptr);
+    // A server that asks for another scheme than Basic (Digest) is answered once per request,
+    // and only on the user's own server; a second ask means the password is wrong, and the
+    // request ends with the server's 401.
+    connect(network_, &QNetworkAccessManager::authenticationRequired, this,
+        [this](QNetworkReply* reply, QAuthenticator* authenticator) {
+            if (!running_ || !sameDavServer(job_.account.url, reply->url())
+                || reply->property("asked").toBool())
+                return;
+            reply->setProperty("asked", true);
+            challenged_ = true;
+            authenticator->setUser(job_.account.login);
+            authenticator->setPassword(job_.account.password);
+        });
     runDeadline_ = new QTimer(this);
     runDeadline_->setSingleShot(true);
     connect(runDeadline_, &QTimer::timeout, this, [this] {
@@ -387,6 +402,9 @@ void CalDavEngine::publish(Job job, const PublishLimits& limits, int parallel)
 {
     limits_ = limits;
     parallel_ = std::max(0, parallel);
+    // Credentials Qt kept from an earlier run (the password may have changed since).
+    network_->clearAccessCache();
+    challenged_ = false;
     job_ = std::move(job);
     report_ = {};
     failed_ = false;
@@ -432,7 +450,9 @@ void CalDavEngine::send(const QByteArray& verb, const QUrl& url, const QByteArra
         QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setTransferTimeout(limits_.silenceMs);
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Lomvida"));
-    if (!job_.account.login.isEmpty() || !job_.account.password.isEmpty()) {
+    // Basic at once, saving a round trip; once the server asked for another scheme, Qt answers
+    // with what the server asked for.
+    if (!challenged_ && (!job_.account.login.isEmpty() || !job_.account.password.isEmpty())) {
         const QByteArray credentials
             = (job_.account.login + QLatin1Char(':') + job_.account.password).toUtf8();
         request.setRawHeader("Authorization", "Basic " + credentials.toBase64());
