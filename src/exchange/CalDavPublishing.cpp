@@ -291,13 +291,17 @@ int runCalDavCommand(Platform& platform, const CommandLine& commandLine)
             !problem.isEmpty())
             return failWith(problem);
     } else if (!account.login.isEmpty()) {
-        const auto [result, password] = Keyring::readNow(Keyring::keyFor(dataFolder, userKey));
+        const auto [result, password] = Keyring::readMovingNow(
+            Keyring::keyFor(userKey, account.url.toString(), account.login),
+            Keyring::folderKeyFor(dataFolder, userKey));
         if (result == Keyring::Result::Unavailable)
             return failWith(QStringLiteral("Klíčenka systému není dostupná; zadejte heslo volbou "
                                            "--password-file."));
         if (result == Keyring::Result::NotFound)
-            return failWith(QStringLiteral("V klíčence není heslo uživatele „%1“; uložte ho v okně "
-                                           "Publikování kalendáře, nebo zadejte --password-file.")
+            // A locked keyring answers the same (Secret Service hides what is locked).
+            return failWith(QStringLiteral("V klíčence není heslo uživatele „%1“, nebo je klíčenka "
+                                           "zamčená; uložte ho v okně Publikování kalendáře, nebo "
+                                           "zadejte --password-file.")
                                 .arg(userName));
         account.password = password;
     }
@@ -420,7 +424,7 @@ void CalDavPublishing::setPassword(const QString& userKey, const QString& passwo
                 start(userKey, true);
         });
     Keyring::write(
-        Keyring::keyFor(session_.store.dataFolder(), userKey), password, this,
+        accountKey(userKey), password, this,
         [this, userKey](Keyring::Result result) {
             emit passwordStored(userKey, result == Keyring::Result::Ok);
         },
@@ -452,16 +456,16 @@ void CalDavPublishing::start(const QString& userKey, bool automatic)
         launch(userKey, passwords_.value(userKey), automatic);
         return;
     }
-    Keyring::read(
-        Keyring::keyFor(session_.store.dataFolder(), userKey), this,
+    Keyring::readMoving(
+        accountKey(userKey), Keyring::folderKeyFor(session_.store.dataFolder(), userKey), this,
         [this, userKey, automatic](Keyring::Result result, const QString& password) {
             if (result == Keyring::Result::Ok)
                 return launch(userKey, password, automatic);
             PublishReport report;
             report.problem = PublishReport::Problem::Password;
             report.message = result == Keyring::Result::NotFound
-                ? QStringLiteral("Heslo k serveru není uloženo; zadejte ho v okně Publikování "
-                                 "kalendáře.")
+                ? QStringLiteral("Heslo k serveru není v klíčence, nebo je klíčenka zamčená; "
+                                 "zadejte ho v okně Publikování kalendáře.")
                 : QStringLiteral("Klíčenka systému není dostupná; zadejte heslo v okně Publikování "
                                  "kalendáře (platí do ukončení programu).");
             ended(userKey, report, automatic);
@@ -593,21 +597,20 @@ void CalDavPublishing::userRenamed(const QString& fromKey, const QString& toKey)
     // Only a user who publishes has an entry; everyone else never wakes the keyring.
     if (CalDavSettings::read(session_.database, toKey).url.isEmpty())
         return;
-    const QString folder = session_.store.dataFolder();
-    const auto [result, password]
-        = Keyring::readNow(Keyring::keyFor(folder, fromKey), keyringTimeoutMs_);
-    if (result != Keyring::Result::Ok)
-        return;
-    if (Keyring::writeNow(Keyring::keyFor(folder, toKey), password, keyringTimeoutMs_)
-        == Keyring::Result::Ok)
-        Keyring::removeNow(Keyring::keyFor(folder, fromKey), keyringTimeoutMs_);
+    // The entry of an older version, if still there, goes straight to the new name.
+    const CalDavSettings settings = CalDavSettings::read(session_.database, toKey);
+    const QString to = Keyring::keyFor(toKey, settings.url, settings.login);
+    if (Keyring::move(Keyring::keyFor(fromKey, settings.url, settings.login), to, keyringTimeoutMs_)
+        == Keyring::Result::NotFound)
+        Keyring::move(
+            Keyring::folderKeyFor(session_.store.dataFolder(), fromKey), to, keyringTimeoutMs_);
 }
 
 void CalDavPublishing::userDeleting(const QString& userKey)
 {
     forget(userKey);
     if (!CalDavSettings::read(session_.database, userKey).url.isEmpty())
-        deleting_.insert(userKey);
+        deleting_.insert(userKey, accountKey(userKey));
 }
 
 void CalDavPublishing::userDeleted(const QString& userKey)
@@ -615,7 +618,15 @@ void CalDavPublishing::userDeleted(const QString& userKey)
     forget(userKey);
     passwords_.remove(userKey);
     passwordRefused_.remove(userKey);
-    if (!deleting_.remove(userKey))
+    if (!deleting_.contains(userKey))
         return;
-    Keyring::removeNow(Keyring::keyFor(session_.store.dataFolder(), userKey), keyringTimeoutMs_);
+    Keyring::removeNow(deleting_.take(userKey), keyringTimeoutMs_);
+    Keyring::removeNow(
+        Keyring::folderKeyFor(session_.store.dataFolder(), userKey), keyringTimeoutMs_);
+}
+
+QString CalDavPublishing::accountKey(const QString& userKey) const
+{
+    const CalDavSettings settings = CalDavSettings::read(session_.database, userKey);
+    return Keyring::keyFor(userKey, settings.url, settings.login);
 }

@@ -155,6 +155,8 @@ private:
     void forget(const QString& userKey);
     void setResult(const QString& userKey, const QString& text, bool owed);
     QTimer* timerFor(QHash<QString, QTimer*>& timers, const QString& userKey);
+    // The keyring entry of the user's account as stored.
+    QString accountKey(const QString& userKey) const;
 
     Session& session_;
     int debounceMs_ = 3000;
@@ -170,5 +172,5 @@ private:
     QSet<QString> passwordRefused_;
     QSet<QString> told_;
     QSet<QString> again_; // a change came while running
-    QSet<QString> deleting_; // users being deleted who publish
+    QHash<QString, QString> deleting_; // users being deleted who publish: their keyring entry
 };

@@ -180,6 +180,9 @@ private slots:
     void retriesWhileTheServerIsAway();
     void owedPublishGoesAgain_data();
     void owedPublishGoesAgain();
+    void accountKeys_data();
+    void accountKeys();
+    void keyringRoundTrip_data();
     void keyringRoundTrip();
     void passwordFile();
 };
@@ -1574,8 +1577,63 @@ void TestCalDav::retriesWhileTheServerIsAway()
     QCOMPARE(messages.size(), 1);
 }
 
+// The keyring entry belongs to the account: the same for every address on the server and
+// wherever the data folder lies; another user, login or server is another entry.
+void TestCalDav::accountKeys_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("login");
+    QTest::addColumn<bool>("same");
+    QTest::newRow("the calendar's own address") << "Jana.da3"
+                                                << "https://cal.example.org/dav/jana/kal/"
+                                                << "jana" << true;
+    QTest::newRow("spaces around") << "Jana.da3"
+                                   << "  https://cal.example.org/dav  "
+                                   << "jana" << true;
+    QTest::newRow("another user") << "Eva.da3"
+                                  << "https://cal.example.org/dav/"
+                                  << "jana" << false;
+    QTest::newRow("another login") << "Jana.da3"
+                                   << "https://cal.example.org/dav/"
+                                   << "eva" << false;
+    QTest::newRow("another server") << "Jana.da3"
+                                    << "https://dav.example.com/dav/"
+                                    << "jana" << false;
+    QTest::newRow("another port") << "Jana.da3"
+                                  << "https://cal.example.org:8443/dav/"
+                                  << "jana" << false;
+}
+
+void TestCalDav::accountKeys()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, address);
+    QFETCH(QString, login);
+    QFETCH(bool, same);
+    const QString base = Keyring::keyFor("Jana.da3", "https://cal.example.org/dav/", "jana");
+    QCOMPARE(Keyring::keyFor(user, address, login) == base, same);
+    QVERIFY(!base.contains("example.org/dav"));
+}
+
+void TestCalDav::keyringRoundTrip_data()
+{
+    QTest::addColumn<QByteArray>("script"); // what the child does in its keyring
+    QTest::addColumn<QByteArray>("seen"); // what it reports
+    QTest::newRow("write, read, remove")
+        << QByteArray("1") << QByteArray("written\nread tajne\nremoved\ngone\n");
+    // An entry of an older version (by data folder) moves to the account's entry at the first
+    // read and is gone from the old one; a moved data folder finds it; a rename moves it on.
+    QTest::newRow("entry moved to the account")
+        << QByteArray("move")
+        << QByteArray("written\nread tajne\nold gone\nmoved folder tajne\nrenamed tajne\n"
+                      "old name gone\n");
+}
+
 void TestCalDav::keyringRoundTrip()
 {
+    QFETCH(QByteArray, script);
+    QFETCH(QByteArray, seen);
     if (QStandardPaths::findExecutable("dbus-run-session").isEmpty()
         || QStandardPaths::findExecutable("gnome-keyring-daemon").isEmpty())
         QSKIP("dbus-run-session or gnome-keyring-daemon is not installed");
@@ -1585,7 +1643,7 @@ void TestCalDav::keyringRoundTrip()
     env.insert("HOME", home.path());
     env.insert("XDG_DATA_HOME", home.filePath("data"));
     env.insert("XDG_RUNTIME_DIR", home.path());
-    env.insert("LOMVIDA_KEYRING_CHILD", "1");
+    env.insert("LOMVIDA_KEYRING_CHILD", QString::fromLatin1(script));
     env.remove("DBUS_SESSION_BUS_ADDRESS");
     child.setProcessEnvironment(env);
     // The daemon reads the keyring's password on its standard input.
@@ -1598,7 +1656,7 @@ void TestCalDav::keyringRoundTrip()
     const QByteArray out = child.readAllStandardOutput();
     if (out.startsWith("skip"))
         QSKIP("the Secret Service did not come up within 5 s");
-    QCOMPARE(out, QByteArray("written\nread tajne\nremoved\ngone\n"));
+    QCOMPARE(out, seen);
 }
 
 void TestCalDav::passwordFile()
@@ -1647,6 +1705,26 @@ static int keyringChild()
         return 0;
     }
     out << "written\n";
+    if (qgetenv("LOMVIDA_KEYRING_CHILD") == "move") {
+        const QString old = Keyring::folderKeyFor(QStringLiteral("/home/jana/Lomvida"), "Jana.da3");
+        const QString account = Keyring::keyFor("Jana.da3", "https://cal.example.org/dav/", "jana");
+        Keyring::writeNow(old, QStringLiteral("tajne"));
+        Keyring::removeNow(key);
+        const auto [result, text] = Keyring::readMovingNow(account, old);
+        out << "read " << (result == Keyring::Result::Ok ? text : QStringLiteral("failed")) << "\n";
+        out << (Keyring::readNow(old).first == Keyring::Result::NotFound ? "old gone\n"
+                                                                         : "old still there\n");
+        const auto moved = Keyring::readMovingNow(
+            account, Keyring::folderKeyFor(QStringLiteral("/media/usb/Lomvida"), "Jana.da3"));
+        out << "moved folder " << moved.second << "\n";
+        const QString renamed
+            = Keyring::keyFor("Jana Nová.da3", "https://cal.example.org/dav/", "jana");
+        Keyring::move(account, renamed);
+        out << "renamed " << Keyring::readNow(renamed).second << "\n";
+        out << (Keyring::readNow(account).first == Keyring::Result::NotFound ? "old name gone\n"
+                                                                             : "old name there\n");
+        return 0;
+    }
     const auto [result, text] = Keyring::readNow(key);
     out << "read " << (result == Keyring::Result::Ok ? text : QStringLiteral("failed")) << "\n";
     out << (Keyring::removeNow(key) == Keyring::Result::Ok ? "removed\n" : "not removed\n");
