@@ -1624,6 +1624,10 @@ void TestCalDav::keyringRoundTrip_data()
         << QByteArray("1") << QByteArray("written\nread tajne\nremoved\ngone\n");
     // An entry of an older version (by data folder) moves to the account's entry at the first
     // read and is gone from the old one; a moved data folder finds it; a rename moves it on.
+    // The user flows of the window: a rename takes an older version's entry along to the new
+    // name, a delete removes it.
+    QTest::newRow("rename and delete of the user")
+        << QByteArray("flows") << QByteArray("written\nrenamed tajne\nold gone\ndeleted\n");
     QTest::newRow("entry moved to the account")
         << QByteArray("move")
         << QByteArray("written\nread tajne\nold gone\nmoved folder tajne\nrenamed tajne\n"
@@ -1705,6 +1709,35 @@ static int keyringChild()
         return 0;
     }
     out << "written\n";
+    if (qgetenv("LOMVIDA_KEYRING_CHILD") == "flows") {
+        Keyring::removeNow(key);
+        TestPlatform tp(today);
+        QDir().mkpath(tp.dataFolder());
+        writeFile(tp.userFile("Eva"), encodeUserRecord(shiftWorker()));
+        const QString old = Keyring::folderKeyFor(tp.dataFolder(), "Jana.da3");
+        Keyring::writeNow(old, QStringLiteral("tajne"));
+        CalDavSettings settings;
+        settings.url = QStringLiteral("https://cal.example.org/dav/");
+        settings.login = QStringLiteral("jana");
+        {
+            Database database;
+            database.open(tp.dataFolder());
+            settings.write(database, "Eva.da3"); // the rows as the rename leaves them
+        }
+        Session session(tp.platform());
+        session.startUp();
+        CalDavPublishing publishing(session);
+        publishing.userRenamed("Jana.da3", "Eva.da3");
+        const QString account = Keyring::keyFor("Eva.da3", settings.url, settings.login);
+        out << "renamed " << Keyring::readNow(account).second << "\n";
+        out << (Keyring::readNow(old).first == Keyring::Result::NotFound ? "old gone\n"
+                                                                         : "old still there\n");
+        publishing.userDeleting("Eva.da3");
+        publishing.userDeleted("Eva.da3");
+        out << (Keyring::readNow(account).first == Keyring::Result::NotFound ? "deleted\n"
+                                                                             : "not deleted\n");
+        return 0;
+    }
     if (qgetenv("LOMVIDA_KEYRING_CHILD") == "move") {
         const QString old = Keyring::folderKeyFor(QStringLiteral("/home/jana/Lomvida"), "Jana.da3");
         const QString account = Keyring::keyFor("Jana.da3", "https://cal.example.org/dav/", "jana");
