@@ -173,6 +173,7 @@ private slots:
     void hostileEtags();
     void discoveryStaysOnTheServer();
     void preconditionFailedIsWrittenAgain();
+    void changedBetweenListingAndWrite();
     void digest_data();
     void digest();
     void untrustedCertificate();
@@ -1405,6 +1406,51 @@ void TestCalDav::digest()
         if (header.startsWith("Digest "))
             QVERIFY(!header.contains(given.toUtf8()));
     }
+}
+
+// Another client writes between the listing and our write: the PUT is refused (412), the
+// version is asked for again, and ours goes with it.
+void TestCalDav::changedBetweenListingAndWrite()
+{
+    ScriptedHttpServer server;
+    QByteArray current = "\"e1\"";
+    server.answer = [&](const ScriptedHttpServer::Request& request) {
+        ScriptedHttpServer::Answer a;
+        if (request.method == "PROPFIND" && request.path == "/cal/"
+            && request.headers.value("depth") == "0") {
+            a.status = 207;
+            a.body = calendarPropfind();
+        } else if (request.method == "PROPFIND") {
+            a.status = 207;
+            a.body = listing(hostileResource, current);
+            current = "\"e2\""; // the other client's write lands now
+        } else if (request.headers.value("if-match") != current) {
+            a.status = 412;
+        } else {
+            a.status = 204;
+            a.headers.append({ QByteArray("ETag"), QByteArray("\"e3\"") });
+        }
+        return a;
+    };
+    CalDavPublisher publisher;
+    CalDavPublisher::Job job;
+    job.account = { server.url("/cal/"), login, password };
+    job.events = { { hostileUid, "BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n", "new" } };
+    job.state = { { hostileUid, server.url("/cal/").toString(QUrl::FullyEncoded),
+        server.url(hostileResource).toString(QUrl::FullyEncoded), "\"e1\"", "old" } };
+    job.ownSuffix = ownUidSuffix(QStringLiteral("Jan"));
+    QSignalSpy finished(&publisher, &CalDavPublisher::finished);
+    publisher.publish(job);
+    QVERIFY(finished.wait(30000));
+    const auto report = finished.first().first().value<PublishReport>();
+    QVERIFY2(report.ok(), qPrintable(report.message));
+    QCOMPARE(report.counts.changed, 1);
+    QByteArrayList writes;
+    for (const auto& request : std::as_const(server.requests)) {
+        if (request.method == "PUT")
+            writes.append(request.headers.value("if-match"));
+    }
+    QCOMPARE(writes, (QByteArrayList { "\"e1\"", "\"e2\"" }));
 }
 
 void TestCalDav::untrustedCertificate()
