@@ -9,12 +9,13 @@ set -euo pipefail
 packages=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
           libical-dev libsqlite3-dev fonts-liberation2 lld qtkeychain-qt6-dev libsecret-1-0 tzdata)
 # Tests (tools/test.sh sets LOMVIDA_TEST_TOOLS=1): clang (libFuzzer), Xvfb, PDF tools,
-# desktop-file and AppStream checks, a second iCalendar parser, a second holiday table,
+# desktop-file and AppStream checks, two more iCalendar readers (one by its own zone database,
+# one by the VTIMEZONE), a second holiday table,
 # dpkg tools for the package, a compiler cache; a CalDAV server, a private session bus and a
 # keyring for the publishing and reminder tests.
 if [ "${LOMVIDA_TEST_TOOLS:-0}" = 1 ]; then
     packages+=(clang libclang-rt-14-dev xvfb xauth poppler-utils desktop-file-utils appstream
-               python3-icalendar python3-holidays dpkg-dev file ccache
+               python3-icalendar python3-vobject python3-holidays dpkg-dev file ccache
                python3-radicale dbus dbus-daemon gnome-keyring)
 fi
 missing=()

@@ -1,5 +1,6 @@
 #include "exchange/CalDavPublisher.h"
 
+#include "exchange/PublishPlan.h"
 #include "modules/caldav/CalDavModule.h"
 
 #include <QRegularExpression>
@@ -19,12 +20,15 @@ QString calDavAddressProblem(const QUrl& url)
 
 QString publishSummary(const PublishCounts& c)
 {
-    return QStringLiteral(
-        "Kalendář publikován: nových %1, změněných %2, smazaných %3, beze změny %4.")
-        .arg(c.created)
-        .arg(c.changed)
-        .arg(c.deleted)
-        .arg(c.unchanged);
+    QString line = QStringLiteral(
+        "Kalendář publikován: nových %1, změněných %2, smazaných %3, beze změny %4")
+                       .arg(c.created)
+                       .arg(c.changed)
+                       .arg(c.deleted)
+                       .arg(c.unchanged);
+    if (c.repaired > 0)
+        line += QStringLiteral(", opraveno %1").arg(c.repaired);
+    return line + QLatin1Char('.');
 }
 
 bool isOwnUid(const QString& uid, const QString& ownSuffix)
@@ -73,9 +77,13 @@ void CalDavPublisher::publish(Job job)
                   emit stateChanged(entries, removed);
               };
         events.finished = [this](const PublishReport& report) { emit finished(report); };
+        events.plan = [](const QUrl& calendar, const Job& job, const QUrl& listedFrom,
+                          const QList<ListedResource>& listing) {
+            return planPublish(calendar, job.events, job.state, listedFrom, listing, job.ownSuffix);
+        };
         transfer_.reset(module->makeTransfer(std::move(events)));
     }
-    transfer_->publish(std::move(job), timeoutMs_, parallel_);
+    transfer_->publish(std::move(job), limits_, parallel_);
 }
 
 bool CalDavPublisher::isRunning() const

@@ -35,6 +35,7 @@ struct PublishCounts {
     int changed = 0;
     int deleted = 0;
     int unchanged = 0;
+    int repaired = 0; // ours put back after another client changed or deleted them
 };
 
 struct PublishReport {
@@ -52,6 +53,15 @@ struct PublishReport {
     int requests = 0; // requests sent
     int writes = 0; // PUTs and DELETEs sent
     bool ok() const { return problem == Problem::None; }
+};
+
+// How long and how much one run may take, whatever the server does; a run over a limit ends
+// with one Czech line, keeping what it stored.
+struct PublishLimits {
+    int silenceMs = 30000; // a request with nothing arriving for this long
+    int requestMs = 2 * 60000; // a request, however slowly its answer trickles in
+    int runMs = 30 * 60000; // the whole run
+    qint64 answerBytes = qint64(32) << 20; // an answer, checked as it arrives
 };
 
 // Why an address may not be used, checked before anything is sent: empty when it may.
@@ -82,7 +92,8 @@ public:
     ~CalDavPublisher() override;
 
     // Per request; a server silent for this long is a timeout.
-    void setTransferTimeout(int ms) { timeoutMs_ = ms; }
+    void setTransferTimeout(int ms) { limits_.silenceMs = ms; }
+    void setLimits(const PublishLimits& limits) { limits_ = limits; }
     // Requests in flight at once; 0 (the default): chosen by the calendar's address, see
     // requestsInFlightFor.
     void setParallelRequests(int n) { parallel_ = std::max(0, n); }
@@ -106,7 +117,7 @@ signals:
     void finished(const PublishReport& report);
 
 private:
-    int timeoutMs_ = 30000;
+    PublishLimits limits_;
     int parallel_ = 0;
     // The work on the network, from the module "lomvida-caldav" at the first publish.
     std::unique_ptr<CalDavTransfer> transfer_;

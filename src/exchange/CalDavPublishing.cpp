@@ -57,7 +57,16 @@ CalDavSettings CalDavSettings::read(const Database& database, const QString& use
     s.calendarFor = v.value(prefix + QStringLiteral("calendarFor"));
     s.lastResult = v.value(prefix + QStringLiteral("lastResult"));
     s.lastTime = v.value(prefix + QStringLiteral("lastTime"));
+    s.owed = v.value(prefix + QStringLiteral("owed")) == QLatin1String("1");
     return s;
+}
+
+void recordPublishResult(Database& database, const QString& userKey, const QString& line, bool owed)
+{
+    database.setUserSettings(userKey,
+        { { prefix + QStringLiteral("lastResult"), line },
+            { prefix + QStringLiteral("lastTime"), nowText(QDateTime::currentDateTimeUtc()) },
+            { prefix + QStringLiteral("owed"), owed ? QStringLiteral("1") : QString() } });
 }
 
 bool CalDavSettings::write(Database& database, const QString& userKey) const
@@ -170,11 +179,17 @@ PublishReport publishOnce(Database& database, const PublishEvents& events,
     job.collectionName = calendarCollectionName(events.userName);
     job.displayName = calendarDisplayName(events.userName);
     job.events = events.events;
-    job.state = database.publishedEvents(events.userKey);
+    // A run to another address (--url once) keeps the stored calendar's state: it starts from
+    // what that server lists, and stores nothing.
+    const bool storedAddress
+        = settings.url.isEmpty() || account.url.toString() == addressKey(settings.url);
+    if (storedAddress)
+        job.state = database.publishedEvents(events.userKey);
     job.ownSuffix = ownUidSuffix(events.userName);
     QObject::connect(&publisher, &CalDavPublisher::stateChanged, &publisher,
         [&](const QList<Database::PublishedEvent>& entries, const QStringList& removed) {
-            database.updatePublishedEvents(events.userKey, entries, removed);
+            if (storedAddress)
+                database.updatePublishedEvents(events.userKey, entries, removed);
             if (progress)
                 progress();
         });
@@ -212,12 +227,19 @@ QString readPasswordFile(const QString& path, QString* password)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("Soubor s heslem %1 nelze přečíst.").arg(path);
-    QByteArray line = file.read(4096);
-    const qsizetype end = line.indexOf('\n');
-    if (end >= 0)
-        line.truncate(end);
+    // A longer first line is refused, never cut: a cut password would only be refused later.
+    constexpr qsizetype longest = 4096;
+    QByteArray line = file.readLine(longest + 3); // the line, CR, LF
+    const bool whole = line.endsWith('\n') || file.atEnd();
+    if (line.endsWith('\n'))
+        line.chop(1);
     if (line.endsWith('\r'))
         line.chop(1);
+    if (!whole || line.size() > longest)
+        return QStringLiteral("První řádek souboru s heslem %1 je delší než %2 bajtů; heslo se "
+                              "nezkracuje.")
+            .arg(path)
+            .arg(longest);
     *password = QString::fromUtf8(line);
     if (password->isEmpty())
         return QStringLiteral("Soubor s heslem %1 je prázdný.").arg(path);
@@ -269,13 +291,17 @@ int runCalDavCommand(Platform& platform, const CommandLine& commandLine)
             !problem.isEmpty())
             return failWith(problem);
     } else if (!account.login.isEmpty()) {
-        const auto [result, password] = Keyring::readNow(Keyring::keyFor(dataFolder, userKey));
+        const auto [result, password] = Keyring::readMovingNow(
+            Keyring::keyFor(userKey, account.url.toString(), account.login),
+            Keyring::folderKeyFor(dataFolder, userKey));
         if (result == Keyring::Result::Unavailable)
             return failWith(QStringLiteral("Klíčenka systému není dostupná; zadejte heslo volbou "
                                            "--password-file."));
         if (result == Keyring::Result::NotFound)
-            return failWith(QStringLiteral("V klíčence není heslo uživatele „%1“; uložte ho v okně "
-                                           "Publikování kalendáře, nebo zadejte --password-file.")
+            // A locked keyring answers the same (Secret Service hides what is locked).
+            return failWith(QStringLiteral("V klíčence není heslo uživatele „%1“, nebo je klíčenka "
+                                           "zamčená; uložte ho v okně Publikování kalendáře, nebo "
+                                           "zadejte --password-file.")
                                 .arg(userName));
         account.password = password;
     }
@@ -292,6 +318,10 @@ int runCalDavCommand(Platform& platform, const CommandLine& commandLine)
     PublishEvents keyed = events;
     keyed.userKey = userKey;
     const PublishReport report = publishOnce(database, keyed, account, settings);
+    // The window shows this run's result too; a one-off address owes the stored one nothing.
+    if (settings.url.isEmpty() || account.url.toString() == addressKey(settings.url))
+        recordPublishResult(database, userKey,
+            report.ok() ? publishSummary(report.counts) : report.message, !report.ok());
     if (!report.ok())
         return failWith(report.message);
     printToStdout(publishSummary(report.counts) + QLatin1Char('\n'));
@@ -357,6 +387,16 @@ void CalDavPublishing::publishNow(const QString& userKey)
     start(userKey, false);
 }
 
+void CalDavPublishing::publishOwed()
+{
+    for (const QString& file : std::as_const(session_.store.UserFiles)) {
+        const QString userKey = QFileInfo(file).fileName();
+        const CalDavSettings settings = CalDavSettings::read(session_.database, userKey);
+        if (settings.owed && !settings.url.isEmpty() && !running_.contains(userKey))
+            start(userKey, true);
+    }
+}
+
 bool CalDavPublishing::isRunning(const QString& userKey) const
 {
     return running_.contains(userKey);
@@ -377,8 +417,14 @@ void CalDavPublishing::setPassword(const QString& userKey, const QString& passwo
 {
     passwords_.insert(userKey, password);
     passwordRefused_.remove(userKey);
+    // What the old password could not publish goes now.
+    if (CalDavSettings::read(session_.database, userKey).owed && !running_.contains(userKey))
+        QTimer::singleShot(0, this, [this, userKey] {
+            if (!running_.contains(userKey))
+                start(userKey, true);
+        });
     Keyring::write(
-        Keyring::keyFor(session_.store.dataFolder(), userKey), password, this,
+        accountKey(userKey), password, this,
         [this, userKey](Keyring::Result result) {
             emit passwordStored(userKey, result == Keyring::Result::Ok);
         },
@@ -389,7 +435,7 @@ void CalDavPublishing::start(const QString& userKey, bool automatic)
 {
     const CalDavSettings settings = CalDavSettings::read(session_.database, userKey);
     if (settings.url.isEmpty()) {
-        setResult(userKey, QStringLiteral("Není zadána adresa kalendáře."));
+        setResult(userKey, QStringLiteral("Není zadána adresa kalendáře."), false);
         return;
     }
     if (automatic && passwordRefused_.contains(userKey))
@@ -399,7 +445,8 @@ void CalDavPublishing::start(const QString& userKey, bool automatic)
     run->lock = std::make_unique<PublishLock>(session_.store.dataFolder(), userKey);
     if (!run->lock->tryLock(0)) {
         setResult(userKey,
-            QStringLiteral("Publikování už běží jinde (příkaz --caldav); zkusím to později."));
+            QStringLiteral("Publikování už běží jinde (příkaz --caldav); zkusím to později."),
+            CalDavSettings::read(session_.database, userKey).owed);
         scheduleRetry(userKey);
         return;
     }
@@ -409,16 +456,16 @@ void CalDavPublishing::start(const QString& userKey, bool automatic)
         launch(userKey, passwords_.value(userKey), automatic);
         return;
     }
-    Keyring::read(
-        Keyring::keyFor(session_.store.dataFolder(), userKey), this,
+    Keyring::readMoving(
+        accountKey(userKey), Keyring::folderKeyFor(session_.store.dataFolder(), userKey), this,
         [this, userKey, automatic](Keyring::Result result, const QString& password) {
             if (result == Keyring::Result::Ok)
                 return launch(userKey, password, automatic);
             PublishReport report;
             report.problem = PublishReport::Problem::Password;
             report.message = result == Keyring::Result::NotFound
-                ? QStringLiteral("Heslo k serveru není uloženo; zadejte ho v okně Publikování "
-                                 "kalendáře.")
+                ? QStringLiteral("Heslo k serveru není v klíčence, nebo je klíčenka zamčená; "
+                                 "zadejte ho v okně Publikování kalendáře.")
                 : QStringLiteral("Klíčenka systému není dostupná; zadejte heslo v okně Publikování "
                                  "kalendáře (platí do ukončení programu).");
             ended(userKey, report, automatic);
@@ -450,7 +497,7 @@ void CalDavPublishing::launch(const QString& userKey, const QString& password, b
     job.state = session_.database.publishedEvents(userKey);
     job.ownSuffix = ownUidSuffix(events.userName);
     run->publisher = std::make_unique<CalDavPublisher>();
-    run->publisher->setTransferTimeout(transferTimeoutMs_);
+    run->publisher->setLimits(limits_);
     connect(run->publisher.get(), &CalDavPublisher::stateChanged, this,
         [this, userKey](
             const QList<Database::PublishedEvent>& entries, const QStringList& removed) {
@@ -476,9 +523,9 @@ void CalDavPublishing::ended(const QString& userKey, const PublishReport& report
     using P = PublishReport::Problem;
     if (report.ok()) {
         retryCount_.remove(userKey);
-        setResult(userKey, publishSummary(report.counts));
+        setResult(userKey, publishSummary(report.counts), false);
     } else {
-        setResult(userKey, report.message);
+        setResult(userKey, report.message, true);
         if (report.problem == P::Password) {
             passwordRefused_.insert(userKey);
             passwords_.remove(userKey);
@@ -517,11 +564,9 @@ void CalDavPublishing::tell(const QString& userKey, const QString& text)
                      .arg(userNameOfKey(userKey), text));
 }
 
-void CalDavPublishing::setResult(const QString& userKey, const QString& text)
+void CalDavPublishing::setResult(const QString& userKey, const QString& text, bool owed)
 {
-    session_.database.setUserSettings(userKey,
-        { { prefix + QStringLiteral("lastResult"), text },
-            { prefix + QStringLiteral("lastTime"), nowText(QDateTime::currentDateTimeUtc()) } });
+    recordPublishResult(session_.database, userKey, text, owed);
     emit statusChanged(userKey);
 }
 
@@ -552,21 +597,20 @@ void CalDavPublishing::userRenamed(const QString& fromKey, const QString& toKey)
     // Only a user who publishes has an entry; everyone else never wakes the keyring.
     if (CalDavSettings::read(session_.database, toKey).url.isEmpty())
         return;
-    const QString folder = session_.store.dataFolder();
-    const auto [result, password]
-        = Keyring::readNow(Keyring::keyFor(folder, fromKey), keyringTimeoutMs_);
-    if (result != Keyring::Result::Ok)
-        return;
-    if (Keyring::writeNow(Keyring::keyFor(folder, toKey), password, keyringTimeoutMs_)
-        == Keyring::Result::Ok)
-        Keyring::removeNow(Keyring::keyFor(folder, fromKey), keyringTimeoutMs_);
+    // The entry of an older version, if still there, goes straight to the new name.
+    const CalDavSettings settings = CalDavSettings::read(session_.database, toKey);
+    const QString to = Keyring::keyFor(toKey, settings.url, settings.login);
+    if (Keyring::move(Keyring::keyFor(fromKey, settings.url, settings.login), to, keyringTimeoutMs_)
+        == Keyring::Result::NotFound)
+        Keyring::move(
+            Keyring::folderKeyFor(session_.store.dataFolder(), fromKey), to, keyringTimeoutMs_);
 }
 
 void CalDavPublishing::userDeleting(const QString& userKey)
 {
     forget(userKey);
     if (!CalDavSettings::read(session_.database, userKey).url.isEmpty())
-        deleting_.insert(userKey);
+        deleting_.insert(userKey, accountKey(userKey));
 }
 
 void CalDavPublishing::userDeleted(const QString& userKey)
@@ -574,7 +618,15 @@ void CalDavPublishing::userDeleted(const QString& userKey)
     forget(userKey);
     passwords_.remove(userKey);
     passwordRefused_.remove(userKey);
-    if (!deleting_.remove(userKey))
+    if (!deleting_.contains(userKey))
         return;
-    Keyring::removeNow(Keyring::keyFor(session_.store.dataFolder(), userKey), keyringTimeoutMs_);
+    Keyring::removeNow(deleting_.take(userKey), keyringTimeoutMs_);
+    Keyring::removeNow(
+        Keyring::folderKeyFor(session_.store.dataFolder(), userKey), keyringTimeoutMs_);
+}
+
+QString CalDavPublishing::accountKey(const QString& userKey) const
+{
+    const CalDavSettings settings = CalDavSettings::read(session_.database, userKey);
+    return Keyring::keyFor(userKey, settings.url, settings.login);
 }

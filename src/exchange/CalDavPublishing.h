@@ -31,6 +31,7 @@ struct CalDavSettings {
     QString calendarFor;
     QString lastResult;
     QString lastTime; // ISO date and time, UTC
+    bool owed = false; // the last run failed: tried again at the next start, after a new password
 
     static constexpr int maxYears = 5;
     static CalDavSettings read(const Database& database, const QString& userKey);
@@ -38,6 +39,11 @@ struct CalDavSettings {
     // nothing was stored.
     bool write(Database& database, const QString& userKey) const;
 };
+
+// The end of a run, whatever ran it (the window or the command): the line the window shows,
+// its time, and whether a publish is still owed.
+void recordPublishResult(
+    Database& database, const QString& userKey, const QString& line, bool owed);
 
 // "Jan.da3" -> "Jan".
 QString userNameOfKey(const QString& userKey);
@@ -104,13 +110,16 @@ public:
         longestRetryMs_ = longest;
     }
     void setKeyringTimeoutMs(int ms) { keyringTimeoutMs_ = ms; }
-    void setTransferTimeoutMs(int ms) { transferTimeoutMs_ = ms; }
+    void setTransferTimeoutMs(int ms) { limits_.silenceMs = ms; }
+    void setLimits(const PublishLimits& limits) { limits_ = limits; }
 
     // After a change of the user's data: publishes a few seconds later when the user publishes
     // automatically (several changes, one run).
     void publishSoon(const QString& userKey);
     // "Publikovat nyní": at once, also after a refused password.
     void publishNow(const QString& userKey);
+    // At the start of the window: every user whose last run failed publishes again.
+    void publishOwed();
 
     // The password for this run, and into the keyring; passwordStored tells where it went.
     void setPassword(const QString& userKey, const QString& password);
@@ -144,15 +153,17 @@ private:
     void tell(const QString& userKey, const QString& text);
     // Stops what runs or waits for the user.
     void forget(const QString& userKey);
-    void setResult(const QString& userKey, const QString& text);
+    void setResult(const QString& userKey, const QString& text, bool owed);
     QTimer* timerFor(QHash<QString, QTimer*>& timers, const QString& userKey);
+    // The keyring entry of the user's account as stored.
+    QString accountKey(const QString& userKey) const;
 
     Session& session_;
     int debounceMs_ = 3000;
     int retryMs_ = 30000;
     int longestRetryMs_ = 30 * 60000;
     int keyringTimeoutMs_ = 10000;
-    int transferTimeoutMs_ = 30000;
+    PublishLimits limits_;
     QHash<QString, QString> passwords_; // this run only
     QHash<QString, std::shared_ptr<Run>> running_;
     QHash<QString, QTimer*> soon_;
@@ -161,5 +172,5 @@ private:
     QSet<QString> passwordRefused_;
     QSet<QString> told_;
     QSet<QString> again_; // a change came while running
-    QSet<QString> deleting_; // users being deleted who publish
+    QHash<QString, QString> deleting_; // users being deleted who publish: their keyring entry
 };

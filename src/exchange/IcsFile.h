@@ -12,9 +12,10 @@
 // VEVENTs, each with a UID made of the day, the kind and the user, so a calendar that imports
 // a newer export of the same data updates its events instead of doubling them. stamp is the
 // DTSTAMP of every event (the export time). An all-day event has DATE values; a timed one
-// DATE-TIME values with the TZID of timeZone (an Olson name) as libical names it, the zone's
-// VTIMEZONE from libical's zone data (the system's tzdata on Debian) cut to the years of the
-// timed events, and a VALARM (DISPLAY) before its start when it has an alarm. The times stay
+// DATE-TIME values with the TZID timeZone (the IANA name, "Europe/Prague"), the zone's
+// VTIMEZONE from libical's zone data (the system's tzdata on Debian) under that name, one
+// open-ended definition from 1970 on, the same bytes in every calendar written, and a VALARM
+// (DISPLAY) before its start when it has an alarm. The times stay
 // the wall-clock times given; one that the clocks skip in spring becomes the first time after
 // the jump.
 //

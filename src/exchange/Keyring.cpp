@@ -5,10 +5,62 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QTimer>
+#include <QUrl>
 
-QString Keyring::keyFor(const QString& dataFolder, const QString& userKey)
+QString Keyring::keyFor(const QString& userKey, const QString& address, const QString& login)
+{
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    // The server, not the path: the same account whichever of its addresses was given.
+    const QString server = url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment
+                                  | QUrl::RemoveUserInfo)
+                               .toString();
+    return QStringLiteral("caldav %1 %2@%3").arg(userKey, login, server);
+}
+
+QString Keyring::folderKeyFor(const QString& dataFolder, const QString& userKey)
 {
     return QStringLiteral("caldav ") + QDir(dataFolder).absolutePath() + QLatin1Char('/') + userKey;
+}
+
+void Keyring::readMoving(const QString& key, const QString& oldKey, QObject* context,
+    std::function<void(Result, const QString&)> done, int timeoutMs)
+{
+    read(
+        key, context,
+        [=](Result result, const QString& password) {
+            if (result != Result::NotFound || oldKey.isEmpty() || oldKey == key)
+                return done(result, password);
+            read(
+                oldKey, context,
+                [=](Result old, const QString& found) {
+                    if (old != Result::Ok)
+                        return done(Result::NotFound, {});
+                    // Deleted only once the new entry holds it.
+                    write(
+                        key, found, context,
+                        [=](Result written) {
+                            if (written != Result::Ok)
+                                return done(Result::Ok, found);
+                            remove(
+                                oldKey, context, [=](Result) { done(Result::Ok, found); },
+                                timeoutMs);
+                        },
+                        timeoutMs);
+                },
+                timeoutMs);
+        },
+        timeoutMs);
+}
+
+Keyring::Result Keyring::move(const QString& fromKey, const QString& toKey, int timeoutMs)
+{
+    const auto [result, password] = readNow(fromKey, timeoutMs);
+    if (result != Result::Ok)
+        return result;
+    const Result written = writeNow(toKey, password, timeoutMs);
+    if (written == Result::Ok)
+        removeNow(fromKey, timeoutMs);
+    return written;
 }
 
 // The keyring is reached through the module of publishing; without it, there is none.
@@ -46,6 +98,25 @@ std::pair<Keyring::Result, QString> Keyring::readNow(const QString& key, int tim
     bool ended = false;
     read(
         key, &loop,
+        [&](Result result, const QString& password) {
+            answer = { result, password };
+            ended = true;
+            loop.quit();
+        },
+        timeoutMs);
+    if (!ended)
+        loop.exec();
+    return answer;
+}
+
+std::pair<Keyring::Result, QString> Keyring::readMovingNow(
+    const QString& key, const QString& oldKey, int timeoutMs)
+{
+    QEventLoop loop;
+    std::pair<Result, QString> answer { Result::Unavailable, {} };
+    bool ended = false;
+    readMoving(
+        key, oldKey, &loop,
         [&](Result result, const QString& password) {
             answer = { result, password };
             ended = true;

@@ -1,4 +1,6 @@
 #include "core/UserRecord.h"
+#include "exchange/CalDavPublishing.h"
+#include "store/Database.h"
 #include "support/ByteFixture.h"
 #include "support/DavServers.h"
 #include "support/ProgramProcess.h"
@@ -146,6 +148,20 @@ void TestCalDavCommand::publishesOnce()
     files.removeAll("Jana.da3");
     for (const QString& f : std::as_const(files))
         QVERIFY2(f.startsWith("lomvida.db"), qPrintable(f));
+
+    // The window shows the command's result, and a failed run is owed to the next start.
+    const auto stored = [&] {
+        Database database;
+        database.open(p.folder.path() + "/Data");
+        return CalDavSettings::read(database, "Jana.da3");
+    };
+    QCOMPARE(stored().lastResult + '\n', QString::fromUtf8(r.out));
+    QVERIFY(!stored().owed);
+    server.stop();
+    r = p.run(arguments);
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(stored().lastResult + '\n', QString::fromUtf8(r.err));
+    QVERIFY(stored().owed);
 }
 
 QTEST_GUILESS_MAIN(TestCalDavCommand)

@@ -3,8 +3,9 @@
 with python3-icalendar, a parser independent of the library that wrote it. Then gives the
 shifts start times (stored by the helper), exports again and checks the timed shifts against
 Python's own time zones (zoneinfo over the system's tzdata): wall-clock times kept across both
-changes of the clocks, the alarms, the VTIMEZONE. python3-icalendar 4.0.3 cannot read
-libical's VTIMEZONE (RRULE with UNTIL), so it gets that calendar without it.
+changes of the clocks, the alarms, the VTIMEZONE. The zone is named by its IANA name, so
+python3-icalendar reads the times in its own zone database, and python3-vobject in the
+calendar's VTIMEZONE: both must give zoneinfo's instants.
 Usage: validate_ics.py PATH_TO_LOMVIDA PATH_TO_SEED_HELPER"""
 import datetime
 import os
@@ -16,6 +17,7 @@ import sys
 import tempfile
 import zoneinfo
 
+import vobject
 from icalendar import Calendar
 
 CYCLE = [1, 1, 5, 2, 2, 5, 3, 3, 5, 4, 4, 5]
@@ -111,7 +113,7 @@ def check_timed(lomvida, seeder, year):
         fail("%d VTIMEZONE components" % len(zones))
     tzid = re.search(r"^TZID:(.*)\r$", zones[0], re.M).group(1)
     location = re.search(r"^X-LIC-LOCATION:(.*)\r$", zones[0], re.M).group(1)
-    if location != "Europe/Prague" or not tzid.endswith("/" + location):
+    if location != "Europe/Prague" or tzid != location:
         fail("zone %r, location %r" % (tzid, location))
     zone = zoneinfo.ZoneInfo(location)
     utc = datetime.timezone.utc
@@ -123,12 +125,9 @@ def check_timed(lomvida, seeder, year):
             if value.endswith("Z"):
                 fail("VTIMEZONE with a UTC time %s" % value)
             changes.add(datetime.datetime.strptime(value, "%Y%m%dT%H%M%S"))
-    # The first year's changes stand as DTSTART or RDATE (later ones may follow by an RRULE).
-    for y in (year,):
-        for month, hour in ((3, 2), (10, 3)):
-            onset = datetime.datetime.combine(last_sunday(y, month), datetime.time(hour))
-            if onset not in changes:
-                fail("the change of the clocks at %s is not in the VTIMEZONE" % onset)
+    # One open-ended definition from a fixed start, whatever the years exported.
+    if min(changes) != datetime.datetime(1970, 1, 1, 1) or re.search(r"UNTIL=20", zones[0]):
+        fail("the VTIMEZONE is not the open-ended one from 1970: %s" % zones[0])
 
     timed = {}
     for block in unfolded_blocks(raw, "VEVENT"):
@@ -171,18 +170,29 @@ def check_timed(lomvida, seeder, year):
                 night + datetime.timedelta(days=1), datetime.time(6)) or hours != want:
             fail("night of %s: %r, %r, %r hours" % (night, summary, end, hours))
 
-    # The rest of the calendar, read by python3-icalendar without the VTIMEZONE.
-    text = raw.decode("utf-8")
-    stripped = re.sub(r"BEGIN:VTIMEZONE\r\n.*?END:VTIMEZONE\r\n", "", text, flags=re.S)
-    cal = Calendar.from_ical(stripped.encode("utf-8"))
-    starts = {}
-    for event in cal.walk("VEVENT"):
-        if [str(c) for c in event.get("CATEGORIES").cats] == ["Směna"]:
-            start = event.decoded("DTSTART")
-            if isinstance(start, datetime.datetime):
-                starts[start.date()] = start.replace(tzinfo=None).time()
-    if {day: value[1] for day, value in timed.items()} != starts:
-        fail("python3-icalendar reads other start times")
+    # The instants as two clients read them: python3-icalendar in its own zone database,
+    # python3-vobject by the calendar's VTIMEZONE; both as zoneinfo has them.
+    want = {day: (datetime.datetime.combine(day, start).replace(tzinfo=zone).astimezone(utc),
+                  end.replace(tzinfo=zone).astimezone(utc))
+            for day, (summary, start, end, hours) in timed.items()}
+    read = {}
+    for event in Calendar.from_ical(raw).walk("VEVENT"):
+        start = event.decoded("DTSTART")
+        if isinstance(start, datetime.datetime):
+            read[start.date()] = (start.astimezone(utc), event.decoded("DTEND").astimezone(utc))
+    if read != want:
+        fail("python3-icalendar reads other instants: %s" % sorted(
+            (day, read.get(day), want.get(day)) for day in set(read) | set(want)
+            if read.get(day) != want.get(day))[:5])
+    read = {}
+    for event in vobject.readOne(raw.decode("utf-8")).vevent_list:
+        start = event.dtstart.value
+        if isinstance(start, datetime.datetime):
+            read[start.date()] = (start.astimezone(utc), event.dtend.value.astimezone(utc))
+    if read != want:
+        fail("python3-vobject reads other instants: %s" % sorted(
+            (day, read.get(day), want.get(day)) for day in set(read) | set(want)
+            if read.get(day) != want.get(day))[:5])
     print("OK: %d timed shifts in %s, nights %s" % (len(timed), tzid,
                                                     ", ".join(str(n) for n in nights)))
 

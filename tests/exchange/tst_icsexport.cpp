@@ -181,10 +181,12 @@ ParsedCalendar parse(const QByteArray& bytes)
     return parsed;
 }
 
-// libical's own name of a zone, as the export must write it.
-QString libicalTzid(const char* location)
+// The VTIMEZONE of a calendar text as written.
+QByteArray zoneBlock(const QByteArray& calendar)
 {
-    return text(icaltimezone_get_tzid(icaltimezone_get_builtin_timezone(location)));
+    const qsizetype begin = calendar.indexOf("BEGIN:VTIMEZONE");
+    const qsizetype end = calendar.indexOf("END:VTIMEZONE");
+    return begin < 0 || end < begin ? QByteArray() : calendar.mid(begin, end - begin);
 }
 
 // The continuous-operation calendar of the record for one year, as the window computes it.
@@ -542,8 +544,9 @@ void TestIcsExport::timedShiftsKeepTheirClockTimes_data()
 {
     QTest::addColumn<bool>("czech");
     QTest::addColumn<QString>("zone");
-    QTest::newRow("Czech holidays: Prague") << true << libicalTzid("Europe/Prague");
-    QTest::newRow("Slovak holidays: Bratislava") << false << libicalTzid("Europe/Bratislava");
+    // The IANA name, which every client's own zone database knows.
+    QTest::newRow("Czech holidays: Prague") << true << "Europe/Prague";
+    QTest::newRow("Slovak holidays: Bratislava") << false << "Europe/Bratislava";
 }
 
 // Shift times make timed events with the wall-clock times printed, across both changes of
@@ -572,9 +575,16 @@ void TestIcsExport::timedShiftsKeepTheirClockTimes()
     QCOMPARE(ex.run({ "--ics", ex.file(), "--what", "smeny" }), QString());
     const ParsedCalendar cal = parse(readFile(ex.file()));
     QCOMPARE(cal.zones, QStringList { zone });
-    // Cut to the exported year: no rule of earlier or later years.
-    for (int year : cal.zoneYears)
-        QVERIFY2(year >= 2024 && year <= 2025, qPrintable(QString::number(year)));
+    // One open-ended definition, whatever the years: a calendar of one shift in 2031 carries
+    // the same bytes, so a client keeping the first definition of a TZID reads both alike.
+    QCOMPARE(*std::min_element(cal.zoneYears.cbegin(), cal.zoneYears.cend()), 1970);
+    CalendarEvent later(EventKind::Shift, QDate(2031, 7, 1), QDate(2031, 7, 2), "Noční");
+    later.startTime = QTime(22, 0);
+    later.endTime = QTime(6, 0);
+    const QByteArray written = readFile(ex.file());
+    QCOMPARE(zoneBlock(icsCalendar({ later }, "Eva", QDateTime::currentDateTimeUtc(), zone)),
+        zoneBlock(written));
+    QVERIFY(!zoneBlock(written).contains("UNTIL=20"));
     const QMap<QDate, ParsedEvent> timed = shiftsByDay(cal);
 
     int timedCount = 0;

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QTcpSocket>
 #include <QThread>
+#include <QTimer>
 
 #include <libical/ical.h>
 
@@ -221,12 +222,44 @@ void ScriptedHttpServer::serve(QTcpSocket* socket)
         const Answer a = answer ? answer(request) : Answer {};
         if (a.silent)
             continue;
-        QByteArray response = "HTTP/1.1 " + QByteArray::number(a.status) + ' ' + reason(a.status)
-            + "\r\nContent-Length: " + QByteArray::number(a.body.size()) + "\r\n";
+        QByteArray response
+            = "HTTP/1.1 " + QByteArray::number(a.status) + ' ' + reason(a.status) + "\r\n";
+        if (a.endless > 0)
+            response += "Connection: close\r\n";
+        else
+            response += "Content-Length: "
+                + QByteArray::number(a.announcedLength >= 0 ? a.announcedLength : a.body.size())
+                + "\r\n";
         for (const auto& [name, value] : a.headers)
             response += name + ": " + value + "\r\n";
-        response += "\r\n" + a.body;
+        response += "\r\n";
+        if (a.pieceMs <= 0 && a.endless <= 0) {
+            socket->write(response + a.body);
+            continue;
+        }
         socket->write(response);
+        // The rest a piece at a time, for as long as the client listens.
+        auto* pieces = new QTimer(socket);
+        const qint64 total = a.body.size() + a.endless;
+        auto sent = std::make_shared<qint64>(0);
+        connect(pieces, &QTimer::timeout, socket, [this, socket, pieces, a, total, sent] {
+            if (socket->state() != QAbstractSocket::ConnectedState || *sent >= total) {
+                pieces->stop();
+                if (a.endless > 0)
+                    socket->disconnectFromHost();
+                return;
+            }
+            // Never more queued than the client took: a flood is only as fast as it reads.
+            if (socket->bytesToWrite() > 4 * a.pieceBytes)
+                return;
+            QByteArray piece = a.body.mid(*sent, a.pieceBytes);
+            piece += QByteArray(
+                std::min(a.pieceBytes - piece.size(), total - *sent - piece.size()), 'x');
+            *sent += piece.size();
+            piecesSent += piece.size();
+            socket->write(piece);
+        });
+        pieces->start(a.pieceMs);
     }
     socket->setProperty("buffer", buffer);
 }

@@ -66,6 +66,13 @@ public:
         QList<std::pair<QByteArray, QByteArray>> headers;
         QByteArray body;
         bool silent = false; // no answer at all (a timeout)
+        // Sent a piece at a time, pieceBytes every pieceMs: a server that trickles or floods.
+        int pieceMs = 0;
+        qint64 pieceBytes = 1;
+        // Filler after the body, without a Content-Length (the answer ends when the connection
+        // does): an answer without end.
+        qint64 endless = 0;
+        qint64 announcedLength = -1; // a Content-Length other than the body's
     };
 
     ScriptedHttpServer();
@@ -73,6 +80,7 @@ public:
 
     std::function<Answer(const Request&)> answer;
     QList<Request> requests;
+    qint64 piecesSent = 0; // bytes of answers sent piece by piece
 
 private:
     void serve(QTcpSocket* socket);

@@ -126,6 +126,44 @@ private slots:
         if (const QString folder = qEnvironmentVariable("LOMVIDA_SCREENSHOTS"); !folder.isEmpty())
             QVERIFY(w->grab().save(folder + QStringLiteral("/caldav-window.png")));
     }
+
+    // A server that trickles its answers: the run ends by its deadline with one line, the
+    // button is usable again and the lock released.
+    void trickleEndsAndFreesTheButton()
+    {
+        ScriptedHttpServer server;
+        server.answer = [](const ScriptedHttpServer::Request&) {
+            ScriptedHttpServer::Answer a;
+            a.status = 207;
+            a.body = "<d:multistatus xmlns:d=\"DAV:\"/>";
+            a.pieceMs = 200;
+            return a;
+        };
+        RunningProgram p(QDate(2025, 6, 2));
+        p.writeUser("Eva");
+        p.start();
+        QWidget* w = openWindow(p);
+        CalDavPublishing* publishing = p.window().publishing();
+        PublishLimits limits;
+        limits.requestMs = 1000;
+        publishing->setLimits(limits);
+        publishing->setRetryMs(600000, 600000);
+        control<QLineEdit>(w, "TextAdresa")->setText(server.url("/cal/").toString());
+        control<QLineEdit>(w, "TextLogin")->setText("eva");
+        control<QLineEdit>(w, "TextHeslo")->setText("heslo");
+        QSignalSpy published(publishing, &CalDavPublishing::published);
+        auto* button = control<QPushButton>(w, "ComPublikovat");
+        button->click();
+        QVERIFY(!button->isEnabled());
+        QVERIFY(published.wait(30000));
+        QVERIFY(button->isEnabled());
+        QVERIFY2(
+            control<QLabel>(w, "LabelStav")->text().contains("neposlal celou odpověď ani za 1 s"),
+            qPrintable(control<QLabel>(w, "LabelStav")->text()));
+        QVERIFY(!server.requests.isEmpty());
+        PublishLock lock(p.session().store.dataFolder(), p.session().userKey());
+        QVERIFY(lock.tryLock(0));
+    }
 };
 
 QTEST_MAIN(TestCalDavWindow)

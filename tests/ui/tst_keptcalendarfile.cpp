@@ -95,9 +95,7 @@ void TestKeptCalendarFile::chosenInTheWindowAndKeptCurrent()
     QVERIFY(choose(p, path));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path), 20000);
     const QByteArray first = contents(path);
-    QVERIFY(first.contains("DTSTART;TZID=/freeassociation.sourceforge.net/Europe/Prague:\r\n "
-                           "20240515T060000")
-        || first.contains("20240515T060000"));
+    QVERIFY(first.contains("DTSTART;TZID=Europe/Prague:20240515T060000"));
     QVERIFY(first.contains("CATEGORIES:Státní svátek"));
     QVERIFY(first.contains("20250101-holiday")); // this and the next year by default
     QVERIFY(!first.contains("20260101-holiday"));

@@ -1,6 +1,8 @@
+#include "exchange/DavInput.h"
 #include "modules/caldav/CalDavModule.h"
 #include "modules/caldav/KeyringJobs.h"
 
+#include <QAuthenticator>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -14,6 +16,8 @@
 
 #include <libical/ical.h>
 
+#include <algorithm>
+
 namespace {
 const QString davNs = QStringLiteral("DAV:");
 const QString calDavNs = QStringLiteral("urn:ietf:params:xml:ns:caldav");
@@ -23,6 +27,7 @@ constexpr int stateBatch = 50;
 // One resource of a multistatus answer with the properties that came with status 200.
 struct DavResource {
     QUrl href;
+    QString rawHref; // as the server wrote it, for resourceInCalendar
     bool isCalendar = false;
     bool isCollection = false;
     QUrl principal;
@@ -56,10 +61,12 @@ QList<DavResource> parseMultistatus(const QByteArray& body, const QUrl& base)
                 okStatus = false;
                 found = {};
             } else if (ns == davNs && name == u"href") {
-                const QUrl url = base.resolved(QUrl(xml.readElementText().trimmed()));
-                if (!inPropstat)
+                const QString raw = xml.readElementText().trimmed();
+                const QUrl url = base.resolved(QUrl(raw));
+                if (!inPropstat) {
                     current.href = url;
-                else if (within == u"principal")
+                    current.rawHref = raw;
+                } else if (within == u"principal")
                     found.principal = url;
                 else if (within == u"home")
                     found.home = url;
@@ -212,15 +219,17 @@ QString hostOf(const QUrl& url)
                           : url.host();
 }
 
-// A redirect stays with the server: the same host and port, http may become https.
-bool sameServer(const QUrl& from, const QUrl& to)
+QString durationText(int ms)
 {
-    if (from.host().compare(to.host(), Qt::CaseInsensitive) != 0)
-        return false;
-    if (from.scheme() == to.scheme())
-        return from.port(from.scheme() == QLatin1String("https") ? 443 : 80)
-            == to.port(to.scheme() == QLatin1String("https") ? 443 : 80);
-    return from.scheme() == QLatin1String("http") && to.scheme() == QLatin1String("https");
+    return ms >= 60000 && ms % 60000 == 0 ? QStringLiteral("%1 min").arg(ms / 60000)
+                                          : QStringLiteral("%1 s").arg((ms + 999) / 1000);
+}
+
+QString elsewhere(const QUrl& from, const QUrl& to)
+{
+    return QStringLiteral("Server %1 odkazuje na jiný server (%2); tam se z bezpečnostních důvodů "
+                          "nic neposílá. Je-li to správně, zadejte přímo tuto adresu.")
+        .arg(hostOf(from), hostOf(to));
 }
 
 QString sslReason(const QSslError& error)
@@ -276,7 +285,7 @@ public:
     using Job = CalDavPublisher::Job;
     explicit CalDavEngine(Events events);
     ~CalDavEngine() override;
-    void publish(Job job, int timeoutMs, int parallel) override;
+    void publish(Job job, const PublishLimits& limits, int parallel) override;
     bool isRunning() const override { return running_; }
 
 private:
@@ -292,6 +301,9 @@ private:
     // direct: the address given was the calendar's own.
     void checkCalendar(const QUrl& calendar, bool create, bool direct = false);
     void calendarReady(const QUrl& calendar);
+    // What the server holds (one PROPFIND of ETags); UIDs asked for only when the state of this
+    // calendar is empty.
+    void listCalendar();
     void rebuildState();
     void plan();
     void pump();
@@ -306,12 +318,16 @@ private:
 
     Events events_;
     QNetworkAccessManager* network_ = nullptr;
-    int timeoutMs_ = 30000;
+    PublishLimits limits_;
+    QTimer* runDeadline_ = nullptr;
     int parallel_ = 0;
     bool running_ = false;
     bool failed_ = false;
+    bool challenged_ = false; // the server asked for another scheme than Basic
     Job job_;
     QUrl calendar_;
+    QUrl listedFrom_;
+    QList<ListedResource> listing_;
     PublishReport report_;
     QList<Planned>* queue_ = nullptr;
     int inFlight_ = 0;
@@ -338,6 +354,7 @@ struct CalDavEngine::Planned {
     QByteArray body;
     QString hash;
     bool isNew = false;
+    bool repair = false;
 };
 
 CalDavEngine::CalDavEngine(Events events)
@@ -347,6 +364,27 @@ CalDavEngine::CalDavEngine(Events events)
     network_->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     // No cookies and no cached credentials between runs: every request says who it is.
     network_->setCookieJar(nullptr);
+    // A server that asks for another scheme than Basic (Digest) is answered once per request,
+    // and only on the user's own server; a second ask means the password is wrong, and the
+    // request ends with the server's 401.
+    connect(network_, &QNetworkAccessManager::authenticationRequired, this,
+        [this](QNetworkReply* reply, QAuthenticator* authenticator) {
+            if (!running_ || !sameDavServer(job_.account.url, reply->url())
+                || reply->property("asked").toBool())
+                return;
+            reply->setProperty("asked", true);
+            challenged_ = true;
+            authenticator->setUser(job_.account.login);
+            authenticator->setPassword(job_.account.password);
+        });
+    runDeadline_ = new QTimer(this);
+    runDeadline_->setSingleShot(true);
+    connect(runDeadline_, &QTimer::timeout, this, [this] {
+        fail(PublishReport::Problem::Network,
+            QStringLiteral("Publikování nestihlo skončit za %1; co se odeslalo, zůstává, "
+                           "zbytek se pošle příště.")
+                .arg(durationText(limits_.runMs)));
+    });
 }
 
 CalDavEngine::~CalDavEngine()
@@ -360,10 +398,13 @@ CalDavEngine::~CalDavEngine()
     }
 }
 
-void CalDavEngine::publish(Job job, int timeoutMs, int parallel)
+void CalDavEngine::publish(Job job, const PublishLimits& limits, int parallel)
 {
-    timeoutMs_ = timeoutMs;
+    limits_ = limits;
     parallel_ = std::max(0, parallel);
+    // Credentials Qt kept from an earlier run (the password may have changed since).
+    network_->clearAccessCache();
+    challenged_ = false;
     job_ = std::move(job);
     report_ = {};
     failed_ = false;
@@ -374,12 +415,15 @@ void CalDavEngine::publish(Job job, int timeoutMs, int parallel)
     delete queue_;
     queue_ = new QList<Planned>;
     calendar_.clear();
+    // However the server answers, the run ends: what was stored stays, the rest goes next time.
+    runDeadline_->start(limits_.runMs);
     if (const QString problem = addressProblem(job_.account.url); !problem.isEmpty()) {
         QTimer::singleShot(
             0, this, [this, problem] { fail(PublishReport::Problem::Refused, problem); });
         return;
     }
-    if (job_.knownCalendar.isValid() && addressProblem(job_.knownCalendar).isEmpty())
+    if (job_.knownCalendar.isValid() && addressProblem(job_.knownCalendar).isEmpty()
+        && sameDavServer(job_.account.url, job_.knownCalendar))
         QTimer::singleShot(
             0, this, [this] { checkCalendar(asCollection(job_.knownCalendar), false); });
     else
@@ -394,30 +438,72 @@ void CalDavEngine::send(const QByteArray& verb, const QUrl& url, const QByteArra
         fail(PublishReport::Problem::Refused, problem);
         return;
     }
+    // The login and password go to the server the user gave, nowhere else.
+    if (!sameDavServer(job_.account.url, url)) {
+        fail(PublishReport::Problem::Server, elsewhere(job_.account.url, url));
+        return;
+    }
     QNetworkRequest request(url);
     request.setAttribute(
         QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(
         QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setTransferTimeout(timeoutMs_);
+    request.setTransferTimeout(limits_.silenceMs);
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Lomvida"));
-    if (!job_.account.login.isEmpty() || !job_.account.password.isEmpty()) {
+    // Basic at once, saving a round trip; once the server asked for another scheme, Qt answers
+    // with what the server asked for.
+    if (!challenged_ && (!job_.account.login.isEmpty() || !job_.account.password.isEmpty())) {
         const QByteArray credentials
             = (job_.account.login + QLatin1Char(':') + job_.account.password).toUtf8();
         request.setRawHeader("Authorization", "Basic " + credentials.toBase64());
     }
-    for (auto it = headers.cbegin(); it != headers.cend(); ++it)
+    for (auto it = headers.cbegin(); it != headers.cend(); ++it) {
+        // A value that could end the header line would start a request of the server's making.
+        if (std::any_of(it.value().cbegin(), it.value().cend(),
+                [](char c) { return uchar(c) < 0x20 || uchar(c) == 0x7f; })) {
+            fail(PublishReport::Problem::Server,
+                QStringLiteral("Hodnota pro server %1 obsahuje neplatné znaky; požadavek se "
+                               "neodeslal.")
+                    .arg(hostOf(url)));
+            return;
+        }
         request.setRawHeader(it.key(), it.value());
+    }
     if (!body.isEmpty() && !headers.contains("Content-Type"))
         request.setRawHeader("Content-Type", "application/xml; charset=utf-8");
     ++report_.requests;
     QNetworkReply* reply = network_->sendCustomRequest(request, verb, body);
     replies_.append(reply);
+    // Never more of an answer in memory than the limit: Qt stops reading there, and the run
+    // ends as soon as the answer is known to be larger.
+    reply->setReadBufferSize(limits_.answerBytes + 1);
+    const auto tooLarge = [this, reply, url](qint64 received, qint64 total) {
+        const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        if (std::max({ received, total, announced }) > limits_.answerBytes)
+            fail(PublishReport::Problem::Server,
+                QStringLiteral("Odpověď serveru %1 je větší než %2 MB; dál se nečte a nic "
+                               "dalšího se neposílá.")
+                    .arg(hostOf(url))
+                    .arg(limits_.answerBytes / (1 << 20)));
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, this, [tooLarge] { tooLarge(0, 0); });
+    connect(reply, &QNetworkReply::downloadProgress, this, tooLarge);
+    // A request ends in time also when its answer trickles in (the silence timeout never
+    // fires then).
+    auto* deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, this, [this, url] {
+        fail(PublishReport::Problem::Network,
+            QStringLiteral("Server %1 neposlal celou odpověď ani za %2.")
+                .arg(hostOf(url), durationText(limits_.requestMs)));
+    });
+    deadline->start(limits_.requestMs);
     auto sslErrors = std::make_shared<QList<QSslError>>();
     connect(reply, &QNetworkReply::sslErrors, this,
         [sslErrors](const QList<QSslError>& errors) { *sslErrors = errors; });
     connect(reply, &QNetworkReply::finished, this,
-        [this, reply, verb, url, body, headers, handler, redirects, sslErrors] {
+        [this, reply, verb, url, body, headers, handler, redirects, sslErrors, deadline] {
+            deadline->stop();
             replies_.removeAll(reply);
             reply->deleteLater();
             if (failed_)
@@ -431,16 +517,24 @@ void CalDavEngine::send(const QByteArray& verb, const QUrl& url, const QByteArra
             response.etag = reply->rawHeader("ETag");
             response.body = reply->readAll();
             if (response.status >= 300 && response.status < 400 && response.status != 304) {
-                const QUrl target = url.resolved(
-                    QUrl::fromEncoded(reply->rawHeader("Location"), QUrl::TolerantMode));
+                const QByteArray location = reply->rawHeader("Location");
+                const QUrl target = url.resolved(QUrl::fromEncoded(location, QUrl::TolerantMode));
                 if (!target.isValid() || reply->rawHeader("Location").isEmpty()) {
                     failFor(response, {});
-                } else if (!sameServer(url, target)) {
+                } else if (!sameDavServer(url, target)) {
                     fail(PublishReport::Problem::Server,
                         QStringLiteral("Server %1 přesměroval na jiný server (%2); tam se "
                                        "z bezpečnostních důvodů nic neposílá. Je-li to správně, "
                                        "zadejte přímo tuto adresu.")
                             .arg(hostOf(url), hostOf(target)));
+                } else if ((verb == "PUT" || verb == "DELETE")
+                    && resourceInCalendar(calendar_, url, QString::fromLatin1(location))
+                        != resourceInCalendar(calendar_, url, url.toString(QUrl::FullyEncoded))) {
+                    // A write goes to the resource it was meant for or nowhere.
+                    fail(PublishReport::Problem::Server,
+                        QStringLiteral("Server %1 přesměroval zápis události jinam (%2); nic se "
+                                       "tam neposílá.")
+                            .arg(hostOf(url), target.toDisplayString()));
                 } else if (redirects >= maxRedirects) {
                     fail(PublishReport::Problem::Server,
                         QStringLiteral("Server %1 přesměrovává stále dokola.").arg(hostOf(url)));
@@ -466,8 +560,15 @@ void CalDavEngine::discover(const QUrl& url, bool wellKnownTried)
                 const DavResource self = found.isEmpty() ? DavResource() : found.first();
                 if (self.isCalendar)
                     return calendarReady(asCollection(r.url));
+                // Discovery stays on the server given, as a redirect must.
+                if (!self.home.isEmpty() && !sameDavServer(job_.account.url, self.home))
+                    return fail(
+                        PublishReport::Problem::Server, elsewhere(job_.account.url, self.home));
                 if (!self.home.isEmpty())
                     return useHome(self.home);
+                if (!self.principal.isEmpty() && !sameDavServer(job_.account.url, self.principal))
+                    return fail(PublishReport::Problem::Server,
+                        elsewhere(job_.account.url, self.principal));
                 if (!self.principal.isEmpty())
                     return findPrincipalHome(self.principal);
                 if (!wellKnownTried && atRoot)
@@ -497,6 +598,9 @@ void CalDavEngine::findPrincipalHome(const QUrl& principal)
         if (found.isEmpty() || found.first().home.isEmpty())
             return fail(PublishReport::Problem::Server,
                 QStringLiteral("Server %1 neuvádí, kde má účet kalendáře.").arg(hostOf(r.url)));
+        if (!sameDavServer(job_.account.url, found.first().home))
+            return fail(
+                PublishReport::Problem::Server, elsewhere(job_.account.url, found.first().home));
         useHome(found.first().home);
     });
 }
@@ -548,24 +652,28 @@ void CalDavEngine::calendarReady(const QUrl& calendar)
 {
     calendar_ = calendar;
     report_.calendar = calendar;
-    const QString name = calendar.toString(QUrl::FullyEncoded);
-    QList<PublishedEvent> kept;
-    QStringList dropped;
-    for (const PublishedEvent& e : std::as_const(job_.state)) {
-        if (e.calendar == name)
-            kept.append(e);
-        else
-            dropped.append(e.uid);
-    }
-    // What was published to another calendar is no business of this one.
-    if (!dropped.isEmpty()) {
-        pendingRemoved_ += dropped;
-        job_.state = kept;
-    }
-    if (job_.state.isEmpty())
-        rebuildState();
-    else
+    listCalendar();
+}
+
+void CalDavEngine::listCalendar()
+{
+    const QByteArray body = propfindBody({ { davNs, QStringLiteral("getetag") } });
+    send("PROPFIND", calendar_, body, { { "Depth", "1" } }, [this](const Response& r) {
+        if (r.status != 207)
+            return failFor(r, QStringLiteral("čtení kalendáře"));
+        listedFrom_ = r.url;
+        listing_.clear();
+        for (const DavResource& resource : parseMultistatus(r.body, r.url)) {
+            if (!resource.isCollection)
+                listing_.append({ resource.rawHref, resource.etag, {} });
+        }
+        const QString name = calendar_.toString(QUrl::FullyEncoded);
+        const bool stateKnown = std::any_of(job_.state.cbegin(), job_.state.cend(),
+            [&](const PublishedEvent& e) { return e.calendar == name; });
+        if (!stateKnown && !listing_.isEmpty())
+            return rebuildState();
         plan();
+    });
 }
 
 void CalDavEngine::rebuildState()
@@ -573,16 +681,17 @@ void CalDavEngine::rebuildState()
     send("REPORT", calendar_, calendarQueryBody(), { { "Depth", "1" } }, [this](const Response& r) {
         if (r.status != 207)
             return failFor(r, QStringLiteral("čtení kalendáře"));
-        const QString name = calendar_.toString(QUrl::FullyEncoded);
+        // Only the UIDs tell what is ours; nothing else of the resource is kept.
+        QHash<QString, QString> uidAt;
         for (const DavResource& resource : parseMultistatus(r.body, r.url)) {
-            if (resource.data.isEmpty())
-                continue;
-            const QString uid = uidOf(resource.data);
-            // Only the UIDs tell what is ours; nothing else of the resource is kept.
-            if (!isOwnUid(uid, job_.ownSuffix))
-                continue;
-            job_.state.append(
-                { uid, name, resource.href.toString(QUrl::FullyEncoded), resource.etag, {} });
+            const QUrl href = resourceInCalendar(calendar_, r.url, resource.rawHref);
+            if (!resource.data.isEmpty() && !href.isEmpty())
+                uidAt.insert(href.toString(QUrl::FullyEncoded), uidOf(resource.data));
+        }
+        for (ListedResource& listed : listing_) {
+            const QUrl href = resourceInCalendar(calendar_, listedFrom_, listed.href);
+            if (!href.isEmpty())
+                listed.uid = uidAt.value(href.toString(QUrl::FullyEncoded));
         }
         plan();
     });
@@ -590,39 +699,23 @@ void CalDavEngine::rebuildState()
 
 void CalDavEngine::plan()
 {
-    QHash<QString, const PublishedEvent*> byUid;
-    for (const PublishedEvent& e : std::as_const(job_.state))
-        byUid.insert(e.uid, &e);
-    QSet<QString> exported;
-    for (OutgoingEvent& event : job_.events) {
-        exported.insert(event.uid);
-        const PublishedEvent* before = byUid.value(event.uid);
-        if (before != nullptr && before->hash == event.hash) {
-            ++report_.counts.unchanged;
-            continue;
-        }
+    PublishPlan planned = events_.plan(calendar_, job_, listedFrom_, listing_);
+    pendingRemoved_ += planned.forgotten;
+    pendingEntries_ += planned.learnt;
+    report_.counts.unchanged += planned.unchanged;
+    for (const PublishAction& action : planned.actions) {
         Planned item;
-        item.kind = Planned::Put;
-        item.uid = event.uid;
-        item.body = std::move(event.body);
-        item.hash = event.hash;
-        if (before != nullptr) {
-            item.url = QUrl(before->href);
-            item.etag = before->etag;
-        } else {
-            item.url = calendar_.resolved(QUrl::fromEncoded(resourceName(event.uid).toLatin1()));
-            item.isNew = true;
+        item.kind = action.kind == PublishAction::Delete ? Planned::Delete : Planned::Put;
+        item.uid = action.uid;
+        item.url = action.url;
+        item.etag = action.etag;
+        item.isNew = action.kind == PublishAction::Create;
+        item.repair = action.repair;
+        if (action.event >= 0) {
+            OutgoingEvent& event = job_.events[std::size_t(action.event)];
+            item.body = std::move(event.body);
+            item.hash = event.hash;
         }
-        queue_->append(std::move(item));
-    }
-    for (const PublishedEvent& e : std::as_const(job_.state)) {
-        if (exported.contains(e.uid))
-            continue;
-        Planned item;
-        item.kind = Planned::Delete;
-        item.uid = e.uid;
-        item.url = QUrl(e.href);
-        item.etag = e.etag;
         queue_->append(std::move(item));
     }
     if (queue_->isEmpty())
@@ -645,7 +738,7 @@ void CalDavEngine::pump()
 
 void CalDavEngine::put(const Planned& item, int attempt)
 {
-    if (!item.isNew && item.etag.isEmpty())
+    if (!item.isNew && !isSafeHeaderValue(item.etag))
         return refetchEtag(item, attempt, false);
     QHash<QByteArray, QByteArray> headers { { "Content-Type", "text/calendar; charset=utf-8" } };
     if (item.isNew)
@@ -655,12 +748,16 @@ void CalDavEngine::put(const Planned& item, int attempt)
     ++report_.writes;
     send("PUT", item.url, item.body, headers, [this, item, attempt](const Response& r) {
         if (r.status == 201 || r.status == 204 || r.status == 200) {
-            if (item.isNew && attempt == 0)
+            if (item.repair)
+                ++report_.counts.repaired;
+            else if (item.isNew && attempt == 0)
                 ++report_.counts.created;
             else
                 ++report_.counts.changed;
+            const QString etag = QString::fromUtf8(r.etag);
             pendingEntries_.append({ item.uid, calendar_.toString(QUrl::FullyEncoded),
-                item.url.toString(QUrl::FullyEncoded), QString::fromUtf8(r.etag), item.hash });
+                item.url.toString(QUrl::FullyEncoded), isSafeHeaderValue(etag) ? etag : QString(),
+                item.hash });
             return itemDone();
         }
         if (attempt == 0 && (r.status == 412 || (r.status == 404 && !item.isNew)))
@@ -671,9 +768,10 @@ void CalDavEngine::put(const Planned& item, int attempt)
 
 void CalDavEngine::remove(const Planned& item, int attempt)
 {
-    QHash<QByteArray, QByteArray> headers;
-    if (!item.etag.isEmpty())
-        headers.insert("If-Match", item.etag.toUtf8());
+    // Only the version last seen is deleted: without a usable ETag, it is asked for first.
+    if (!isSafeHeaderValue(item.etag))
+        return refetchEtag(item, attempt, true);
+    const QHash<QByteArray, QByteArray> headers { { "If-Match", item.etag.toUtf8() } };
     ++report_.writes;
     send("DELETE", item.url, {}, headers, [this, item, attempt](const Response& r) {
         if (r.status == 204 || r.status == 200 || r.status == 404) {
@@ -708,6 +806,11 @@ void CalDavEngine::refetchEtag(const Planned& item, int attempt, bool forDelete)
             const QList<DavResource> found = parseMultistatus(r.body, r.url);
             again.etag = found.isEmpty() ? QString() : found.first().etag;
             again.isNew = false;
+            if (!again.etag.isEmpty() && !isSafeHeaderValue(again.etag))
+                return fail(PublishReport::Problem::Server,
+                    QStringLiteral("Server %1 poslal neplatnou značku verze (ETag) události; ta "
+                                   "se mu zpět neposílá.")
+                        .arg(hostOf(r.url)));
             if (again.etag.isEmpty())
                 return fail(PublishReport::Problem::Server,
                     QStringLiteral("Server %1 neuvádí značku verze (ETag) události.")
@@ -837,6 +940,8 @@ void CalDavEngine::fail(PublishReport::Problem problem, const QString& message)
     for (const QPointer<QNetworkReply>& reply : std::exchange(replies_, {})) {
         if (reply) {
             reply->disconnect(this);
+            for (QTimer* deadline : reply->findChildren<QTimer*>())
+                deadline->stop();
             reply->abort();
             reply->deleteLater();
         }
@@ -846,6 +951,7 @@ void CalDavEngine::fail(PublishReport::Problem problem, const QString& message)
 
 void CalDavEngine::finish()
 {
+    runDeadline_->stop();
     flushState(true);
     running_ = false;
     events_.finished(report_);

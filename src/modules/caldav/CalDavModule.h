@@ -2,6 +2,7 @@
 
 #include "exchange/CalDavPublisher.h"
 #include "exchange/Keyring.h"
+#include "exchange/PublishPlan.h"
 #include "platform/Modules.h"
 
 #include <QList>
@@ -21,10 +22,14 @@ public:
         std::function<void(const QList<Database::PublishedEvent>&, const QStringList&)>
             stateChanged;
         std::function<void(const PublishReport&)> finished;
+        // What to send, decided by the program (planPublish); the module only carries it out.
+        std::function<PublishPlan(const QUrl& calendar, const CalDavPublisher::Job& job,
+            const QUrl& listedFrom, const QList<ListedResource>& listing)>
+            plan;
     };
     virtual ~CalDavTransfer() = default;
     // As CalDavPublisher::publish; events.finished follows once, from the event loop.
-    virtual void publish(CalDavPublisher::Job job, int timeoutMs, int parallel) = 0;
+    virtual void publish(CalDavPublisher::Job job, const PublishLimits& limits, int parallel) = 0;
     virtual bool isRunning() const = 0;
 };
 

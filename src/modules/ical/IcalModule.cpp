@@ -85,11 +85,91 @@ void localChangeDates(icalcomponent* vtimezone)
     }
 }
 
-icalproperty* withZone(icalproperty* property, icaltimezone* zone)
+// A time of the zone under the zone's IANA name, the TZID of the definition we write.
+icalproperty* withZone(icalproperty* property, icaltimezone* zone, const QByteArray& zoneName)
 {
-    if (zone && !icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER))
-        icalproperty_add_parameter(property, icalparameter_new_tzid(icaltimezone_get_tzid(zone)));
+    if (!zone)
+        return property;
+    icalproperty_remove_parameter_by_kind(property, ICAL_TZID_PARAMETER);
+    icalproperty_add_parameter(property, icalparameter_new_tzid(zoneName.constData()));
     return property;
+}
+
+// libical's definition stops its current rules at 2037 and starts them again from 2038 as new
+// observances; one open-ended rule reads the same and stays the same as the years go by.
+void joinContinuedRules(icalcomponent* vtimezone)
+{
+    const auto ruleWithoutEnd = [](icalcomponent* observance) {
+        icalproperty* rrule = icalcomponent_get_first_property(observance, ICAL_RRULE_PROPERTY);
+        if (!rrule)
+            return QByteArray();
+        icalrecurrencetype rule = icalproperty_get_rrule(rrule);
+        rule.until = icaltime_null_time();
+        rule.count = 0;
+        char* text = icalrecurrencetype_as_string_r(&rule);
+        const QByteArray bytes(text);
+        icalmemory_free_buffer(text);
+        return bytes;
+    };
+    const auto offsets = [](icalcomponent* observance) {
+        icalproperty* from
+            = icalcomponent_get_first_property(observance, ICAL_TZOFFSETFROM_PROPERTY);
+        icalproperty* to = icalcomponent_get_first_property(observance, ICAL_TZOFFSETTO_PROPERTY);
+        return std::pair { from ? icalproperty_get_tzoffsetfrom(from) : 0,
+            to ? icalproperty_get_tzoffsetto(to) : 0 };
+    };
+    std::vector<icalcomponent*> observances;
+    for (icalcomponent* c = icalcomponent_get_first_component(vtimezone, ICAL_ANY_COMPONENT); c;
+         c = icalcomponent_get_next_component(vtimezone, ICAL_ANY_COMPONENT))
+        observances.push_back(c);
+    for (icalcomponent* ending : observances) {
+        icalproperty* rrule
+            = ending ? icalcomponent_get_first_property(ending, ICAL_RRULE_PROPERTY) : nullptr;
+        if (!rrule)
+            continue;
+        icalrecurrencetype rule = icalproperty_get_rrule(rrule);
+        if (rule.freq != ICAL_YEARLY_RECURRENCE || icaltime_is_null_time(rule.until))
+            continue;
+        for (icalcomponent*& next : observances) {
+            if (!next || next == ending || icalcomponent_isa(next) != icalcomponent_isa(ending)
+                || offsets(next) != offsets(ending)
+                || ruleWithoutEnd(next) != ruleWithoutEnd(ending))
+                continue;
+            icalrecurrencetype nextRule = icalproperty_get_rrule(
+                icalcomponent_get_first_property(next, ICAL_RRULE_PROPERTY));
+            // Only the very next year continues the rule; a gap is a change of the rules.
+            if (!icaltime_is_null_time(nextRule.until) || nextRule.count != 0
+                || icalcomponent_get_dtstart(next).year != rule.until.year + 1)
+                continue;
+            rule.until = icaltime_null_time();
+            icalproperty_set_rrule(rrule, rule);
+            icalcomponent_remove_component(vtimezone, next);
+            icalcomponent_free(next);
+            next = nullptr;
+            break;
+        }
+    }
+}
+
+// Since 1970: the years anyone plans in, with the changes of the clocks as they were.
+constexpr int zoneFirstYear = 1970;
+
+// The zone as every calendar we write carries it: the same bytes in every resource and file,
+// named by its IANA name, so a client that keeps the first definition it meets of a TZID and a
+// client that uses its own zone database read the same instants.
+icalcomponent* zoneDefinition(icaltimezone* zone, const QByteArray& zoneName)
+{
+    icalcomponent* rules = icaltimezone_get_component(zone);
+    if (!rules)
+        return nullptr;
+    icalcomponent* vtimezone = icalcomponent_new_clone(rules);
+    icaltimezone_truncate_vtimezone(
+        vtimezone, utcYearStart(zoneFirstYear), icaltime_null_time(), 0);
+    joinContinuedRules(vtimezone);
+    localChangeDates(vtimezone);
+    if (icalproperty* tzid = icalcomponent_get_first_property(vtimezone, ICAL_TZID_PROPERTY))
+        icalproperty_set_tzid(tzid, zoneName.constData());
+    return vtimezone;
 }
 
 icalcomponent* displayAlarm(int minutesBefore, const QString& text)
@@ -128,26 +208,17 @@ QByteArray calendarText(const std::vector<CalendarEvent>& events, const QString&
     addProperty(cal, icalproperty_new_method(ICAL_METHOD_PUBLISH));
     addProperty(cal, xProperty("X-WR-CALNAME", QStringLiteral("Lomvida – ") + userName.trimmed()));
 
-    // The zone of the timed events, with its rules for their years only.
+    // The zone of the timed events.
     icaltimezone* zone = nullptr;
-    int firstYear = 0, lastYear = 0;
-    for (const CalendarEvent& event : events) {
-        if (!event.isTimed())
-            continue;
-        firstYear = firstYear == 0 ? event.start.year() : std::min(firstYear, event.start.year());
-        lastYear = std::max(lastYear, event.last.year());
-    }
-    if (firstYear != 0) {
-        zone = icaltimezone_get_builtin_timezone(timeZone.toUtf8().constData());
-        if (icalcomponent* rules = zone ? icaltimezone_get_component(zone) : nullptr) {
-            icalcomponent* vtimezone = icalcomponent_new_clone(rules);
-            icaltimezone_truncate_vtimezone(
-                vtimezone, utcYearStart(firstYear), utcYearStart(lastYear + 1), 0);
-            localChangeDates(vtimezone);
+    const QByteArray zoneName = timeZone.toUtf8();
+    const bool timed = std::any_of(
+        events.cbegin(), events.cend(), [](const CalendarEvent& e) { return e.isTimed(); });
+    if (timed) {
+        zone = icaltimezone_get_builtin_timezone(zoneName.constData());
+        if (icalcomponent* vtimezone = zone ? zoneDefinition(zone, zoneName) : nullptr)
             icalcomponent_add_component(cal, vtimezone);
-        } else {
+        else
             zone = nullptr; // no zone data: floating times, still the times of the day
-        }
     }
 
     const icaltimetype dtstamp = icaltime_from_timet_with_zone(
@@ -158,12 +229,12 @@ QByteArray calendarText(const std::vector<CalendarEvent>& events, const QString&
         addProperty(vevent, icalproperty_new_dtstamp(dtstamp));
         if (event.isTimed()) {
             addProperty(vevent,
-                withZone(
-                    icalproperty_new_dtstart(wallTime(event.start, *event.startTime, zone)), zone));
+                withZone(icalproperty_new_dtstart(wallTime(event.start, *event.startTime, zone)),
+                    zone, zoneName));
             addProperty(vevent,
                 withZone(icalproperty_new_dtend(
                              wallTime(event.last, event.endTime.value_or(QTime(0, 0)), zone)),
-                    zone));
+                    zone, zoneName));
         } else {
             addProperty(vevent, icalproperty_new_dtstart(icalDate(event.start)));
             addProperty(vevent, icalproperty_new_dtend(icalDate(event.last.addDays(1))));

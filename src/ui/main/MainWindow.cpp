@@ -2,6 +2,7 @@
 
 #include "core/CalendarWatch.h"
 #include "core/Session.h"
+#include "exchange/CalDavPublishing.h"
 #include "exchange/KeptCalendarFile.h"
 #include "platform/SettingsStore.h"
 #include "platform/Text.h"
@@ -15,7 +16,6 @@
 #include "ui/common/Fonts.h"
 #include "ui/common/Icons.h"
 #include "ui/common/Twips.h"
-#include "exchange/CalDavPublishing.h"
 #include "ui/main/CalDavWindow.h"
 #include "ui/main/CalendarArea.h"
 #include "ui/main/CalendarPrinting.h"
@@ -26,8 +26,8 @@
 #include "ui/main/LegendStrip.h"
 #include "ui/main/MonthOverviewWindow.h"
 #include "ui/main/NewsPanel.h"
-#include "ui/main/ShiftTimesWindow.h"
 #include "ui/main/ReminderWindow.h"
+#include "ui/main/ShiftTimesWindow.h"
 #include "ui/main/StatusPanels.h"
 #include "ui/main/UserCommands.h"
 #include "ui/main/YearGridWidget.h"
@@ -118,6 +118,8 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     calendar_->setObjectName(QStringLiteral("Picture1"));
     dayChanges_ = new DayChangeCommands(session_, session_.platform.dialogs, this);
     publishing_ = new CalDavPublishing(session_, this);
+    // A publish that failed before the program ended goes once the window is up.
+    QTimer::singleShot(0, publishing_, &CalDavPublishing::publishOwed);
     viewport_ = new CalendarViewport(calendar_, this);
     setCentralWidget(viewport_);
 
@@ -167,7 +169,8 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
             calendarFileNotice_ = text;
     });
     // Whatever changes a user's calendar publishes it again (when the user asked for that).
-    connect(&session_.calendarWatch, &CalendarWatch::calendarChanged, this, &MainWindow::publishSoon);
+    connect(
+        &session_.calendarWatch, &CalendarWatch::calendarChanged, this, &MainWindow::publishSoon);
     connect(publishing_, &CalDavPublishing::message, this, &MainWindow::inform);
     connect(calendar_->gridWidget(), &YearGridWidget::todayRequested, this, [this] {
         if (!calendar_->dayPanelOpen())
