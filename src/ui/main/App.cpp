@@ -145,24 +145,28 @@ bool App::Main()
         if (!QApplication::quitOnLastWindowClosed())
             QCoreApplication::quit();
     });
-    const QList<Notification> undelivered = reminders_->deliverWaiting();
+    // Kept reminders that nothing could show: in the window, once it is there to carry them.
+    QObject::connect(reminders_.get(), &ReminderScheduler::undelivered, window,
+        [this, window](const QList<Notification>& undelivered) {
+            if ((options_.startInTray && tray_->icon()->isVisible() && !window->isVisible())
+                || window->isActiveWindow()) {
+                showUndelivered(undelivered);
+                return;
+            }
+            auto shown = std::make_shared<QMetaObject::Connection>();
+            *shown = QObject::connect(
+                window, &MainWindow::activated, window,
+                [this, shown, undelivered] {
+                    QObject::disconnect(*shown);
+                    showUndelivered(undelivered);
+                },
+                Qt::QueuedConnection);
+        });
+    reminders_->deliverWaiting();
     reminders_->check();
 
-    if (options_.startInTray && tray_->icon()->isVisible()) {
-        showUndelivered(undelivered);
+    if (options_.startInTray && tray_->icon()->isVisible())
         return true;
-    }
-    if (!undelivered.isEmpty()) {
-        // Once the window is there to carry the message.
-        auto shown = std::make_shared<QMetaObject::Connection>();
-        *shown = QObject::connect(
-            window, &MainWindow::activated, window,
-            [this, shown, undelivered] {
-                QObject::disconnect(*shown);
-                showUndelivered(undelivered);
-            },
-            Qt::QueuedConnection);
-    }
 
     if (!options_.showSplash) {
         mainWindow_->show();
