@@ -12,8 +12,10 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -42,7 +44,12 @@ socklen_t addressOf(const QByteArray& name, sockaddr_un* address)
 
 int newSocket()
 {
-    return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // A holder that no longer accepts fills its queue: a connect then gives up in time.
+    const timeval limit { 2, 0 };
+    if (fd >= 0)
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+    return fd;
 }
 
 bool sameAccount(int fd)
@@ -173,7 +180,8 @@ HeldName::Attempt HeldName::attempt()
             sockaddr_un address;
             const socklen_t length = addressOf(candidate, &address);
             if (::bind(fd, reinterpret_cast<sockaddr*>(&address), length) == 0) {
-                if (::listen(fd, 16) != 0) {
+                // A wake-up without a waiting peer must not block in accept.
+                if (::listen(fd, 16) != 0 || ::fcntl(fd, F_SETFL, O_NONBLOCK) != 0) {
                     ::close(fd);
                     return Attempt::Retry;
                 }
