@@ -40,6 +40,15 @@ struct SystemServices {
         QCoreApplication::applicationDirPath() };
 };
 
+// A command's standard error carries its own Czech lines only: what Qt would say there
+// (a missing runtime folder, a network warning) is not the user's business. Only a fatal
+// error, which ends the program, is still told.
+void commandMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtFatalMsg)
+        printErrorLine(message);
+}
+
 // A command of the command line does its work without a window; the exit status.
 int runCommand(const CommandLine& commandLine, Platform& platform)
 {
@@ -66,6 +75,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     if (!commandLine.command().isEmpty()) {
+        qInstallMessageHandler(commandMessages);
         // No window, so no display is needed. A page needs fonts, so a command that paints
         // runs on the offscreen platform unless another one is asked for.
         std::unique_ptr<QCoreApplication> application;

@@ -100,6 +100,12 @@ void Session::applySettings(const ProgramSettings& next)
 
 void Session::startUp()
 {
+    beginStartUp();
+    finishStartUp();
+}
+
+void Session::beginStartUp()
+{
     LastSeenDate = today();
     settings = ProgramSettings::read(platform.settings);
     SettingsNotice = platform.settings.problem();
@@ -109,6 +115,10 @@ void Session::startUp()
     // The entry of the last run has done its work (or was not used): start once only.
     platform.autoStart.removeRunOnce(autoStartName);
     CreateDataFolder();
+}
+
+void Session::finishStartUp()
+{
     // What a crash in the middle of a save left behind (user files, the shared template);
     // a ".bak" of older versions stays.
     Files::removeStrayTemporaries(store.dataFolder());
@@ -552,6 +562,13 @@ bool Session::saveUser()
 {
     if (store.UserFilePath.isEmpty() || readOnly_)
         return false;
+    // Never over what another program wrote, nor bringing back a file it removed.
+    if (const UserStore::FileState state = store.fileState();
+        state != UserStore::FileState::Unchanged) {
+        emit userFileChanged(
+            state == UserStore::FileState::Vanished, fileChangedMessage(state, true));
+        return false;
+    }
     const bool saved = store.UserFilePath != unreadablePath_ && store.SaveUser();
     if (saved) {
         saveFailureReported_ = false;
@@ -597,4 +614,31 @@ int Session::poradiAtShutdown(int selectedPosition) const
         return selectedPosition;
     const int position = store.positionOf(settings.Oblibeny.trimmed());
     return position >= 0 ? position : store.UserCount;
+}
+
+QString Session::fileChangedMessage(UserStore::FileState state, bool saveRefused) const
+{
+    const QString path = QDir::toNativeSeparators(store.UserFilePath);
+    if (state == UserStore::FileState::Vanished)
+        return QStringLiteral("Soubor uživatele\n%1\nmezitím přejmenoval nebo smazal jiný "
+                              "program.")
+                   .arg(path)
+            + (saveRefused ? QStringLiteral(" Změny z tohoto okna se neuložily.") : QString());
+    return QStringLiteral("Soubor uživatele\n%1\nmezitím změnil jiný program. Změny z tohoto "
+                          "okna se do něj neuložily, zobrazují se data ze souboru.")
+        .arg(path);
+}
+
+UserStore::FileState Session::reloadIfChangedElsewhere()
+{
+    if (readOnly_ || store.UserFilePath.isEmpty())
+        return UserStore::FileState::Unchanged;
+    const UserStore::FileState state = store.fileState();
+    if (state == UserStore::FileState::Changed) {
+        const QString shown = ShownYear;
+        loadCurrentUser();
+        showYear(shown.toInt());
+        computeHolidays();
+    }
+    return state;
 }

@@ -71,6 +71,10 @@ public:
     // Start-up steps before the main window: today, settings, years, data folder,
     // conversion of old files, user list.
     void startUp();
+    // The same in two halves: up to the data folder (where a second start stops), and the
+    // rest (left-over temporaries, old files, user list, database).
+    void beginStartUp();
+    void finishStartUp();
     // The data folder, or the per-user data location when it cannot be created or written.
     void CreateDataFolder();
     // Where files shared by all users live (the shift-cycle template): the program
@@ -173,8 +177,15 @@ public:
     // not be recorded and the flow ends). The program sets none.
     std::function<void(const char* step)> crashPoint;
 
+    // The shown user's file as another program left it: read again when it changed (the
+    // shown year stays); when it vanished nothing is read or written.
+    UserStore::FileState reloadIfChangedElsewhere();
+    QString fileChangedMessage(UserStore::FileState state, bool saveRefused = false) const;
+
     // Saves the current record; a failure is reported through saveFailed, once until
     // a save succeeds again or another user is selected. No current file: false, silent.
+    // A file that another program changed or removed since it was read is not written:
+    // userFileChanged tells it.
     bool saveUser();
     // "&Konec": saves when the calendar choice or holiday set changed.
     void saveViewChoiceIfChanged();
@@ -187,6 +198,8 @@ signals:
     // The user's file exists but could not be read: the defaults are shown, and saves
     // to that file are refused so they cannot overwrite the data that is there.
     void loadFailed(const QString& message);
+    // A save found the user's file changed or removed by another program and wrote nothing.
+    void userFileChanged(bool vanished, const QString& message);
 
 private:
     bool viewChoiceChanged() const;

@@ -143,9 +143,25 @@ bool UserStore::LoadUser(bool createMissing)
     bool readOk = false;
     // Only record 1: bytes past it are ignored, and a huge file must not fill the memory.
     const QByteArray bytes = Files::read(UserFilePath, &readOk, UserRecord::Size);
+    LoadedBytes.reset();
+    if (Files::exists(UserFilePath))
+        LoadedBytes = readOk ? bytes : QByteArray();
     record = decodeUserRecord(bytes);
     CycleLength = CycleLengthOf(record);
     return ok && readOk;
+}
+
+UserStore::FileState UserStore::fileState() const
+{
+    if (UserFilePath.isEmpty())
+        return FileState::Unchanged;
+    if (!Files::exists(UserFilePath))
+        return LoadedBytes ? FileState::Vanished : FileState::Unchanged;
+    bool readOk = false;
+    const QByteArray bytes = Files::read(UserFilePath, &readOk, UserRecord::Size);
+    if (!readOk)
+        return FileState::Unchanged;
+    return LoadedBytes && bytes == *LoadedBytes ? FileState::Unchanged : FileState::Changed;
 }
 
 bool UserStore::SaveUser()
@@ -154,7 +170,11 @@ bool UserStore::SaveUser()
     if (UserFilePath.isEmpty())
         return false;
     // The old file stays until the new bytes are safely written; then one rename replaces it.
-    return Files::writeReplacing(UserFilePath, encodeUserRecord(record));
+    const QByteArray bytes = encodeUserRecord(record);
+    if (!Files::writeReplacing(UserFilePath, bytes))
+        return false;
+    LoadedBytes = bytes.left(UserRecord::Size);
+    return true;
 }
 
 bool UserStore::createUserFile(const QString& name, bool copy)

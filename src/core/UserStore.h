@@ -2,8 +2,11 @@
 
 #include "core/UserRecord.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // The small database of users: one file per user in the data folder, the sorted
 // name list and the one current record.
@@ -42,6 +45,12 @@ public:
     bool LoadUser(bool createMissing = true);
     // Sets Initialized = -1 and replaces the file safely (Files::writeReplacing).
     bool SaveUser();
+    // What UserFilePath held when this program last read or wrote it; none when missing.
+    std::optional<QByteArray> LoadedBytes;
+    // Another program changed, removed or made the file since (a file that cannot be read
+    // now counts as unchanged: its save fails on its own).
+    enum class FileState { Unchanged, Changed, Vanished };
+    FileState fileState() const;
 
     // The store side of the user dialogs; false when the file operation failed.
     bool createUserFile(const QString& name, bool copy);

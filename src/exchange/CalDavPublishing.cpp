@@ -7,6 +7,7 @@
 #include "exchange/Keyring.h"
 #include "exchange/UserCalendar.h"
 #include "platform/Clock.h"
+#include "platform/HeldName.h"
 #include "platform/Installation.h"
 #include "platform/Text.h"
 #include "store/Database.h"
@@ -15,7 +16,6 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -144,25 +144,16 @@ PublishEvents publishEventsOf(Platform& platform, const QString& userName, const
 }
 
 PublishLock::PublishLock(const QString& dataFolder, const QString& userKey)
+    : name_(std::make_unique<HeldName>(
+        HeldName::nameFor(QStringLiteral("caldav"), dataFolder, userKey)))
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    const QByteArray who = QCryptographicHash::hash(
-        (QDir(dataFolder).absolutePath() + QLatin1Char('/') + userKey).toUtf8(),
-        QCryptographicHash::Sha256)
-                               .toHex()
-                               .left(24);
-    file_ = std::make_unique<QLockFile>(folder + QStringLiteral("/lomvida-caldav-")
-        + QString::fromLatin1(who) + QStringLiteral(".lock"));
-    file_->setStaleLockTime(0); // a lock whose process is gone is taken over
 }
 
 PublishLock::~PublishLock() = default;
 
 bool PublishLock::tryLock(int waitMs)
 {
-    return file_->tryLock(waitMs);
+    return name_->tryHold(waitMs);
 }
 
 PublishReport publishOnce(Database& database, const PublishEvents& events,

@@ -15,7 +15,7 @@
 
 class CommandLine;
 class Database;
-class QLockFile;
+class HeldName;
 class QTimer;
 class Session;
 struct Platform;
@@ -62,8 +62,8 @@ struct PublishEvents {
 PublishEvents publishEventsOf(Platform& platform, const QString& userName, const QString& what,
     int years, const QDateTime& now);
 
-// At most one publish per user at a time, between the window and the command line: a lock
-// file in the runtime folder (outside the data folder).
+// At most one publish per user of a data folder at a time, between the window and the
+// command line, whatever their environment: a held name (no file), freed when its process ends.
 class PublishLock {
 public:
     PublishLock(const QString& dataFolder, const QString& userKey);
@@ -71,7 +71,7 @@ public:
     bool tryLock(int waitMs);
 
 private:
-    std::unique_ptr<QLockFile> file_;
+    std::unique_ptr<HeldName> name_;
 };
 
 // The calendar's path segment and display name for a user.

@@ -102,33 +102,48 @@ void ReminderScheduler::check()
     timer_->start(int(wait));
 }
 
+ReminderScheduler::~ReminderScheduler()
+{
+    // What the desktop has not answered yet is kept or counted before the program ends.
+    notifier_.finishPending();
+}
+
 void ReminderScheduler::send(const QString& user, const Notification& notification,
     const QStringList& events, const QDateTime& now)
 {
-    const Notifier::Channel channel = notifier_.notify(notification);
-    if (channel == Notifier::Channel::Nowhere) {
-        // Nothing could show it: it waits for the next start, and counts as sent.
-        session_.database.addWaitingReminder(
-            { 0, user, now.toSecsSinceEpoch(), notification.summary, notification.body }, events,
-            now.toSecsSinceEpoch());
-    } else {
-        session_.database.markRemindersSent(user, events, now.toSecsSinceEpoch());
-    }
-    emit sent(notification, channel);
+    const qint64 sentAt = now.toSecsSinceEpoch();
+    // Counted as sent at once: no check while the desktop answers sends it again.
+    session_.database.markRemindersSent(user, events, sentAt);
+    notifier_.notifyLater(
+        notification, this, [this, user, notification, events, sentAt](Notifier::Channel channel) {
+            // Nothing could show it: it waits for the next start.
+            if (channel == Notifier::Channel::Nowhere)
+                session_.database.addWaitingReminder(
+                    { 0, user, sentAt, notification.summary, notification.body }, events, sentAt);
+            emit sent(notification, channel);
+        });
 }
 
-QList<Notification> ReminderScheduler::deliverWaiting()
+void ReminderScheduler::deliverWaiting()
 {
-    QList<Notification> undelivered;
+    const QList<Database::WaitingReminder> waiting = session_.database.waitingReminders();
+    if (waiting.isEmpty())
+        return;
     QList<qint64> done;
-    for (const Database::WaitingReminder& waiting : session_.database.waitingReminders()) {
-        const Notification notification { waiting.user,
-            QDateTime::fromSecsSinceEpoch(waiting.due).date(), waiting.summary, waiting.body };
-        if (notifier_.notify(notification) == Notifier::Channel::Nowhere)
-            undelivered.append(notification);
-        done.append(waiting.id);
+    for (const Database::WaitingReminder& w : waiting)
+        done.append(w.id);
+    session_.database.removeWaitingReminders(done);
+    auto left = std::make_shared<qsizetype>(waiting.size());
+    auto notShown = std::make_shared<QList<Notification>>();
+    for (const Database::WaitingReminder& w : waiting) {
+        const Notification notification { w.user, QDateTime::fromSecsSinceEpoch(w.due).date(),
+            w.summary, w.body };
+        notifier_.notifyLater(
+            notification, this, [this, left, notShown, notification](Notifier::Channel channel) {
+                if (channel == Notifier::Channel::Nowhere)
+                    notShown->append(notification);
+                if (--*left == 0 && !notShown->isEmpty())
+                    emit undelivered(*notShown);
+            });
     }
-    if (!done.isEmpty())
-        session_.database.removeWaitingReminders(done);
-    return undelivered;
 }

@@ -16,12 +16,13 @@ class ReminderScheduler : public QObject {
     Q_OBJECT
 public:
     ReminderScheduler(Session& session, Notifier& notifier, QObject* parent = nullptr);
+    ~ReminderScheduler() override;
 
     // Sends what is due now and arms the timer for the next reminder.
     void check();
     // The notifications kept from an earlier run, shown through the notifier; those it
-    // cannot show are returned for the window. The list is empty afterwards.
-    QList<Notification> deliverWaiting();
+    // cannot show come with undelivered, for the window. The list is empty afterwards.
+    void deliverWaiting();
 
     QTimer* timer() const { return timer_; }
     // When the next reminder is due; invalid when none is planned.
@@ -36,7 +37,9 @@ public:
     static constexpr int catchUpDays = 14;
 
 signals:
+    // Once the desktop answered (or its time ran out).
     void sent(const Notification& notification, Notifier::Channel channel);
+    void undelivered(const QList<Notification>& notifications);
 
 private:
     void send(const QString& user, const Notification& notification, const QStringList& events,

@@ -2,7 +2,10 @@
 
 #include <QDate>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+
+#include <functional>
 
 // One notification for the desktop: what it says and the user and day it opens.
 struct Notification {
@@ -20,6 +23,18 @@ public:
     // How a notification went out; Nowhere: nothing could show it (keep it for later).
     enum class Channel { Nowhere, Desktop, Tray };
     virtual Channel notify(const Notification& notification) = 0;
+    // The same without waiting for the desktop: done gets the channel once it is known (at
+    // the latest after the notifier's timeout), unless context is gone by then.
+    virtual void notifyLater(
+        const Notification& notification, QObject* context, std::function<void(Channel)> done)
+    {
+        const Channel channel = notify(notification);
+        if (context)
+            done(channel);
+    }
+    // Lets every notification asked for end (its answer or its timeout) before the program
+    // does, so that none is lost unseen.
+    virtual void finishPending() { }
     // Something may fall due: from now on wokeUp is told. Until the first reminder is on,
     // nothing listens for the end of a sleep (a start without reminders opens no system bus).
     virtual void watchWakeUps() { }

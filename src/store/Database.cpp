@@ -1249,6 +1249,14 @@ Database::Durability Database::durability() const
     return d;
 }
 
+qint64 Database::dataVersion() const
+{
+    if (db_ == nullptr)
+        return -1;
+    Statement s(db_, "PRAGMA data_version");
+    return s.step() == SQLITE_ROW ? s.integer(0) : -1;
+}
+
 QList<DayChange> Database::dayChanges(const QString& user, QDate from, QDate to) const
 {
     QList<DayChange> changes;

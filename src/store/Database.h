@@ -65,6 +65,9 @@ public:
         int busyTimeoutMs = -1;
     };
     Durability durability() const;
+    // Changes whenever another connection (a command, another program) committed to the
+    // file; this connection's own writes leave it. -1 when closed.
+    qint64 dataVersion() const;
 
     // The changes of one user between from and to (inclusive), sorted by date.
     QList<DayChange> dayChanges(const QString& user, QDate from, QDate to) const;

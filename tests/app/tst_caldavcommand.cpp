@@ -5,6 +5,7 @@
 #include "support/DavServers.h"
 #include "support/ProgramProcess.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -29,18 +30,23 @@ public:
         ApplyNewUserDefaults(r, QDate::currentDate().year());
         writeFile(folder.path() + "/Data/Jana.da3", encodeUserRecord(r));
     }
+    // With the event loop of the test running meanwhile (for a server of the test's own).
     Run run(const QStringList& arguments)
     {
         QProcess process;
         QProcessEnvironment env = isolatedEnvironment(home.path());
         env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home.filePath("no-bus"));
-        env.insert("XDG_RUNTIME_DIR", home.path());
+        if (desktopSession)
+            env.insert("XDG_RUNTIME_DIR", home.path());
+        else
+            env.remove("XDG_RUNTIME_DIR");
         process.setProcessEnvironment(env);
         const QStringList user
             = arguments.contains("--user") ? QStringList() : QStringList { "--user", "Jana" };
         process.start(program, QStringList { "--caldav" } + user + arguments);
         Run result;
-        if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 120000)
+            || process.exitStatus() != QProcess::NormalExit)
             return result;
         result.exitCode = process.exitCode();
         result.out = process.readAllStandardOutput();
@@ -58,6 +64,7 @@ public:
 
     QTemporaryDir folder, home;
     QString program;
+    bool desktopSession = true; // false: as cron runs it, without XDG_RUNTIME_DIR
 };
 
 constexpr QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
@@ -69,6 +76,7 @@ private slots:
     void refusals_data();
     void refusals();
     void publishesOnce();
+    void lockHoldsWithoutARuntimeFolder();
 };
 
 void TestCalDavCommand::refusals_data()
@@ -162,6 +170,53 @@ void TestCalDavCommand::publishesOnce()
     QCOMPARE(r.exitCode, 1);
     QCOMPARE(stored().lastResult + '\n', QString::fromUtf8(r.err));
     QVERIFY(stored().owed);
+}
+
+// The window's publish and a command run as cron runs it (no XDG_RUNTIME_DIR) exclude each
+// other both ways, and the command prints its one Czech line and nothing of Qt's.
+void TestCalDavCommand::lockHoldsWithoutARuntimeFolder()
+{
+    ScriptedHttpServer server;
+    bool asked = false;
+    Program p;
+    p.desktopSession = false;
+    const QString password = p.passwordFile("heslo\n", ownerOnly);
+    const QStringList arguments { "--url", server.url("/cal/").toString(), "--login", "jana",
+        "--password-file", password };
+    const QString data = p.folder.path() + "/Data";
+    PublishLock lockOfWindow(data, "Jana.da3");
+    bool windowLockedOut = false;
+    server.answer = [&](const ScriptedHttpServer::Request&) {
+        // Asked while the command runs: its lock is taken, the window's cannot be.
+        if (!asked) {
+            asked = true;
+            windowLockedOut = !lockOfWindow.tryLock(0);
+        }
+        ScriptedHttpServer::Answer a;
+        a.status = 503;
+        return a;
+    };
+    Run r = p.run(arguments);
+    QVERIFY(asked);
+    QVERIFY(windowLockedOut);
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY(r.out.isEmpty());
+    QCOMPARE(r.err.count('\n'), 1);
+    QVERIFY2(!r.err.contains("QStandardPaths"), r.err.constData());
+
+    // The command ended: the window publishes, and a command waits, then gives up.
+    QVERIFY(lockOfWindow.tryLock(0));
+    asked = false;
+    QElapsedTimer waited;
+    waited.start();
+    r = p.run(arguments);
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY(!asked);
+    QVERIFY(r.out.isEmpty());
+    QVERIFY2(
+        QString::fromUtf8(r.err).contains("právě publikuje jiný běh programu"), r.err.constData());
+    QCOMPARE(r.err.count('\n'), 1);
+    QVERIFY(waited.elapsed() >= 29000);
 }
 
 QTEST_GUILESS_MAIN(TestCalDavCommand)

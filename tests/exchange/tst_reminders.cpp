@@ -19,8 +19,10 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusContext>
 #include <QDBusMessage>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -28,6 +30,7 @@
 #include <QProcess>
 #include <QSocketNotifier>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QtTest>
 
 #include <cstdio>
@@ -40,9 +43,13 @@ const QString objectPath = QStringLiteral("/org/freedesktop/Notifications");
 
 // The notification server of the test: every Notify call as one JSON line on standard
 // output; "invoke ID KEY" on standard input emits ActionInvoked.
-class NotificationServer : public QObject {
+class NotificationServer : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+    // Takes every Notify call and never answers one (a hung notification daemon).
+    bool silent = false;
+
 public slots:
     uint Notify(const QString& appName, uint replacesId, const QString& appIcon,
         const QString& summary, const QString& body, const QStringList& actions,
@@ -58,6 +65,8 @@ public slots:
         std::fputs(QJsonDocument(call).toJson(QJsonDocument::Compact).constData(), stdout);
         std::fputc('\n', stdout);
         std::fflush(stdout);
+        if (silent)
+            setDelayedReply(true);
         return id;
     }
     // Also the test's sync point: every Notify line before it has been written.
@@ -88,6 +97,7 @@ int runNotificationServer(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     NotificationServer server;
+    server.silent = argc > 2 && qstrcmp(argv[2], "--silent") == 0;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.registerObject(objectPath, &server,
             QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals)
@@ -117,10 +127,12 @@ int runNotificationServer(int argc, char** argv)
 class Server {
 public:
     ~Server() { stop(); }
-    bool start()
+    bool start(bool silent = false)
     {
         process_.setProgram(QCoreApplication::applicationFilePath());
         process_.setArguments({ QStringLiteral("--notification-server") });
+        if (silent)
+            process_.setArguments(process_.arguments() << QStringLiteral("--silent"));
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.start();
         QDeadlineTimer deadline(60000);
@@ -507,6 +519,60 @@ private slots:
                                "Opožděně: Noční – dnes, pátek 26.3.2027\nJana: Noční"));
         }
         QCOMPARE(program.session().database.waitingReminders().size(), 0);
+    }
+
+    // A notification service that takes the call and never answers: the window goes on at
+    // once (it waited 5 s per reminder), and what the service did not take waits for the next
+    // start as without a service.
+    void silentServiceDoesNotHoldTheWindow()
+    {
+        Server server;
+        QVERIFY(server.start(true));
+        RunningProgram program(QDate(2027, 3, 26));
+        program.desktopNotifications = true;
+        program.test.clock.set(at(26, 3, 19));
+        writeJana(program);
+        program.start();
+        ReminderSettings settings;
+        settings.shifts = true;
+        switchOn(program.session().database, settings, at(25, 3, 12));
+
+        // The window's own timer keeps firing while the service is asked.
+        int ticks = 0;
+        QTimer tick;
+        tick.setInterval(10);
+        QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+        tick.start();
+        QElapsedTimer clock;
+        clock.start();
+        program.app->reminders()->check();
+        const qint64 checkMs = clock.elapsed();
+        QCOMPARE(server.summaries(),
+            QStringList { QStringLiteral("Opožděně: Noční – dnes, pátek 26.3.2027") });
+        QTRY_VERIFY(ticks >= 20);
+        const qint64 ticksMs = clock.elapsed();
+        qInfo("check with a silent service: %lld ms; 20 ticks of 10 ms after %lld ms", checkMs,
+            ticksMs);
+        QVERIFY2(checkMs < 1000, qPrintable(QString::number(checkMs)));
+        QVERIFY2(ticksMs < 3000, qPrintable(QString::number(ticksMs)));
+        QVERIFY(program.session().database.waitingReminders().isEmpty());
+        // Counted as sent while the service is asked: another check sends nothing.
+        program.app->reminders()->check();
+        QCOMPARE(server.summaries().size(), 1);
+
+        // Not taken in time: kept for the next start, as without a service.
+        QTRY_COMPARE_WITH_TIMEOUT(program.session().database.waitingReminders().size(), 1, 30000);
+        QCOMPARE(program.session().database.waitingReminders().at(0).summary,
+            QStringLiteral("Opožděně: Noční – dnes, pátek 26.3.2027"));
+
+        // The next start with the service still silent is not held either.
+        program.app.reset();
+        clock.restart();
+        program.start();
+        const qint64 startMs = clock.elapsed();
+        qInfo("start with a kept reminder and a silent service: %lld ms", startMs);
+        QVERIFY2(startMs < 3000, qPrintable(QString::number(startMs)));
+        QCOMPARE(server.summaries().size(), 2);
     }
 
     // FormPripominky: the four check boxes with their fields, stored per user on OK,

@@ -352,9 +352,17 @@ private slots:
         });
         program.action("edit")->trigger();
         QVERIFY(stayedOpen);
-        QCOMPARE(program.test.dialogs.messages().size(), 2);
-        QCOMPARE(program.test.dialogs.messages().last().icon, MessageIcon::Exclamation);
-        QCOMPARE(program.listed(), QStringList({ "Adam", "Eva" }));
+        QVERIFY(program.test.dialogs.messages().size() >= 2);
+        QCOMPARE(program.test.dialogs.messages().at(1).icon, MessageIcon::Exclamation);
+        QVERIFY(program.test.dialogs.messageTexts().at(1).startsWith(
+            QStringLiteral("Uživatele se nepodařilo přejmenovat.")));
+        // Back in the window, the vanished file is noticed: said once, and the list follows
+        // the folder; nothing is written back.
+        program.window().checkOutsideChanges();
+        QCOMPARE(program.test.dialogs.messages().size(), 3);
+        QVERIFY(program.test.dialogs.messageTexts().at(2).contains(
+            QStringLiteral("přejmenoval nebo smazal jiný program")));
+        QCOMPARE(program.listed(), QStringList({ "Eva" }));
         QCOMPARE(program.files(), QStringList { QStringLiteral("Eva.da3") });
     }
 

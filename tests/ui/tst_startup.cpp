@@ -1,19 +1,83 @@
 #include "core/Session.h"
 #include "core/UserRecord.h"
 #include "platform/Files.h"
+#include "support/Modal.h"
+#include "support/ProgramProcess.h"
 #include "support/RunningProgram.h"
 #include "ui/aux/Splash.h"
 #include "ui/main/App.h"
+#include "ui/main/CalendarArea.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/UserCommands.h"
+#include "ui/main/YearGrid.h"
+#include "ui/main/YearGridWidget.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 
 #include <functional>
 #include <memory>
+
+namespace {
+struct Run {
+    int exitCode = -1;
+    QByteArray out, err;
+};
+
+// The program file in the folder of a program running in this test, so that a start of it
+// uses the same data; with a home of its own.
+struct SecondStart {
+    explicit SecondStart(RunningProgram& program)
+        : path(program.test.programFolder() + QStringLiteral("/lomvida"))
+    {
+        QFile::copy(QStringLiteral(LOMVIDA_BIN), path);
+    }
+    // The event loop of this test runs meanwhile: the first window answers from it.
+    Run run(const QStringList& arguments)
+    {
+        QProcessEnvironment env = isolatedEnvironment(home.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // As a desktop session has it (without it Qt itself warns at a window start).
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+        // A window wrongly opened says so and ends instead of running on.
+        env.insert(QStringLiteral("LOMVIDA_QUIT_WHEN_DRAWN"), QStringLiteral("1"));
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(path, arguments);
+        Run result;
+        if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 120000)
+            || process.exitStatus() != QProcess::NormalExit)
+            return result;
+        result.exitCode = process.exitCode();
+        result.out = process.readAllStandardOutput();
+        result.err = process.readAllStandardError();
+        return result;
+    }
+    QString path;
+    QTemporaryDir home;
+};
+
+// 15.5.2024 is day 1 of the cycle 1,1,2,2,5,5: Ranní on 16.5.
+void writeShiftUser(RunningProgram& program)
+{
+    program.writeUser(QStringLiteral("Eva"), [](UserRecord& r) {
+        setShiftCycle(r, { 1, 1, 2, 2, 5, 5 });
+        r.CycleStartIndex = 4;
+        r.CycleYear.set(QStringLiteral("2024"));
+        r.LastViewMode = 1;
+    });
+}
+
+const GridCell& cellOf(RunningProgram& program, QDate date)
+{
+    const YearGrid& grid = program.window().calendarArea()->grid();
+    return grid.Lb1[std::size_t(cellOfDate(grid, date))];
+}
+}
 
 // Start-up, activation and shut-down as the main window runs them.
 class TestStartup : public QObject {
@@ -294,6 +358,124 @@ private slots:
         RunningProgram program;
         program.start();
         QVERIFY(!program.action("oblibeny")->isEnabled());
+    }
+
+    // One window per data folder: a second start brings the running window forward and ends,
+    // a start into the tray ends without a word, a command works beside the window.
+    void secondStartBesideARunningWindow_data()
+    {
+        QTest::addColumn<QStringList>("arguments"); // OUT: a file to write
+        QTest::addColumn<bool>("comesForward");
+        QTest::newRow("window") << QStringList() << true;
+        QTest::newRow("tray, as the autostart") << QStringList { "--tray" } << false;
+        QTest::newRow("--ics") << QStringList { "--ics", "OUT", "--user", "Eva" } << false;
+    }
+    void secondStartBesideARunningWindow()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, comesForward);
+        RunningProgram program;
+        writeShiftUser(program);
+        program.setting("Novinky", "False");
+        program.start();
+        program.window().hide();
+        SecondStart second(program);
+        QTemporaryDir out;
+        const QString file = out.path() + QStringLiteral("/smeny.ics");
+        arguments.replaceInStrings(QStringLiteral("OUT"), file);
+
+        const Run run = second.run(arguments);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(run.out, QByteArray());
+        if (comesForward)
+            QTRY_VERIFY(program.window().isVisible() && program.window().isActiveWindow());
+        else
+            QVERIFY(!program.window().isVisible());
+        QCOMPARE(QFileInfo::exists(file), arguments.contains(QStringLiteral("--ics")));
+        // The first window keeps its data folder to itself after the second start.
+        QCOMPARE(second.run({}).exitCode, 0);
+        QVERIFY(program.test.dialogs.messages().isEmpty());
+    }
+
+    // Another program writes a day change into the database while the window shows the year.
+    void dayChangeWrittenBesideTheWindowIsShown()
+    {
+        RunningProgram program;
+        writeShiftUser(program);
+        program.setting("Novinky", "False");
+        program.start();
+        program.window().show();
+        const QDate day(2024, 5, 16);
+        QVERIFY(!cellOf(program, day).changed);
+        const quint32 planned = cellOf(program, day).back;
+
+        QProcess seed;
+        seed.start(QStringLiteral(LOMVIDA_SEED_DATABASE),
+            { program.test.dataFolder(), QStringLiteral("Eva.da3"),
+                QStringLiteral("change:2024-05-16=5") });
+        QVERIFY(seed.waitForFinished(60000));
+        QCOMPARE(seed.exitCode(), 0);
+        QTRY_VERIFY(cellOf(program, day).changed);
+        QVERIFY(cellOf(program, day).back != planned);
+    }
+
+    // A user file that another program changed or removed is never written over or brought
+    // back: the window shows the file as it is now, or the list without it, and says so.
+    void userFileChangedElsewhereIsNotWrittenOver_data()
+    {
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("changed") << false;
+        QTest::newRow("removed") << true;
+    }
+    void userFileChangedElsewhereIsNotWrittenOver()
+    {
+        QFETCH(bool, removed);
+        RunningProgram program;
+        program.writeUser(QStringLiteral("Adam"));
+        program.writeUser(QStringLiteral("Eva"));
+        program.setting("Novinky", "False");
+        program.start();
+        program.window().show();
+        // The look on the timer is the other way to notice; this test takes the save's.
+        program.window().outsideChangesTimer()->stop();
+        QCOMPARE(program.selected(), QStringLiteral("Adam"));
+        const QString adam = program.test.userFile(QStringLiteral("Adam"));
+        if (removed)
+            QVERIFY(QFile::remove(adam));
+        else
+            program.writeUser(QStringLiteral("Adam"),
+                [](UserRecord& r) { r.ShiftNames[1].set(QStringLiteral("Jiná")); });
+        const QByteArray onDisk = Files::read(adam);
+
+        program.action("meSlovenstina")->trigger();
+        QVERIFY(!program.session().saveUser());
+        QTRY_COMPARE(program.test.dialogs.messages().size(), 1);
+        QVERIFY(program.test.dialogs.messageTexts().first().contains(removed
+                ? QStringLiteral("přejmenoval nebo smazal jiný program")
+                : QStringLiteral("změnil jiný program")));
+        QCOMPARE(QFileInfo::exists(adam), !removed);
+        QCOMPARE(Files::read(adam), onDisk);
+        if (removed) {
+            QCOMPARE(program.window().userList()->count(), 1);
+            QCOMPARE(program.selected(), QStringLiteral("Eva"));
+        } else {
+            QCOMPARE(program.session().store.record.ShiftNames[1].text().trimmed(),
+                QStringLiteral("Jiná"));
+        }
+
+        // Noticed without a save too: read again, nothing said.
+        program.test.dialogs.clear();
+        const QString shown = program.test.userFile(program.selected());
+        program.writeUser(program.selected(),
+            [](UserRecord& r) { r.ShiftNames[2].set(QStringLiteral("Další")); });
+        program.window().checkOutsideChanges();
+        QCOMPARE(
+            program.session().store.record.ShiftNames[2].text().trimmed(), QStringLiteral("Další"));
+        QVERIFY(program.session().saveUser());
+        QCOMPARE(decodeUserRecord(Files::read(shown)).ShiftNames[2].text().trimmed(),
+            QStringLiteral("Další"));
+        QVERIFY(program.test.dialogs.messages().isEmpty());
     }
 
     void splashOpensTheMainWindowWhichClosesIt()

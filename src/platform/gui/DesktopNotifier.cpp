@@ -3,6 +3,8 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDBusReply>
 #include <QGuiApplication>
 #include <QSystemTrayIcon>
@@ -12,7 +14,8 @@ const QString DesktopNotifier::service = QStringLiteral("org.freedesktop.Notific
 const QString DesktopNotifier::path = QStringLiteral("/org/freedesktop/Notifications");
 
 namespace {
-// The service may take a moment to start on demand; a window must not wait longer.
+// The service may take a moment to start on demand; what it has not taken by then goes to
+// the tray or waits for the next start (the window never waits for it).
 constexpr int callTimeoutMs = 5000;
 }
 
@@ -71,26 +74,23 @@ bool DesktopNotifier::serviceAvailable()
     return activatable.isValid() && activatable.value().contains(service);
 }
 
-Notifier::Channel DesktopNotifier::notify(const Notification& notification)
+QDBusMessage DesktopNotifier::notifyCall(const Notification& notification)
 {
-    if (serviceAvailable()) {
-        QDBusMessage call
-            = QDBusMessage::createMethodCall(service, path, service, QStringLiteral("Notify"));
-        const QString appId = QGuiApplication::desktopFileName();
-        QVariantMap hints;
-        hints.insert(QStringLiteral("desktop-entry"), appId);
-        hints.insert(QStringLiteral("category"), QStringLiteral("x-lomvida.reminder"));
-        call << QStringLiteral("Lomvida") << uint(0) << appId << notification.summary
-             << notification.body
-             << QStringList { QStringLiteral("default"), QStringLiteral("Otevřít") } << hints
-             << int(-1);
-        const QDBusReply<uint> reply
-            = QDBusConnection::sessionBus().call(call, QDBus::Block, callTimeoutMs);
-        if (reply.isValid()) {
-            shown_.insert(reply.value(), notification);
-            return Channel::Desktop;
-        }
-    }
+    QDBusMessage call
+        = QDBusMessage::createMethodCall(service, path, service, QStringLiteral("Notify"));
+    const QString appId = QGuiApplication::desktopFileName();
+    QVariantMap hints;
+    hints.insert(QStringLiteral("desktop-entry"), appId);
+    hints.insert(QStringLiteral("category"), QStringLiteral("x-lomvida.reminder"));
+    call << QStringLiteral("Lomvida") << uint(0) << appId << notification.summary
+         << notification.body
+         << QStringList { QStringLiteral("default"), QStringLiteral("Otevřít") } << hints
+         << int(-1);
+    return call;
+}
+
+Notifier::Channel DesktopNotifier::fallback(const Notification& notification)
+{
     if (tray_ && QSystemTrayIcon::isSystemTrayAvailable() && tray_->isVisible()
         && tray_->supportsMessages()) {
         lastTrayMessage_ = notification;
@@ -99,6 +99,53 @@ Notifier::Channel DesktopNotifier::notify(const Notification& notification)
         return Channel::Tray;
     }
     return Channel::Nowhere;
+}
+
+Notifier::Channel DesktopNotifier::notify(const Notification& notification)
+{
+    if (serviceAvailable()) {
+        const QDBusReply<uint> reply = QDBusConnection::sessionBus().call(
+            notifyCall(notification), QDBus::Block, callTimeoutMs);
+        if (reply.isValid()) {
+            shown_.insert(reply.value(), notification);
+            return Channel::Desktop;
+        }
+    }
+    return fallback(notification);
+}
+
+void DesktopNotifier::notifyLater(
+    const Notification& notification, QObject* context, std::function<void(Channel)> done)
+{
+    // The bus itself answers at once; only the service may keep silent.
+    if (!serviceAvailable()) {
+        const Channel channel = fallback(notification);
+        if (context)
+            done(channel);
+        return;
+    }
+    auto* watcher = new QDBusPendingCallWatcher(
+        QDBusConnection::sessionBus().asyncCall(notifyCall(notification), callTimeoutMs), this);
+    QPointer<QObject> guard(context);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+        [this, watcher, notification, guard, done = std::move(done)] {
+            watcher->deleteLater();
+            const QDBusPendingReply<uint> reply = *watcher;
+            Channel channel = Channel::Desktop;
+            if (reply.isError())
+                channel = fallback(notification);
+            else
+                shown_.insert(reply.value(), notification);
+            if (guard)
+                done(channel);
+        });
+}
+
+void DesktopNotifier::finishPending()
+{
+    for (QDBusPendingCallWatcher* watcher : findChildren<QDBusPendingCallWatcher*>())
+        if (!watcher->isFinished())
+            watcher->waitForFinished();
 }
 
 void DesktopNotifier::actionInvoked(uint id, const QString& actionKey)

@@ -2,6 +2,7 @@
 
 #include "platform/Notifier.h"
 
+#include <QDBusMessage>
 #include <QHash>
 #include <QPointer>
 
@@ -14,7 +15,12 @@ class DesktopNotifier final : public Notifier {
 public:
     explicit DesktopNotifier(QObject* parent = nullptr);
 
+    // Waits for the service's answer (up to its timeout).
     Channel notify(const Notification& notification) override;
+    // Asks the service and goes on; a service that does not answer in time counts as none.
+    void notifyLater(const Notification& notification, QObject* context,
+        std::function<void(Channel)> done) override;
+    void finishPending() override;
     void watchWakeUps() override;
     // The tray icon whose message is the fallback (none: no fallback).
     void setTrayIcon(QSystemTrayIcon* icon);
@@ -29,6 +35,9 @@ private slots:
 
 private:
     bool serviceAvailable();
+    static QDBusMessage notifyCall(const Notification& notification);
+    // The tray icon's message where there is one, else Nowhere.
+    Channel fallback(const Notification& notification);
 
     QPointer<QSystemTrayIcon> tray_;
     QHash<uint, Notification> shown_; // by the service's id, until closed

@@ -4,6 +4,7 @@
 #include "core/Session.h"
 #include "exchange/KeptCalendarFile.h"
 #include "exchange/ReminderScheduler.h"
+#include "platform/HeldName.h"
 #include "platform/Platform.h"
 #include "platform/gui/DesktopNotifier.h"
 #include "platform/gui/Dialogs.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QSystemTrayIcon>
@@ -91,10 +93,13 @@ void useLightLook()
     QToolTip::setPalette(palette);
 }
 
-void App::Main()
+bool App::Main()
 {
     useLightLook();
-    session_->startUp();
+    session_->beginStartUp();
+    if (!holdDataFolder())
+        return false;
+    session_->finishStartUp();
 
     mainWindow_ = std::make_unique<MainWindow>(*session_);
     mainWindow_->setSettingsWindow(options_.settingsWindow);
@@ -140,34 +145,87 @@ void App::Main()
         if (!QApplication::quitOnLastWindowClosed())
             QCoreApplication::quit();
     });
-    const QList<Notification> undelivered = reminders_->deliverWaiting();
+    // Kept reminders that nothing could show: in the window, once it is there to carry them.
+    QObject::connect(reminders_.get(), &ReminderScheduler::undelivered, window,
+        [this, window](const QList<Notification>& undelivered) {
+            if ((options_.startInTray && tray_->icon()->isVisible() && !window->isVisible())
+                || window->isActiveWindow()) {
+                showUndelivered(undelivered);
+                return;
+            }
+            auto shown = std::make_shared<QMetaObject::Connection>();
+            *shown = QObject::connect(
+                window, &MainWindow::activated, window,
+                [this, shown, undelivered] {
+                    QObject::disconnect(*shown);
+                    showUndelivered(undelivered);
+                },
+                Qt::QueuedConnection);
+        });
+    reminders_->deliverWaiting();
     reminders_->check();
 
-    if (options_.startInTray && tray_->icon()->isVisible()) {
-        showUndelivered(undelivered);
-        return;
-    }
-    if (!undelivered.isEmpty()) {
-        // Once the window is there to carry the message.
-        auto shown = std::make_shared<QMetaObject::Connection>();
-        *shown = QObject::connect(
-            window, &MainWindow::activated, window,
-            [this, shown, undelivered] {
-                QObject::disconnect(*shown);
-                showUndelivered(undelivered);
-            },
-            Qt::QueuedConnection);
-    }
+    if (options_.startInTray && tray_->icon()->isVisible())
+        return true;
 
     if (!options_.showSplash) {
         mainWindow_->show();
-        return;
+        return true;
     }
     splash_ = std::make_unique<Splash>(mainWindow_.get());
     splash_->setPictureFolder(options_.cacheFolder);
     // The main window's activation unloads the splash.
     QObject::connect(mainWindow_.get(), &MainWindow::activated, splash_.get(), &QWidget::close);
     splash_->show();
+    return true;
+}
+
+bool App::holdDataFolder()
+{
+    const QByteArray name = HeldName::nameFor(QStringLiteral("okno"), session_->store.dataFolder());
+    instance_ = std::make_unique<HeldName>(name);
+    for (int round = 0; round < 2; ++round) {
+        if (instance_->tryHold()) {
+            QObject::connect(instance_.get(), &HeldName::messageReceived, instance_.get(),
+                [this](const QByteArray& message) { comeForward(message); });
+            return true;
+        }
+        // The tray start of the next log-on finds the program already there: nothing to do.
+        if (options_.startInTray)
+            return false;
+        // A desktop that lets another process raise a window wants the token of this start.
+        QByteArray token = qgetenv("XDG_ACTIVATION_TOKEN");
+        if (token.isEmpty())
+            token = qgetenv("DESKTOP_STARTUP_ID");
+        if (HeldName::send(name, "activate " + token.left(512)))
+            return false;
+    }
+    // A holder that does not answer: a second window would write over its data.
+    platform_.dialogs.message(nullptr,
+        QStringLiteral("Program Lomvida s těmito daty už běží, ale neodpovídá.\n"
+                       "Zkuste ho spustit znovu za chvíli."),
+        MessageIcon::Exclamation);
+    return false;
+}
+
+void App::comeForward(const QByteArray& message)
+{
+    if (!message.startsWith("activate") || !mainWindow_)
+        return;
+    const QByteArray token = message.mid(9).trimmed();
+    bool plain = !token.isEmpty();
+    for (const char c : token)
+        plain = plain && c > ' ' && c < 127;
+    // Qt's Wayland window asks the compositor with the token it finds here.
+    if (plain)
+        qputenv("XDG_ACTIVATION_TOKEN", token);
+    tray_->openWindow();
+    // Where the desktop does not let the window come forward, it asks for attention.
+    QPointer<MainWindow> window = mainWindow_.get();
+    QTimer::singleShot(1000, window, [window] {
+        if (window && window->isVisible() && !window->isActiveWindow())
+            QApplication::alert(window);
+    });
 }
 
 void App::showUndelivered(const QList<Notification>& waiting)
@@ -186,6 +244,7 @@ void App::showUndelivered(const QList<Notification>& waiting)
 int runLomvida(Platform& platform, const StartOptions& options)
 {
     App app(platform, options);
-    app.Main();
+    if (!app.Main())
+        return 0;
     return QApplication::exec();
 }

@@ -9,6 +9,7 @@
 #include <memory>
 
 class BackgroundTray;
+class HeldName;
 class Notifier;
 class ReminderScheduler;
 class Session;
@@ -38,8 +39,10 @@ public:
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
-    // Main: everything up to the visible splash (or main window).
-    void Main();
+    // Main: everything up to the visible splash (or main window). False when another window
+    // of this account runs on the same data folder: it was asked to come to the front (a
+    // start into the tray asks nothing), and this start ends.
+    bool Main();
 
     Session& session() { return *session_; }
     MainWindow* mainWindow() const { return mainWindow_.get(); }
@@ -57,6 +60,10 @@ private:
     std::unique_ptr<Notifier> notifier_;
     std::unique_ptr<ReminderScheduler> reminders_;
     BackgroundTray* tray_ = nullptr; // owned by the main window
+    // One window per data folder: held while this one runs.
+    std::unique_ptr<HeldName> instance_;
+    bool holdDataFolder();
+    void comeForward(const QByteArray& message);
     // Reminders kept from an earlier run that nothing could show: shown in the window.
     void showUndelivered(const QList<Notification>& waiting);
 };

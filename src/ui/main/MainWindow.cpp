@@ -146,6 +146,14 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     reminderTimer_->setSingleShot(true);
     connect(reminderTimer_, &QTimer::timeout, this, &MainWindow::showReminder);
 
+    // A command or another program may write to the data while the window runs.
+    dataVersion_ = session_.database.dataVersion();
+    outsideTimer_ = new QTimer(this);
+    outsideTimer_->setObjectName(QStringLiteral("TimerData"));
+    outsideTimer_->setInterval(1500);
+    connect(outsideTimer_, &QTimer::timeout, this, &MainWindow::checkOutsideChanges);
+    outsideTimer_->start();
+
     connect(calendar_, &CalendarArea::dayPanelOpened, this, [this] { setControlsEnabled(false); });
     connect(calendar_, &CalendarArea::dayPanelClosed, this, [this] { setControlsEnabled(true); });
     // The grid's keys step years as the toolbar does, and not while the toolbar is locked.
@@ -182,6 +190,19 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     connect(&session_, &Session::loadFailed, this, [this](const QString& text) {
         session_.platform.dialogs.message(this, text, MessageIcon::Exclamation);
     });
+    // After the flow that wanted to save has ended.
+    connect(
+        &session_, &Session::userFileChanged, this,
+        [this](bool vanished, const QString& text) {
+            session_.platform.dialogs.message(this, text, MessageIcon::Exclamation);
+            if (vanished) {
+                users_->readListAgain();
+            } else {
+                session_.reloadIfChangedElsewhere();
+                Start();
+            }
+        },
+        Qt::QueuedConnection);
     // A favourite chosen in the settings window can be selected at once; a cancelled one
     // is noticed by the favourite check at the next activation.
     connect(&session_.settingsChanges, &SettingsChanges::changed, this, [this](const QString& key) {
@@ -523,8 +544,10 @@ void MainWindow::placeToolbarWidgets()
 bool MainWindow::event(QEvent* event)
 {
     const bool handled = QMainWindow::event(event);
-    if (event->type() == QEvent::WindowActivate)
+    if (event->type() == QEvent::WindowActivate) {
         runActivationDuties();
+        checkOutsideChanges();
+    }
     return handled;
 }
 
@@ -827,6 +850,30 @@ void MainWindow::showReminder()
 {
     reminderTimer_->stop();
     inform(reminderText(appointmentList()->currentText()));
+}
+
+void MainWindow::checkOutsideChanges()
+{
+    // Not under an open panel or dialog that works on what is shown: the next look.
+    if (calendar_->dayPanelOpen() || QApplication::activeModalWidget() || shutDownDone_)
+        return;
+    const qint64 version = session_.database.dataVersion();
+    const bool databaseChanged = version != dataVersion_;
+    dataVersion_ = version;
+    const UserStore::FileState file = session_.reloadIfChangedElsewhere();
+    if (file == UserStore::FileState::Vanished) {
+        inform(session_.fileChangedMessage(file));
+        users_->readListAgain();
+        return;
+    }
+    if (!databaseChanged && file == UserStore::FileState::Unchanged)
+        return;
+    Start();
+    if (overview_ && overview_->isVisible())
+        overview_->reload();
+    // Reminder settings or day changes may have moved what is due.
+    if (databaseChanged)
+        emit remindersChanged();
 }
 
 void MainWindow::dayChangeTick()

@@ -92,6 +92,10 @@ public:
     NewsPanel* newsPanel() const { return news_; }
     QTimer* dayTimer() const { return dayTimer_; }
     QTimer* reminderTimer() const { return reminderTimer_; }
+    // Looks for what other programs wrote meanwhile (the database, the shown user's file)
+    // and shows it; runs on its timer and at every activation.
+    void checkOutsideChanges();
+    QTimer* outsideChangesTimer() const { return outsideTimer_; }
     QString statusPanelText(int panel) const; // 1..10
     CalendarViewport* viewport() const { return viewport_; }
 
@@ -160,6 +164,8 @@ private:
     NewsPanel* news_ = nullptr;
     QTimer* dayTimer_ = nullptr; // Timer1
     QTimer* reminderTimer_ = nullptr; // Timer5
+    QTimer* outsideTimer_ = nullptr;
+    qint64 dataVersion_ = -1; // the database as last shown
 
     SettingsWindow settingsWindow_;
     CalendarPrinting* printing_ = nullptr;

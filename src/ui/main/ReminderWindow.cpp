@@ -110,6 +110,14 @@ ReminderWindow::ReminderWindow(Session& session, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(who);
     layout->addWidget(box);
+    // Two lead times live in two windows: say which one this is.
+    auto* where = new QLabel(QStringLiteral("Tyto časy platí pro oznámení na ploše; připomenutí "
+                                            "v publikovaném kalendáři (telefon) nastavuje okno "
+                                            "Časy směn."),
+        this);
+    where->setObjectName(QStringLiteral("LabelPripominkaPlocha"));
+    where->setWordWrap(true);
+    layout->addWidget(where);
     layout->addWidget(background_);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);

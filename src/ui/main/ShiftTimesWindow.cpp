@@ -173,6 +173,14 @@ ShiftTimesWindow::ShiftTimesWindow(const std::array<Shift, 5>& shifts, const Shi
     layout->addWidget(intro);
     layout->addWidget(rows);
     layout->addLayout(alarmRow);
+    // Two lead times live in two windows: say which one this is.
+    auto* alarmWhere = new QLabel(QStringLiteral("Tato doba nastaví připomenutí v exportovaném a "
+                                                 "publikovaném kalendáři (telefon); oznámení na "
+                                                 "ploše nastavuje okno Připomínky."),
+        this);
+    alarmWhere->setObjectName(QStringLiteral("LabelPripominkaKalendar"));
+    alarmWhere->setWordWrap(true);
+    layout->addWidget(alarmWhere);
     layout->addWidget(fileGroup_);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);

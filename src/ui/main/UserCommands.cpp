@@ -1,5 +1,7 @@
 #include "ui/main/UserCommands.h"
 
+#include <algorithm>
+
 #include <QFileInfo>
 
 #include "core/Session.h"
@@ -50,6 +52,22 @@ void UserCommands::selectPosition(int position, bool saveOnLeave)
     }
     // Selecting the selected entry again still runs the switch.
     userSwitch(position, saveOnLeave);
+}
+
+void UserCommands::readListAgain()
+{
+    const QString shown = userList_->currentText();
+    session_.store.ListUsers();
+    FillUserList();
+    const bool present = userList_->count() > 0;
+    emit usersPresent(present);
+    if (!present) {
+        session_.store.UserFilePath.clear();
+        emit userShown(true);
+        return;
+    }
+    // Nothing of the vanished file is written anywhere.
+    selectPosition(std::max(0, userList_->findText(shown)), false);
 }
 
 void UserCommands::userSwitch(int index, bool saveOnLeave)

@@ -23,6 +23,9 @@ public:
     // Selects a list position (runs the user switch); a negative one selects nothing.
     // Without saveOnLeave the user being left is not saved (it was just deleted).
     void selectPosition(int position, bool saveOnLeave = true);
+    // The list as the data folder holds it now (another program renamed or removed the
+    // shown user's file): the same name again where it is still there, else the first.
+    void readListAgain();
 
     void NovyUzivatel();
     void UlozJakoNovy();
