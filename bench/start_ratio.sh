@@ -5,7 +5,7 @@
 # Usage: bench/start_ratio.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${1:-$root/build}"
+build="${1:-$root/build-run}"
 runs="${2:-9}"
 cmake --build "$build" --target lomvida bare_window >/dev/null
 

@@ -42,4 +42,5 @@ if command -v ccache >/dev/null 2>&1; then
     launcher=("-DCMAKE_CXX_COMPILER_LAUNCHER=env;$ccache_env;ccache")
 fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "$@"
-cmake --build "$build" -j"$(nproc)"
+# LOMVIDA_BUILD_TARGET builds one target (and what it needs) instead of everything.
+cmake --build "$build" -j"$(nproc)" ${LOMVIDA_BUILD_TARGET:+--target "$LOMVIDA_BUILD_TARGET"}

@@ -6,8 +6,12 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="$root/build"
 if [ ! -x "$build/tests/tst_keyboard" ]; then
-    LOMVIDA_TEST_TOOLS=1 "$root/tools/setup.sh" "$build" -DLOMVIDA_WERROR=ON -DLOMVIDA_TESTS=ON
+    echo "build/tests/tst_keyboard is missing: run tools/test.sh first"
+    exit 1
 fi
+# The tests are built with the sanitizers (tools/test.sh ran them with leak detection on);
+# the X libraries keep memory of their own to the end, which is no leak of ours.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 cd "$build"
 for test in tst_keyboard tst_accessibility; do
     [ -x "tests/$test" ] || continue

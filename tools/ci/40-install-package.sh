@@ -2,19 +2,19 @@
 # Installs Lomvida as a user would: checks the installed desktop entry and AppStream data,
 # builds the Debian package, installs it with apt-get, starts the installed program
 # offscreen until its main window is drawn, and removes the package again.
-# Uses the build folder of tools/test.sh (built when missing).
+# Uses the build folder of tools/run.sh (build-run, the program without sanitizers), and
+# builds the benches there too, so that they keep compiling.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
-build="$root/build"
+build="$root/build-run"
 app_id=cz.lomvida.Lomvida
 component_id=cz.lomvida.lomvida # AppStream's id: the desktop id in lower case
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 
-if [ ! -f "$build/CMakeCache.txt" ]; then
-    LOMVIDA_TEST_TOOLS=1 "$root/tools/setup.sh" "$build" -DLOMVIDA_WERROR=ON
-fi
-cmake --build "$build" --target lomvida -j2
+# The same options as tools/run.sh: either one reuses what the other built.
+LOMVIDA_TEST_TOOLS=1 "$root/tools/setup.sh" "$build" -DLOMVIDA_WERROR=ON -DLOMVIDA_TESTS=OFF \
+    -DLOMVIDA_BENCH=ON
 
 work="$(mktemp -d)"
 installed_package=""
