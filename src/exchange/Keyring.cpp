@@ -91,41 +91,35 @@ void Keyring::remove(
         QTimer::singleShot(0, context, [done] { done(Result::Unavailable); });
 }
 
-std::pair<Keyring::Result, QString> Keyring::readNow(const QString& key, int timeoutMs)
+namespace {
+// Runs an asking function in a local event loop until it answers.
+std::pair<Keyring::Result, QString> waitForRead(
+    const std::function<void(QObject*, std::function<void(Keyring::Result, const QString&)>)>& ask)
 {
     QEventLoop loop;
-    std::pair<Result, QString> answer { Result::Unavailable, {} };
+    std::pair<Keyring::Result, QString> answer { Keyring::Result::Unavailable, {} };
     bool ended = false;
-    read(
-        key, &loop,
-        [&](Result result, const QString& password) {
-            answer = { result, password };
-            ended = true;
-            loop.quit();
-        },
-        timeoutMs);
+    ask(&loop, [&](Keyring::Result result, const QString& password) {
+        answer = { result, password };
+        ended = true;
+        loop.quit();
+    });
     if (!ended)
         loop.exec();
     return answer;
+}
+}
+
+std::pair<Keyring::Result, QString> Keyring::readNow(const QString& key, int timeoutMs)
+{
+    return waitForRead([&](QObject* context, auto done) { read(key, context, done, timeoutMs); });
 }
 
 std::pair<Keyring::Result, QString> Keyring::readMovingNow(
     const QString& key, const QString& oldKey, int timeoutMs)
 {
-    QEventLoop loop;
-    std::pair<Result, QString> answer { Result::Unavailable, {} };
-    bool ended = false;
-    readMoving(
-        key, oldKey, &loop,
-        [&](Result result, const QString& password) {
-            answer = { result, password };
-            ended = true;
-            loop.quit();
-        },
-        timeoutMs);
-    if (!ended)
-        loop.exec();
-    return answer;
+    return waitForRead(
+        [&](QObject* context, auto done) { readMoving(key, oldKey, context, done, timeoutMs); });
 }
 
 Keyring::Result Keyring::writeNow(const QString& key, const QString& password, int timeoutMs)
