@@ -131,6 +131,9 @@ bool KeptCalendarFile::refresh(const QString& userKey)
             emit writeFailed(
                 QStringLiteral("Soubor kalendáře se nepodařilo aktualizovat: %1").arg(problem));
         }
+        // Owed: no year is written any more, so the next start tries again (refreshStale).
+        if (settings.writtenYear != 0 && session_.database.isWritable())
+            session_.database.setUserSettings(userKey, { { writtenKey, QStringLiteral("0") } });
         return false;
     }
     if (settings.writtenYear != session_.currentYear() && session_.database.isWritable())

@@ -32,7 +32,7 @@ struct KeptFileSettings {
 // the end is written then), and at start when the file holds other years than it should. The file
 // is replaced in one step (temporary, checked sync, rename), only when its events changed; it is
 // never written inside the program's own folders. A file that cannot be written is reported once
-// per run (writeFailed), never retried in a loop.
+// per run (writeFailed), never retried in a loop, and written again at the next start.
 class KeptCalendarFile : public QObject {
     Q_OBJECT
 public:

@@ -23,7 +23,7 @@ private slots:
     void chosenInTheWindowAndKeptCurrent();
     void refusedPaths_data();
     void refusedPaths();
-    void unwritableFileIsReportedOnce();
+    void unwritableFileIsReportedOnceAndOwed();
     void newYearRewritesEveryUsersFile();
     void watchAnnouncesEveryChange();
 };
@@ -155,7 +155,7 @@ void TestKeptCalendarFile::refusedPaths()
     QVERIFY(!QFile::exists(path));
 }
 
-void TestKeptCalendarFile::unwritableFileIsReportedOnce()
+void TestKeptCalendarFile::unwritableFileIsReportedOnceAndOwed()
 {
     QTemporaryDir sync;
     const QString path = sync.path() + "/smeny.ics";
@@ -176,6 +176,14 @@ void TestKeptCalendarFile::unwritableFileIsReportedOnce()
         QStringList { QString::fromUtf8("Soubor kalendáře se nepodařilo aktualizovat: %1 není "
                                         "obyčejný soubor, export se do něj neukládá.")
                           .arg(path) });
+
+    // What failed is owed: the next start writes the file once it can be written again.
+    QCOMPARE(KeptFileSettings::read(p.session().database, "Eva.da3").writtenYear, 0);
+    QVERIFY(QDir(path).removeRecursively());
+    KeptCalendarFile nextStart(p.session());
+    nextStart.refreshStale();
+    QVERIFY(contents(path).contains("DTSTART;TZID=Europe/Prague:20240515T060000"));
+    QCOMPARE(KeptFileSettings::read(p.session().database, "Eva.da3").writtenYear, 2024);
 }
 
 void TestKeptCalendarFile::newYearRewritesEveryUsersFile()
