@@ -123,7 +123,8 @@ const TableShape expectedTables[] = {
 QByteArray withoutLayout(const QByteArray& sql)
 {
     const auto isSpace = [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; };
-    const auto isMark = [](char c) { return c == '(' || c == ')' || c == ',' || c == ';' || c == '='; };
+    const auto isMark
+        = [](char c) { return c == '(' || c == ')' || c == ',' || c == ';' || c == '='; };
     QByteArray out;
     out.reserve(sql.size());
     bool pendingSpace = false;
@@ -261,7 +262,8 @@ public:
     {
         const QByteArray utf8 = text.toUtf8();
         if (stmt_ != nullptr && rc_ == SQLITE_OK)
-            rc_ = sqlite3_bind_text(stmt_, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+            rc_ = sqlite3_bind_text(
+                stmt_, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
         return *this;
     }
     Statement& bind(int index, qint64 value)
@@ -328,13 +330,13 @@ bool isDamage(int rc)
 
 bool exists(const QByteArray& path)
 {
-    struct stat st {};
+    struct stat st { };
     return ::lstat(path.constData(), &st) == 0;
 }
 
 qint64 fileSize(const QByteArray& path)
 {
-    struct stat st {};
+    struct stat st { };
     return ::lstat(path.constData(), &st) == 0 ? qint64(st.st_size) : -1;
 }
 
@@ -364,6 +366,16 @@ QByteArray head(const QByteArray& path, int size)
 }
 
 // The page size a database header gives (bytes 16-17, 1 for 65536), 0 for no header.
+// The header's file format bytes (read and write version): 1 or 2, or no SQLite header at all
+// (that is judged by opening it).
+bool fileFormatOurs(const QByteArray& h)
+{
+    if (h.size() < 100 || !h.startsWith(QByteArrayLiteral("SQLite format 3")))
+        return true;
+    const auto known = [](char version) { return version == 1 || version == 2; };
+    return known(h[18]) && known(h[19]);
+}
+
 quint32 pageSizeOf(const QByteArray& path)
 {
     const QByteArray h = head(path, 100);
@@ -864,7 +876,7 @@ bool Database::migrate(int fromVersion)
                     == SQLITE_OK;
             ok = ok
                 && exec(QByteArray("PRAGMA user_version = " + QByteArray::number(version + 1))
-                           .constData())
+                            .constData())
                     == SQLITE_OK;
         }
         if (ok && exec("COMMIT") == SQLITE_OK)
@@ -1008,7 +1020,7 @@ QString Database::open(const QString& dataFolder, bool readOnly)
         "Změny směn se zobrazují, ale nelze je měnit.")
                                        .arg(native(path_));
 
-    struct stat st {};
+    struct stat st { };
     if (::lstat(file.constData(), &st) != 0) {
         if (errno != ENOENT)
             return cannotOpen(QString::fromLocal8Bit(std::strerror(errno)));
@@ -1048,6 +1060,10 @@ QString Database::open(const QString& dataFolder, bool readOnly)
     } else if (st.st_size > 0 && st.st_size < 512) {
         // Shorter than the smallest page: SQLite reads it as an empty database and would
         // write over it.
+        problem = QStringLiteral("je poškozený");
+    } else if (!fileFormatOurs(head(file, 100))) {
+        // A read or write version SQLite only reads (or cannot read): never a file we wrote,
+        // and every change to it would be refused.
         problem = QStringLiteral("je poškozený");
     } else {
         const bool writable
@@ -1169,8 +1185,8 @@ QString Database::open(const QString& dataFolder, bool readOnly)
             if (!problem.isEmpty())
                 break;
             if (!configure() || !migrate(confirmed)) {
-                const QString reason = openError_.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(db_))
-                                                            : openError_;
+                const QString reason
+                    = openError_.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(db_)) : openError_;
                 disconnect();
                 return joined(notice, cannotOpen(reason));
             }
@@ -1209,8 +1225,8 @@ QString Database::startFresh(const QString& message)
     if (!connect(true))
         return joined(message, cannotOpen(openError_));
     if (!configure() || !migrate(0)) {
-        const QString reason = openError_.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(db_))
-                                                    : openError_;
+        const QString reason
+            = openError_.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(db_)) : openError_;
         disconnect();
         return joined(message, cannotOpen(reason));
     }
@@ -1521,8 +1537,8 @@ bool Database::clearPublishedEvents(const QString& user)
     if (!writable(QStringLiteral("Stav zveřejnění")))
         return false;
     return inTransaction([&] {
-        Statement s(db_,
-            "DELETE FROM publish_state WHERE user = (SELECT id FROM users WHERE file = ?1)");
+        Statement s(
+            db_, "DELETE FROM publish_state WHERE user = (SELECT id FROM users WHERE file = ?1)");
         return s.bind(1, user).run();
     });
 }
@@ -1803,8 +1819,7 @@ void Database::recoverUserOperations(const std::function<bool(const QString& use
     {
         Statement s(db_, "SELECT id, kind, source, target FROM user_operations ORDER BY id");
         while (s.step() == SQLITE_ROW)
-            pending.append(
-                { s.integer(0), UserOperation(s.integer(1)), s.text(2), s.text(3) });
+            pending.append({ s.integer(0), UserOperation(s.integer(1)), s.text(2), s.text(3) });
     }
     // The files tell how far the flow came: finish what they show done, undo the rest.
     for (const Pending& p : std::as_const(pending)) {

@@ -91,11 +91,10 @@ QList<DayChange> all(const Database& db, const QString& user)
 QStringList entries(const QString& folder)
 {
     QStringList out;
-    const QStringList names
-        = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-            QDir::Name);
+    const QStringList names = QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& name : names) {
-        struct stat st {};
+        struct stat st { };
         ::lstat(QFile::encodeName(folder + u'/' + name).constData(), &st);
         const char kind = S_ISLNK(st.st_mode) ? 'l'
             : S_ISDIR(st.st_mode)             ? 'd'
@@ -235,18 +234,22 @@ void TestDatabase::refusesBadChanges_data()
     QTest::newRow("DEL") << jan << day << 1 << "a\x7f" << control;
     QTest::newRow("C1 control") << jan << day << 1 << QString(QChar(0x85)) << control;
     for (const char16_t c : { 0x200E, 0x200F, 0x202A, 0x202E, 0x2066, 0x2069, 0x061C })
-        QTest::addRow("bidi U+%04X", unsigned(c)) << jan << day << 1 << QStringLiteral("abc") + QChar(c) << bidi;
-    QTest::newRow("41 characters") << jan << day << 1 << QString(41, u'x')
-                                   << "Poznámka může mít nejvýše 40 znaků.";
-    QTest::newRow("lone surrogate") << jan << day << 1 << QString(QChar(0xD800))
-                                    << "Poznámka obsahuje neplatný znak.";
+        QTest::addRow("bidi U+%04X", unsigned(c))
+            << jan << day << 1 << QStringLiteral("abc") + QChar(c) << bidi;
+    QTest::newRow("41 characters")
+        << jan << day << 1 << QString(41, u'x') << "Poznámka může mít nejvýše 40 znaků.";
+    QTest::newRow("lone surrogate")
+        << jan << day << 1 << QString(QChar(0xD800)) << "Poznámka obsahuje neplatný znak.";
     const QString years = QStringLiteral("Měnit lze jen dny let 1900 až 2099.");
     QTest::newRow("1899") << jan << QDate(1899, 12, 31) << 1 << "" << years;
     QTest::newRow("2100") << jan << QDate(2100, 1, 1) << 1 << "" << years;
     QTest::newRow("no date") << jan << QDate() << 1 << "" << years;
-    QTest::newRow("kind 0") << jan << day << 0 << "" << "Neznámý druh směny.";
-    QTest::newRow("kind 6") << jan << day << 6 << "" << "Neznámý druh směny.";
-    QTest::newRow("no user") << QString() << day << 1 << "" << "Není vybrán žádný uživatel.";
+    QTest::newRow("kind 0") << jan << day << 0 << ""
+                            << "Neznámý druh směny.";
+    QTest::newRow("kind 6") << jan << day << 6 << ""
+                            << "Neznámý druh směny.";
+    QTest::newRow("no user") << QString() << day << 1 << ""
+                             << "Není vybrán žádný uživatel.";
 }
 
 void TestDatabase::refusesBadChanges()
@@ -345,10 +348,14 @@ void TestDatabase::movesAsideWhatIsNotOurs_data()
     // The version field hit along with the rest of the header: no newer version, damage.
     QTest::newRow("damaged header, a newer version in it") << "newerheader" << damaged << "f";
     QTest::newRow("header only") << "header" << damaged << "f";
+    // A fuzz finding: a write version SQLite only reads; every change would then be refused.
+    QTest::newRow("file format only to read") << "readonlyformat" << damaged << "f";
     QTest::newRow("truncated copy") << "truncated" << damaged << "f";
     QTest::newRow("overwritten page") << "overwritten" << damaged << "f";
     QTest::newRow("empty file beside a -wal") << "emptywithwal" << damaged << "f";
-    QTest::newRow("another program's database") << "foreign" << "nepatří programu Lomvida" << "f";
+    QTest::newRow("another program's database") << "foreign"
+                                                << "nepatří programu Lomvida"
+                                                << "f";
     QTest::newRow("ours without its tables") << "tablesgone" << damaged << "f";
     // One byte of a table's definition hit: it still parses, as a table without its key.
     QTest::newRow("definition damaged, still readable") << "definition" << damaged << "f";
@@ -403,8 +410,14 @@ void TestDatabase::movesAsideWhatIsNotOurs()
         Fixture::putRaw(bytes, 60, QByteArray::fromHex("00000063")); // user_version 99
         Fixture::putRaw(bytes, 32, QByteArray::fromHex("0000000200000007")); // freelist
         QVERIFY(Fixture::writeFile(path, bytes));
+    } else if (kind == "readonlyformat") {
+        QTemporaryDir other;
+        QByteArray bytes = realDatabase(other.path());
+        Fixture::putRaw(bytes, 18, QByteArray::fromHex("03"));
+        QVERIFY(Fixture::writeFile(path, bytes));
     } else if (kind == "header") {
-        QVERIFY(Fixture::writeFile(path, QByteArray("SQLite format 3\0", 16) + QByteArray(84, '\xff')));
+        QVERIFY(
+            Fixture::writeFile(path, QByteArray("SQLite format 3\0", 16) + QByteArray(84, '\xff')));
     } else if (kind == "truncated" || kind == "overwritten") {
         QTemporaryDir other;
         QByteArray bytes = realDatabase(other.path());
@@ -1007,7 +1020,8 @@ void TestDatabase::userOperations()
         "https://a/cal/", "https://a/cal/x.ics", "\"1\"", "h" };
     QVERIFY(db.updatePublishedEvents(jan, { published }, {}));
     const auto op = Database::UserOperation(operation);
-    const qint64 id = db.beginUserOperation(op, jan, op == Database::UserOperation::Delete ? QString() : eva);
+    const qint64 id
+        = db.beginUserOperation(op, jan, op == Database::UserOperation::Delete ? QString() : eva);
     QVERIFY(id > 0);
     // Until the end nothing moves.
     QCOMPARE(all(db, jan).size(), 2);
@@ -1089,7 +1103,9 @@ void TestDatabase::recoveryFollowsTheFiles()
         QVERIFY(db.setDayChange(jan, { QDate(2026, 3, 2), 5, {} }));
         QVERIFY(db.setDayChange(jan, { QDate(2026, 3, 3), 1, {} }));
         const auto op = Database::UserOperation(operation);
-        QVERIFY(db.beginUserOperation(op, jan, op == Database::UserOperation::Delete ? QString() : eva) > 0);
+        QVERIFY(
+            db.beginUserOperation(op, jan, op == Database::UserOperation::Delete ? QString() : eva)
+            > 0);
         // The program ends here, as if killed.
     }
     Database db;
