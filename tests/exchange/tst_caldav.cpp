@@ -1244,9 +1244,12 @@ void TestCalDav::boundedRuns()
     QVERIFY2(took < limits.runMs + 3000, qPrintable(QString::number(took)));
     // Read as it arrives: far less than the endless answer came before the run let go.
     QVERIFY2(server.piecesSent < 64 << 20, qPrintable(QString::number(server.piecesSent)));
-    // Nothing more is sent, and nothing was stored of what never came back.
+    // Nothing more is sent (the run is over, nothing of it left queued), and nothing was
+    // stored of what never came back.
     const qsizetype requests = server.requests.size();
-    QTest::qWait(300);
+    QVERIFY(!publisher.isRunning());
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     QCOMPARE(server.requests.size(), requests);
     QVERIFY(stored.isEmpty());
 }
